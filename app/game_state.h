@@ -1,0 +1,28 @@
+// The little state that outlives one screen, owned by the app and handed to every scene.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/types.h"
+
+namespace app {
+
+struct GameState {
+  // The level being played, or the one last played; set when a level's module loads.
+  std::optional<int> level;
+  // The score of the current attempt; 0 when a level scene is created.
+  std::optional<int> score;
+  // The copy of `score` that the outcome panels show, refreshed by timerS.
+  std::optional<int> S;
+  // The loaded level's score-transfer timer, every 100 ms.
+  engine::TimerId timerS = 0;
+  // The loaded level's score transfer (and success check), called by timerS.
+  std::function<void()> transferScore;
+  // Only ever set to true: a level and the page "how" start their music while it is.
+  bool replayBg = false;
+  // Only ever set to true: the story screens and tutorial pages play their sound.
+  bool replay = false;
+};
+
+}  // namespace app

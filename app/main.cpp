@@ -1,0 +1,60 @@
+// Pellwig's entry point: fix the canvas from the screen's shape, check the assets, and
+// open the splash screen. Takes no command line and reads nothing but its assets.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "app/canvas.h"
+#include "app/flow.h"
+#include "app/game_state.h"
+#include "engine/assets.h"
+#include "engine/runtime.h"
+#include "engine/window.h"
+
+int main(int, char**) {
+  std::string error;
+  int sw = 0, sh = 0;
+  if (!engine::screenSize(&sw, &sh, &error)) {
+    std::fprintf(stderr, "Pellwig: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string dir = engine::findAssetDir();
+  if (dir.empty()) {
+    std::fprintf(stderr, "Pellwig: the assets folder is missing beside the program\n");
+    return 1;
+  }
+  {
+    engine::Assets check(dir);
+    const auto problems = check.checkManifest();
+    if (!problems.empty()) {
+      std::fprintf(stderr, "Pellwig cannot start; these files are missing or unreadable:\n");
+      for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+      return 1;
+    }
+  }
+  engine::WindowConfig wc;
+  wc.title = "Pellwig";
+  wc.assetDir = dir;
+  wc.seed = static_cast<std::uint32_t>(std::time(nullptr));
+  const std::string platform = SDL_GetPlatform();
+  if (platform == "Android" || platform == "iOS") {
+    wc.fullscreen = true;
+    wc.width = sw;
+    wc.height = sh;
+  } else {
+    // A portrait window shaped like a phone (9:16), as large as fits the display.
+    const int k = std::max(1, std::min(sw * 95 / 100 / 9, sh * 95 / 100 / 16));
+    wc.width = 9 * k;
+    wc.height = 16 * k;
+  }
+  const app::CanvasSize canvas = app::canvasFor(wc.width, wc.height);
+  wc.canvasW = canvas.w;
+  wc.canvasH = canvas.h;
+  app::GameState state;
+  return engine::runWindow(wc, [&state](engine::Runtime& rt) {
+    app::registerScenes(rt.scenes(), state);
+    rt.scenes().gotoScene("splashscreen");
+  });
+}

@@ -1,0 +1,54 @@
+// The game's asset folder: where it is, which picture variant to draw, fonts, and the
+// start-up check against the manifest of every file the game names.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// The asset folder beside the executable ("assets", or "../assets" of the executable's
+// folder), never found from the working directory. Empty when there is none.
+std::string findAssetDir();
+
+// The variant to draw at a density of pixelsPerUnit device pixels per canvas unit: 3
+// from 1.3 on, 2 from 0.9 on, otherwise 1 (the plain file).
+int variantFor(double pixelsPerUnit);
+
+// "hook.png" with variant 2 gives "hook@2x.png"; variant 1 gives the name itself.
+std::string variantName(const std::string& file, int variant);
+
+class Assets {
+ public:
+  explicit Assets(std::string dir);
+  ~Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string path(const std::string& file) const { return dir_ + "/" + file; }
+  bool exists(const std::string& file) const;
+  // The file to draw for `file` at the density: its variant, else a smaller variant,
+  // else the plain file. Looked up once per file and variant.
+  std::string resolve(const std::string& file, double pixelsPerUnit);
+  // A font at a whole point size, opened once; null (with lastError) when it fails.
+  TTF_Font* font(const std::string& file, int pointSize);
+  // Width and height of a line of text in canvas units (the font size in units).
+  void measure(const std::string& fontFile, double size, const std::string& text, double* w,
+               double* h);
+  // Reads manifest.tsv and returns one message per file that is missing or unreadable.
+  std::vector<std::string> checkManifest() const;
+  const std::string& lastError() const { return error_; }
+
+ private:
+  std::string dir_;
+  std::map<std::pair<std::string, int>, std::string> resolved_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::string error_;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "engine/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cassert>
+#include <limits>
+
+#include "engine/clock.h"
+
+namespace engine {
+
+namespace {
+constexpr double kUnknownLength = std::numeric_limits<double>::infinity();
+}
+
+Audio::Audio(const Clock& clock, std::string assetDir) : clock_(clock), dir_(std::move(assetDir)) {}
+
+Audio::~Audio() {
+  for (int c = 0; c < kChannels; ++c)
+    if (opened_) Mix_HaltChannel(c);
+  sounds_.clear();
+  if (opened_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void Audio::open() {
+  if (opened_) return;
+  auto tryOpen = [this]() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    return true;
+  };
+  heard_ = tryOpen();
+  if (!heard_) {
+    // No device: SDL's dummy driver plays into nothing, so the game runs silently.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!tryOpen()) return;
+  } else if (const char* drv = SDL_GetCurrentAudioDriver()) {
+    heard_ = SDL_strcmp(drv, "dummy") != 0 && SDL_strcmp(drv, "disk") != 0;
+  }
+  opened_ = true;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq_, &format, &channelsPerFrame_);
+  bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+  Mix_AllocateChannels(kChannels);
+}
+
+void Audio::log(const std::string& op, const std::string& file, int channel, int loops) {
+  journal_.push_back({clock_.now(), op, file, channel, loops});
+}
+
+std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* lengthMs) {
+  *lengthMs = kUnknownLength;
+  if (!opened_) return nullptr;
+  const std::string path = dir_ + "/" + file;
+  Mix_Chunk* raw = Mix_LoadWAV(path.c_str());
+  if (!raw) {
+    error_ = "cannot decode sound \"" + file + "\": " + Mix_GetError();
+    return nullptr;
+  }
+  const double bytesPerMs = freq_ * channelsPerFrame_ * bytesPerSample_ / 1000.0;
+  if (bytesPerMs > 0) *lengthMs = raw->alen / bytesPerMs;
+  return std::shared_ptr<Mix_Chunk>(raw, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
+}
+
+SoundId Audio::load(const std::string& file, bool /*stream*/, ScopeId owner) {
+  double len = 0;
+  std::shared_ptr<Mix_Chunk> chunk;
+  // A sound already loaded shares its decoded samples.
+  for (const auto& [id, s] : sounds_) {
+    if (s.file == file && s.chunk) {
+      chunk = s.chunk;
+      len = s.lengthMs;
+      break;
+    }
+  }
+  if (!chunk) {
+    chunk = decode(file, &len);
+    if (!chunk && opened_) return 0;
+  }
+  SoundId id = next_++;
+  sounds_[id] = Sound{file, chunk, len, owner};
+  log("load", file, -1, 0);
+  return id;
+}
+
+int Audio::play(SoundId sound, int loops, ScopeId owner) {
+  auto it = sounds_.find(sound);
+  if (it == sounds_.end()) return -1;
+  update();
+  for (int c = 0; c < kChannels; ++c) {
+    Channel& ch = channels_[c];
+    if (ch.sound != 0) continue;
+    ch = Channel{sound, false, clock_.now(), 0, loops, owner};
+    if (opened_ && it->second.chunk) Mix_PlayChannel(c, it->second.chunk.get(), loops);
+    log("play", it->second.file, c, loops);
+    return c;
+  }
+  return -1;
+}
+
+void Audio::pause(int c) {
+  if (c < 0 || c >= kChannels || channels_[c].sound == 0 || channels_[c].paused) return;
+  channels_[c].paused = true;
+  channels_[c].pausedAt = clock_.now();
+  if (opened_) Mix_Pause(c);
+  log("pause", fileOn(c), c, 0);
+}
+
+void Audio::pauseAll() {
+  update();
+  for (int c = 0; c < kChannels; ++c) pause(c);
+}
+
+void Audio::resume(int c) {
+  if (c < 0 || c >= kChannels || channels_[c].sound == 0 || !channels_[c].paused) return;
+  channels_[c].paused = false;
+  channels_[c].startedAt += clock_.now() - channels_[c].pausedAt;
+  if (opened_) Mix_Resume(c);
+  log("resume", fileOn(c), c, 0);
+}
+
+void Audio::stop(int c) {
+  if (c < 0 || c >= kChannels || channels_[c].sound == 0) return;
+  log("stop", fileOn(c), c, 0);
+  if (opened_) Mix_HaltChannel(c);
+  channels_[c] = Channel{};
+}
+
+void Audio::release(SoundId sound) {
+  auto it = sounds_.find(sound);
+  if (it == sounds_.end()) return;
+  for (int c = 0; c < kChannels; ++c)
+    if (channels_[c].sound == sound) stop(c);
+  log("release", it->second.file, -1, 0);
+  sounds_.erase(it);
+}
+
+void Audio::releaseOwnedBy(ScopeId owner) {
+  for (int c = 0; c < kChannels; ++c)
+    if (channels_[c].sound != 0 && channels_[c].owner == owner) stop(c);
+  std::vector<SoundId> mine;
+  for (const auto& [id, s] : sounds_)
+    if (s.owner == owner) mine.push_back(id);
+  for (SoundId id : mine) release(id);
+}
+
+bool Audio::playing(int c) const {
+  return c >= 0 && c < kChannels && channels_[c].sound != 0 && !channels_[c].paused;
+}
+
+bool Audio::paused(int c) const {
+  return c >= 0 && c < kChannels && channels_[c].sound != 0 && channels_[c].paused;
+}
+
+std::string Audio::fileOn(int c) const {
+  if (c < 0 || c >= kChannels || channels_[c].sound == 0) return {};
+  auto it = sounds_.find(channels_[c].sound);
+  return it == sounds_.end() ? std::string() : it->second.file;
+}
+
+double Audio::length(SoundId sound) const {
+  auto it = sounds_.find(sound);
+  return it == sounds_.end() ? 0 : it->second.lengthMs;
+}
+
+size_t Audio::busyChannels() const {
+  size_t n = 0;
+  for (const auto& ch : channels_) n += ch.sound != 0;
+  return n;
+}
+
+void Audio::update() {
+  const double now = clock_.now();
+  for (int c = 0; c < kChannels; ++c) {
+    Channel& ch = channels_[c];
+    if (ch.sound == 0 || ch.paused || ch.loops < 0) continue;
+    auto it = sounds_.find(ch.sound);
+    if (it == sounds_.end()) continue;
+    const double end = ch.startedAt + it->second.lengthMs * (ch.loops + 1);
+    if (now >= end) {
+      if (opened_) Mix_HaltChannel(c);
+      ch = Channel{};
+    }
+  }
+}
+
+void Audio::suspend() {
+  if (opened_) Mix_Pause(-1);
+}
+
+void Audio::wake() {
+  if (!opened_) return;
+  for (int c = 0; c < kChannels; ++c)
+    if (channels_[c].sound != 0 && !channels_[c].paused) Mix_Resume(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// Audio over SDL2_mixer: sounds loaded by file name and played on channels, with a
+// journal of what was loaded, played, paused, stopped and released.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class Clock;
+
+// One line of the sound journal.
+struct AudioEntry {
+  double t;             // clock time, ms
+  std::string op;       // "load", "play", "pause", "resume", "stop", "release"
+  std::string file;     // empty for pause/resume of every channel
+  int channel;          // -1 where no channel is concerned
+  int loops;            // for "play": 0 once, -1 for ever
+};
+
+// The game's audio. Channel states follow the runtime's clock whether or not a device
+// plays them: with no audio device (or the dummy driver) the run is silent and every
+// channel behaves exactly as if it were heard.
+class Audio {
+ public:
+  static constexpr int kChannels = 32;
+
+  Audio(const Clock& clock, std::string assetDir);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Opens the mixer on the default device, falling back to SDL's dummy driver (a silent
+  // run). Without a call every sound is silent and timed from its decoded length.
+  void open();
+  bool heard() const { return heard_; }
+
+  // Loads a sound file of the asset folder (WAV or MP3); `stream` marks music and
+  // narration. Returns 0 with an error message when the file cannot be decoded.
+  SoundId load(const std::string& file, bool stream, ScopeId owner);
+  // Plays the sound on the first free channel: loops 0 plays it once, -1 for ever.
+  // Returns the channel, or -1 when none is free or the sound is dead.
+  int play(SoundId sound, int loops, ScopeId owner);
+  // Pauses one channel; every playing channel with pauseAll().
+  void pause(int channel);
+  void pauseAll();
+  void resume(int channel);
+  // Stops a channel; it is free again.
+  void stop(int channel);
+  // Stops the sound's channels and frees it. Safe on dead handles.
+  void release(SoundId sound);
+  // Stops every channel the owner played and releases every sound it loaded.
+  void releaseOwnedBy(ScopeId owner);
+
+  bool playing(int channel) const;
+  bool paused(int channel) const;
+  // The file on a channel, empty when it is free.
+  std::string fileOn(int channel) const;
+  // Length of the sound in ms.
+  double length(SoundId sound) const;
+  size_t liveSounds() const { return sounds_.size(); }
+  size_t busyChannels() const;
+  const std::vector<AudioEntry>& journal() const { return journal_; }
+  const std::string& lastError() const { return error_; }
+
+  // Frees channels whose sound has ended by the clock (part of every frame).
+  void update();
+  // Suspend and resume of the app: the device falls silent, channel states stay.
+  void suspend();
+  void wake();
+
+ private:
+  struct Sound {
+    std::string file;
+    std::shared_ptr<Mix_Chunk> chunk;
+    double lengthMs;
+    ScopeId owner;
+  };
+  struct Channel {
+    SoundId sound = 0;
+    bool paused = false;
+    double startedAt = 0, pausedAt = 0;
+    int loops = 0;
+    ScopeId owner = kNoScope;
+  };
+  void log(const std::string& op, const std::string& file, int channel, int loops);
+  std::shared_ptr<Mix_Chunk> decode(const std::string& file, double* lengthMs);
+
+  const Clock& clock_;
+  std::string dir_;
+  bool opened_ = false, heard_ = false;
+  int freq_ = 0, channelsPerFrame_ = 0, bytesPerSample_ = 0;
+  std::map<SoundId, Sound> sounds_;
+  Channel channels_[kChannels];
+  SoundId next_ = 1;
+  std::vector<AudioEntry> journal_;
+  std::string error_;
+};
+
+}  // namespace engine

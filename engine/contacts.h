@@ -1,0 +1,62 @@
+// Contact detection between circle bodies carried by display objects. Nothing is moved:
+// the game moves every object itself; this only reports when two bodies begin to touch.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/types.h"
+
+namespace engine {
+
+// A circle centred on its object's rectangle. Two bodies report contact only when each
+// one's category lies in the other's mask.
+struct BodyDef {
+  double radius;
+  unsigned category;
+  unsigned mask;
+  bool dynamic = false;
+};
+
+// Called with the other body when a contact begins.
+using ContactHandler = std::function<void(BodyId other)>;
+
+class Contacts {
+ public:
+  // Gives obj a body. The body ends when the object is removed or the owner cleared.
+  BodyId add(const ObjectPtr& obj, BodyDef def, ScopeId owner);
+  // Sets (or, with an empty function, clears) the body's contact-began handler.
+  void setHandler(BodyId id, ContactHandler fn);
+  void remove(BodyId id);
+  void removeOwnedBy(ScopeId owner);
+  bool alive(BodyId id) const;
+  unsigned category(BodyId id) const;
+  size_t liveCount() const;
+  // Finds pairs that touch now and did not at the last step, and reports them one at a
+  // time, ordered by the lower category, then the higher; a body removed by an earlier
+  // report takes part in no later one (one frame's step 5).
+  void step();
+
+ private:
+  struct Body {
+    BodyId id;
+    std::weak_ptr<DisplayObject> obj;
+    BodyDef def;
+    ScopeId owner;
+    ContactHandler fn;
+    bool dead;
+  };
+  Body* find(BodyId id);
+  const Body* find(BodyId id) const;
+  void sweep();
+
+  std::vector<Body> bodies_;
+  std::set<std::pair<BodyId, BodyId>> touching_;
+  BodyId next_ = 1;
+  bool stepping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// The runtime: one clock and everything that runs on it, advanced one frame at a time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/contacts.h"
+#include "engine/display.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/timers.h"
+#include "engine/touch.h"
+#include "engine/tweens.h"
+
+namespace engine {
+
+// The frame time of the fixed 30 fps clock.
+constexpr double kFrameMs = 1000.0 / 30.0;
+
+struct RuntimeConfig {
+  int canvasW = 800, canvasH = 1200;
+  std::string assetDir;
+  std::uint32_t seed = 1;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(const RuntimeConfig& config);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  int canvasW() const { return canvasW_; }
+  int canvasH() const { return canvasH_; }
+  double now() const { return clock_.now(); }
+  const Clock& clock() const { return clock_; }
+  Timers& timers() { return timers_; }
+  Tweens& tweens() { return tweens_; }
+  Audio& audio() { return audio_; }
+  Contacts& contacts() { return contacts_; }
+  Touches& touch() { return touch_; }
+  Scenes& scenes() { return scenes_; }
+  Assets& assets() { return assets_; }
+  Random& random() { return random_; }
+  // Objects outside any scene, drawn above all scenes.
+  Group& topLayer() { return *top_; }
+
+  // Calls fn on every frame (step 4) until removed or its owner is cleared.
+  ListenerId onFrame(std::function<void()> fn, ScopeId owner);
+  void removeFrameListener(ListenerId id);
+  size_t frameListenerCount() const;
+
+  // A new lifetime for things to belong to.
+  ScopeId newScope() { return nextScope_++; }
+  // Ends everything the scope owns: timers, tweens, frame listeners, bodies, sounds and
+  // channels, and objects it made outside its scene.
+  void clearScope(ScopeId scope);
+
+  // One frame: input, timers, tweens and sprite animation, frame listeners, contacts.
+  // Does nothing while suspended.
+  void step(double dtMs = kFrameMs);
+  // Everything drawn, bottom first.
+  std::vector<const Group*> layers() const;
+
+  // The app went to the background: the clock stops and audio falls silent.
+  void suspend();
+  void wake();
+  bool suspended() const { return suspended_; }
+
+ private:
+  struct Listener {
+    ListenerId id;
+    ScopeId owner;
+    std::function<void()> fn;
+    bool dead;
+  };
+
+  int canvasW_, canvasH_;
+  Clock clock_;
+  Timers timers_;
+  Tweens tweens_;
+  Audio audio_;
+  Contacts contacts_;
+  Touches touch_;
+  Assets assets_;
+  Random random_;
+  std::shared_ptr<Group> top_;
+  std::vector<Listener> listeners_;
+  ListenerId nextListener_ = 1;
+  ScopeId nextScope_ = 1;
+  bool suspended_ = false;
+  // Declared last: scenes are destroyed first, while everything they own still exists.
+  Scenes scenes_;
+};
+
+}  // namespace engine

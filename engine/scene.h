@@ -1,0 +1,143 @@
+// Scenes and Overlays: named screens loaded from modules and driven through their
+// lifecycle, with the four requests the game's flow makes.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/contacts.h"
+#include "engine/display.h"
+#include "engine/tweens.h"
+#include "engine/types.h"
+
+namespace engine {
+
+class Runtime;
+
+// A scene module. The object lives from load to removal (its members are the module's
+// state); its display objects live from create() to destroy(). Everything made through
+// the helpers below belongs to the scene while it is created, or to the module before
+// that, and is cancelled, removed and released when that lifetime ends.
+class Scene {
+ public:
+  explicit Scene(Runtime& rt);
+  virtual ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The module's load-time code; runs once each time the module is loaded.
+  virtual void load() {}
+  // Builds the scene's display objects into view().
+  virtual void create() {}
+  virtual void willShow() {}
+  virtual void didShow() {}
+  virtual void willHide() {}
+  virtual void didHide() {}
+  // Undoes what the scene started; whatever it forgets is released after it anyway.
+  virtual void destroy() {}
+
+  const std::string& name() const { return name_; }
+  bool created() const { return view_ != nullptr; }
+  // The scene's drawing order. Asserts that the scene is created.
+  Group& view();
+  const std::shared_ptr<Group>& viewPtr() const { return view_; }
+  // The lifetime that owns what is made now: the scene's while it is created, else the
+  // module's.
+  ScopeId scope() const;
+  ScopeId moduleScope() const { return moduleScope_; }
+
+ protected:
+  Runtime& rt;
+
+  // Makes a display object owned by this scene (not yet in any group).
+  template <class T, class... Args>
+  std::shared_ptr<T> make(Args&&... args) {
+    auto obj = std::make_shared<T>(std::forward<Args>(args)...);
+    obj->owner = scope();
+    return obj;
+  }
+  // Adds an object at the top of the scene's drawing order.
+  void add(const ObjectPtr& obj) { view().insert(obj); }
+  // Timers owned by the scene (repeats: 1 once, kForever).
+  TimerId timer(double ms, int repeats, std::function<void()> fn);
+  TimerId after(double ms, std::function<void()> fn) { return timer(ms, 1, std::move(fn)); }
+  TimerId every(double ms, std::function<void()> fn) { return timer(ms, kForever, std::move(fn)); }
+  TweenId tween(const ObjectPtr& obj, Targets to, double ms, std::function<void()> done = {});
+  ListenerId onFrame(std::function<void()> fn);
+  BodyId addBody(const ObjectPtr& obj, BodyDef def);
+  SoundId loadSound(const std::string& file);
+  SoundId loadStream(const std::string& file);
+  // Plays a sound on a free channel (loops 0 once, -1 for ever); returns the channel.
+  int play(SoundId sound, int loops = 0);
+
+ private:
+  friend class Scenes;
+  std::string name_;
+  std::shared_ptr<Group> view_;
+  ScopeId moduleScope_;
+  ScopeId sceneScope_ = kNoScope;
+};
+
+// The scene manager.
+class Scenes {
+ public:
+  using Factory = std::function<std::unique_ptr<Scene>(Runtime&)>;
+  static constexpr double kOverlayFadeMs = 400;
+
+  explicit Scenes(Runtime& rt) : rt_(rt) {}
+  ~Scenes();
+
+  // Registers a module under its scene name.
+  void add(const std::string& name, Factory make);
+  bool has(const std::string& name) const { return factories_.count(name) != 0; }
+
+  // Go to: loads the module if needed, creates the scene if it has no objects, shows it
+  // (about to be shown, shown), then hides the scene that was current. No effect.
+  void gotoScene(const std::string& name);
+  // Shows a scene as an Overlay above the current one, which keeps running. A request
+  // for the Overlay already shown is ignored; another Overlay shown at the time is hidden
+  // and destroyed at once, without the fade.
+  void showOverlay(const std::string& name);
+  // Fades the Overlay out over 400 ms; it then is about to be hidden, hidden and
+  // destroyed, and its module stays loaded. It takes no touch while it fades.
+  void hideOverlay();
+  // Destroys the scene now and unloads its module, so that the next go-to loads it
+  // afresh. Does nothing to a scene that is not loaded.
+  void remove(const std::string& name);
+
+  Scene* current() const { return current_; }
+  // The Overlay shown (not one fading out), or null.
+  Scene* overlay() const { return leaving_ ? nullptr : overlay_; }
+  std::string currentName() const { return current_ ? current_->name() : std::string(); }
+  std::string overlayName() const { return overlay() ? overlay()->name() : std::string(); }
+  bool loaded(const std::string& name) const { return modules_.count(name) != 0; }
+  Scene* find(const std::string& name) const;
+
+  // The scenes' drawing layers, bottom first: the current scene, then the Overlay.
+  std::vector<const Group*> layers() const;
+  // The layers that take touches, topmost first.
+  std::vector<const Group*> touchLayers() const;
+  // Frees the modules removed during the frame (called at the frame's end).
+  void collect() { graveyard_.clear(); }
+
+ private:
+  Scene& load(const std::string& name);
+  void create(Scene& s);
+  void destroy(Scene& s);
+  void finishOverlay();
+
+  Runtime& rt_;
+  std::map<std::string, Factory> factories_;
+  std::map<std::string, std::unique_ptr<Scene>> modules_;
+  std::vector<std::unique_ptr<Scene>> graveyard_;
+  Scene* current_ = nullptr;
+  Scene* overlay_ = nullptr;
+  bool leaving_ = false;
+  TweenId fade_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "tools/scenario/scenario.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/canvas.h"
+#include "app/flow.h"
+
+namespace scenario {
+
+namespace {
+const char* kindName(engine::Kind k) {
+  switch (k) {
+    case engine::Kind::Image: return "image";
+    case engine::Kind::Rect: return "rect";
+    case engine::Kind::Text: return "text";
+    case engine::Kind::Sprite: return "sprite";
+    case engine::Kind::Group: return "group";
+  }
+  return "?";
+}
+
+template <class T>
+nlohmann::json orNull(const std::optional<T>& v) {
+  return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+}  // namespace
+
+nlohmann::json describe(const engine::DisplayObject& o, const std::string& scene) {
+  nlohmann::json j;
+  j["scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
+  j["name"] = o.name;
+  j["kind"] = kindName(o.kind);
+  j["file"] = nullptr;
+  j["text"] = nullptr;
+  if (o.kind == engine::Kind::Image) j["file"] = static_cast<const engine::Image&>(o).file;
+  if (o.kind == engine::Kind::Sprite) j["file"] = static_cast<const engine::Sprite&>(o).sheetFile;
+  if (o.kind == engine::Kind::Text) {
+    const auto& t = static_cast<const engine::Text&>(o);
+    j["text"] = t.text();
+    j["font"] = t.font;
+    j["size"] = t.size;
+  }
+  j["x"] = o.x;
+  j["y"] = o.y;
+  j["width"] = o.width;
+  j["height"] = o.height;
+  j["xScale"] = o.xScale;
+  j["yScale"] = o.yScale;
+  j["rotation"] = o.rotation;
+  j["alpha"] = o.alpha;
+  j["tint"] = {o.tint.r, o.tint.g, o.tint.b};
+  if (o.kind == engine::Kind::Sprite) {
+    const auto& s = static_cast<const engine::Sprite&>(o);
+    j["sequence"] = s.sequence();
+    j["frame"] = s.frame();
+  }
+  return j;
+}
+
+Session::Session(int screenW, int screenH, std::uint32_t seed) {
+  const app::CanvasSize c = app::canvasFor(screenW, screenH);
+  engine::HeadlessConfig hc;
+  hc.pixelW = screenW;
+  hc.pixelH = screenH;
+  hc.canvasW = c.w;
+  hc.canvasH = c.h;
+  hc.seed = seed;
+  host_ = std::make_unique<engine::Headless>(hc);
+  app::registerScenes(rt().scenes(), state_);
+}
+
+bool Session::start(const std::string& scene) {
+  if (!rt().scenes().has(scene)) return false;
+  rt().scenes().gotoScene(scene);
+  return true;
+}
+
+nlohmann::json Session::dump() {
+  engine::Runtime& r = rt();
+  nlohmann::json j;
+  j["time"] = r.now();
+  j["canvas"] = {{"w", r.canvasW()}, {"h", r.canvasH()}};
+  const std::string cur = r.scenes().currentName(), ov = r.scenes().overlayName();
+  j["scene"] = cur.empty() ? nlohmann::json(nullptr) : nlohmann::json(cur);
+  j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
+  j["state"] = {{"level", orNull(state_.level)},
+                {"score", orNull(state_.score)},
+                {"S", orNull(state_.S)}};
+  nlohmann::json objects = nlohmann::json::array();
+  for (const engine::Group* layer : r.layers()) {
+    const std::string scene = layer == &r.topLayer() ? std::string() : layer->name;
+    layer->forEach([&](engine::DisplayObject& o) { objects.push_back(describe(o, scene)); });
+  }
+  j["objects"] = std::move(objects);
+  nlohmann::json audio = nlohmann::json::array();
+  for (const auto& e : r.audio().journal()) {
+    audio.push_back({{"t", e.t},
+                     {"op", e.op},
+                     {"file", e.file.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.file)},
+                     {"channel", e.channel < 0 ? nlohmann::json(nullptr) : nlohmann::json(e.channel)},
+                     {"loops", e.loops}});
+  }
+  j["audio"] = std::move(audio);
+  return j;
+}
+
+bool Session::run(const std::string& raw, std::string* error) {
+  std::string line = raw;
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.pop_back();
+  const size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return true;
+  std::istringstream in(line.substr(first));
+  std::string cmd;
+  in >> cmd;
+  auto number = [&](double* v) { return static_cast<bool>(in >> *v); };
+  auto rest = [&]() {
+    std::string r;
+    std::getline(in, r);
+    const size_t b = r.find_first_not_of(" \t");
+    return b == std::string::npos ? std::string() : r.substr(b);
+  };
+  auto noMore = [&]() {
+    std::string extra;
+    return !(in >> extra);
+  };
+  if (cmd == "wait") {
+    double ms;
+    if (!number(&ms) || ms < 0 || !noMore()) {
+      *error = "wait takes one number of milliseconds";
+      return false;
+    }
+    host().wait(ms);
+    return true;
+  }
+  if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
+    double x, y;
+    if (!number(&x) || !number(&y) || !noMore()) {
+      *error = cmd + " takes two canvas coordinates";
+      return false;
+    }
+    const engine::Phase p = cmd == "down"   ? engine::Phase::Began
+                            : cmd == "move" ? engine::Phase::Moved
+                            : cmd == "up"   ? engine::Phase::Ended
+                                            : engine::Phase::Cancelled;
+    host().touch(p, x, y);
+    return true;
+  }
+  if (cmd == "shot") {
+    const std::string file = rest();
+    if (file.empty()) {
+      *error = "shot takes a file name";
+      return false;
+    }
+    return host().shot(file, error);
+  }
+  if (cmd == "dump") {
+    const std::string file = rest();
+    if (file.empty()) {
+      *error = "dump takes a file name";
+      return false;
+    }
+    std::ofstream out(file);
+    out << dump().dump(1) << "\n";
+    if (!out) {
+      *error = "cannot write " + file;
+      return false;
+    }
+    return true;
+  }
+  *error = "unknown command \"" + cmd + "\"";
+  return false;
+}
+
+int Session::runScript(std::istream& script, std::ostream& err) {
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    std::string error;
+    if (!run(line, &error)) {
+      err << "line " << number << ": " << error << "\n";
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace scenario
