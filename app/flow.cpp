@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/placeholder.h"
+#include "level/register.h"
+#include "overlays/register.h"
+#include "screens/register.h"
 
 namespace app {
 
@@ -14,7 +17,9 @@ void removeAllLevels(engine::Scenes& scenes) {
 }
 
 void registerScenes(engine::Scenes& scenes, GameState& state) {
-  (void)state;
+  level::registerScenes(scenes, state);
+  overlays::registerScenes(scenes, state);
+  screens::registerScenes(scenes, state);
   // Screens still to be built stand in under their names, so the flow can be walked.
   for (const char* name : {"splashscreen", "mainMenue", "about", "intro", "chart", "how", "how1",
                            "how2", "how3", "how4", "how5", "game scene", "game scene1",
