@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLWIG_TESTS=OFF -DPELLWIG_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target pellwig
+exec build/bin/pellwig
