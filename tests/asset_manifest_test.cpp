@@ -1,0 +1,253 @@
+// The asset folder against its manifest: every file the game names is there, decodes with
+// the library the game opens it with, and every picture has the shape the game draws it in.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sprites/sheets.h"
+
+#ifndef PELLWIG_ASSET_DIR
+#error "PELLWIG_ASSET_DIR must name the asset folder"
+#endif
+
+namespace {
+
+const std::string kDir = PELLWIG_ASSET_DIR;
+
+struct Entry {
+  std::string file, type;
+  double width = 0, height = 0;
+};
+
+std::string path(const std::string& file) { return kDir + "/" + file; }
+
+std::vector<Entry> readManifest(std::string* header) {
+  std::vector<Entry> out;
+  std::ifstream in(path("manifest.tsv"));
+  std::string line;
+  if (!std::getline(in, *header)) return out;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    std::vector<std::string> cols;
+    std::stringstream ss(line);
+    std::string col;
+    while (std::getline(ss, col, '\t')) cols.push_back(col);
+    while (cols.size() < 4) cols.push_back("");
+    Entry e{cols[0], cols[1]};
+    if (!cols[2].empty()) e.width = std::atof(cols[2].c_str());
+    if (!cols[3].empty()) e.height = std::atof(cols[3].c_str());
+    out.push_back(e);
+  }
+  return out;
+}
+
+const std::vector<Entry>& manifest() {
+  static std::string header;
+  static const std::vector<Entry> entries = readManifest(&header);
+  return entries;
+}
+
+std::string variant(const std::string& file, int k) {
+  if (k == 1) return file;
+  const auto dot = file.rfind('.');
+  return file.substr(0, dot) + "@" + std::to_string(k) + "x" + file.substr(dot);
+}
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface load(const std::string& file) { return Surface(IMG_Load(path(file).c_str()), SDL_FreeSurface); }
+
+std::string head(const std::string& file, size_t n) {
+  std::ifstream f(path(file), std::ios::binary);
+  std::string s(n, '\0');
+  f.read(&s[0], n);
+  s.resize(f.gcount());
+  return s;
+}
+
+// Audio opens once for the whole suite, on the dummy driver, as the game does headless.
+class AssetManifest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audioUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+               Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    Mix_Init(MIX_INIT_MP3);
+    IMG_Init(IMG_INIT_PNG);
+    ttfUp_ = TTF_Init() == 0;
+  }
+  static void TearDownTestSuite() {
+    if (audioUp_) Mix_CloseAudio();
+    if (ttfUp_) TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  static bool audioUp_, ttfUp_;
+};
+bool AssetManifest::audioUp_ = false;
+bool AssetManifest::ttfUp_ = false;
+
+TEST_F(AssetManifest, ListsEachFileOnceWithAKnownTypeAndSize) {
+  std::string header;
+  const auto entries = readManifest(&header);
+  EXPECT_EQ(header, "file\ttype\twidth\theight");
+  ASSERT_FALSE(entries.empty());
+  std::set<std::string> seen;
+  const std::set<std::string> types{"image", "sheet", "sound", "font"};
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.file);
+    EXPECT_TRUE(seen.insert(e.file).second) << "listed twice";
+    EXPECT_EQ(types.count(e.type), 1u) << e.type;
+    const bool sized = e.type == "image" || e.type == "sheet";
+    EXPECT_EQ(sized, e.width > 0 && e.height > 0);
+  }
+}
+
+TEST_F(AssetManifest, EveryFileIsThereAndDecodes) {
+  ASSERT_TRUE(audioUp_) << Mix_GetError();
+  ASSERT_TRUE(ttfUp_) << TTF_GetError();
+  for (const auto& e : manifest()) {
+    SCOPED_TRACE(e.file);
+    if (e.type == "image" || e.type == "sheet") {
+      EXPECT_EQ(head(e.file, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+      EXPECT_TRUE(load(e.file)) << IMG_GetError();
+    } else if (e.type == "sound") {
+      // A file's name says what it is: a ".wav" is RIFF WAVE, an ".mp3" MPEG audio.
+      const std::string h = head(e.file, 12);
+      if (e.file.size() > 4 && e.file.substr(e.file.size() - 4) == ".wav") {
+        EXPECT_TRUE(h.size() == 12 && h.compare(0, 4, "RIFF") == 0 && h.compare(8, 4, "WAVE") == 0);
+      } else {
+        const bool id3 = h.compare(0, 3, "ID3") == 0;
+        const bool sync = h.size() >= 2 && static_cast<unsigned char>(h[0]) == 0xFF &&
+                          (static_cast<unsigned char>(h[1]) & 0xE0) == 0xE0;
+        EXPECT_TRUE(id3 || sync);
+      }
+      Mix_Chunk* chunk = Mix_LoadWAV(path(e.file).c_str());
+      EXPECT_TRUE(chunk) << Mix_GetError();
+      if (chunk) {
+        EXPECT_GT(chunk->alen, 0u);
+        Mix_FreeChunk(chunk);
+      }
+    } else if (e.type == "font") {
+      TTF_Font* font = TTF_OpenFont(path(e.file).c_str(), 40);
+      EXPECT_TRUE(font) << TTF_GetError();
+      if (font) {
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(font, "Pellwig 0123", &w, &h), 0);
+        EXPECT_GT(w, 0);
+        TTF_CloseFont(font);
+      }
+    }
+  }
+}
+
+// The plain file is the drawn size in canvas units, or half of it for a picture drawn
+// larger than 1100 on a side; "@2x" and "@3x" are twice and three times that.
+TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
+  for (const auto& e : manifest()) {
+    if (e.type != "image") continue;
+    SCOPED_TRACE(e.file);
+    Surface plain = load(e.file);
+    ASSERT_TRUE(plain) << IMG_GetError();
+    const double aspect = e.width / e.height;
+    const double got = double(plain->w) / plain->h;
+    EXPECT_NEAR(got / aspect, 1.0, 0.01) << plain->w << " x " << plain->h;
+
+    double bw = e.width, bh = e.height;
+    const bool halved = std::max(e.width, e.height) > 1100 && std::fabs(plain->w - bw / 2) <= 1 &&
+                        std::fabs(plain->h - bh / 2) <= 1;
+    if (halved) bw /= 2, bh /= 2;
+    EXPECT_LE(std::fabs(plain->w - bw), 1.0) << plain->w << " for " << bw;
+    EXPECT_LE(std::fabs(plain->h - bh), 1.0) << plain->h << " for " << bh;
+    for (int k : {2, 3}) {
+      Surface v = load(variant(e.file, k));
+      ASSERT_TRUE(v) << variant(e.file, k) << ": " << IMG_GetError();
+      EXPECT_LE(std::fabs(v->w - k * bw), 1.0) << variant(e.file, k) << " " << v->w;
+      EXPECT_LE(std::fabs(v->h - k * bh), 1.0) << variant(e.file, k) << " " << v->h;
+    }
+  }
+}
+
+// Pixel (x, y) of a 32-bit surface is opaque.
+bool opaque(SDL_Surface* s, int x, int y) {
+  const Uint32 px = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+  return a > 0;
+}
+
+// The sheets are exactly their frame tables' size (the variants exactly 2 and 3 times),
+// every frame has a picture in it and nothing lies outside the frames, at any scale.
+TEST_F(AssetManifest, SheetsMatchTheirFrameTables) {
+  struct Sheet {
+    const char* file;
+    const engine::SheetData& data;
+  };
+  const Sheet sheetList[] = {{sprites::kPellwigSheet, sprites::Pellwig_Data()},
+                             {sprites::kStaticSheet, sprites::Static_UntitledSheet()}};
+  for (const auto& sheet : sheetList) {
+    SCOPED_TRACE(sheet.file);
+    bool listed = false;
+    for (const auto& e : manifest())
+      if (e.file == sheet.file) {
+        listed = true;
+        EXPECT_EQ(e.type, "sheet");
+        EXPECT_EQ(e.width, sheet.data.sheetWidth);
+        EXPECT_EQ(e.height, sheet.data.sheetHeight);
+      }
+    EXPECT_TRUE(listed);
+    for (int k : {1, 2, 3}) {
+      Surface raw = load(variant(sheet.file, k));
+      if (k > 1 && !raw) continue;  // the variants are optional for sheets
+      ASSERT_TRUE(raw) << IMG_GetError();
+      ASSERT_EQ(raw->w, sheet.data.sheetWidth * k);
+      ASSERT_EQ(raw->h, sheet.data.sheetHeight * k);
+      Surface s(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+      ASSERT_TRUE(s);
+      std::vector<int> inside(s->w * s->h, 0);
+      for (size_t i = 0; i < sheet.data.frames.size(); ++i) {
+        const auto& f = sheet.data.frames[i];
+        int filled = 0;
+        for (int y = f.y * k; y < (f.y + f.height) * k; ++y)
+          for (int x = f.x * k; x < (f.x + f.width) * k; ++x) {
+            inside[y * s->w + x] = 1;
+            filled += opaque(s.get(), x, y);
+          }
+        EXPECT_GT(filled, f.width * f.height * k * k / 10) << "frame " << i + 1 << " is empty";
+        // A trimmed frame was cut to its picture: the figure reaches all four edges.
+        const bool trimmed = f.width != f.sourceWidth || f.height != f.sourceHeight;
+        if (trimmed && k == 1) {
+          int top = 0, bottom = 0, left = 0, right = 0;
+          for (int x = f.x; x < f.x + f.width; ++x) {
+            top += opaque(s.get(), x, f.y);
+            bottom += opaque(s.get(), x, f.y + f.height - 1);
+          }
+          for (int y = f.y; y < f.y + f.height; ++y) {
+            left += opaque(s.get(), f.x, y);
+            right += opaque(s.get(), f.x + f.width - 1, y);
+          }
+          EXPECT_TRUE(top && bottom && left && right)
+              << "frame " << i + 1 << " is not trimmed to its figure: " << top << " " << bottom
+              << " " << left << " " << right;
+        }
+      }
+      int stray = 0;
+      for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+          if (!inside[y * s->w + x] && opaque(s.get(), x, y)) ++stray;
+      EXPECT_EQ(stray, 0) << "at " << k << "x";
+    }
+  }
+}
+
+}  // namespace
