@@ -14,12 +14,6 @@
 #include "engine/window.h"
 
 int main(int, char**) {
-  std::string error;
-  int sw = 0, sh = 0;
-  if (!engine::screenSize(&sw, &sh, &error)) {
-    std::fprintf(stderr, "Pellwig: %s\n", error.c_str());
-    return 1;
-  }
   const std::string dir = engine::findAssetDir();
   if (dir.empty()) {
     std::fprintf(stderr, "Pellwig: the assets folder is missing beside the program\n");
@@ -33,6 +27,12 @@ int main(int, char**) {
       for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
       return 1;
     }
+  }
+  std::string error;
+  int sw = 0, sh = 0;
+  if (!engine::screenSize(&sw, &sh, &error)) {
+    std::fprintf(stderr, "Pellwig: %s\n", error.c_str());
+    return 1;
   }
   engine::WindowConfig wc;
   wc.title = "Pellwig";

@@ -14,6 +14,13 @@ bool screenSize(int* w, int* h, std::string* error) {
     *error = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  // SDL falls back to drivers that draw into memory; a game nobody can see has no display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || !SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) {
+    *error = "no display to open a window on";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   SDL_Rect r;
   if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) {
     *error = std::string("no display: ") + SDL_GetError();

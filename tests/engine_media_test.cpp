@@ -1,0 +1,208 @@
+// Audio channels and journal, contacts, picture variants, sprite frames, the asset check.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "sprites/sheets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch asset folder, removed with the fixture.
+struct TempAssets {
+  fs::path dir;
+  TempAssets() {
+    dir = fs::temp_directory_path() / ("pellwig-test-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(dir);
+  }
+  ~TempAssets() { fs::remove_all(dir); }
+  void touch(const std::string& name, const std::string& bytes = "x") {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  // A mono 16-bit WAV of silence lasting ms at 22050 Hz.
+  void wav(const std::string& name, int ms) {
+    const std::uint32_t rate = 22050, samples = rate * ms / 1000, bytes = samples * 2;
+    std::ofstream f(dir / name, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f << "RIFF";
+    u32(36 + bytes);
+    f << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f << "data";
+    u32(bytes);
+    std::vector<char> zeros(bytes, 0);
+    f.write(zeros.data(), bytes);
+  }
+};
+
+engine::RuntimeConfig at(const fs::path& dir) {
+  engine::RuntimeConfig c;
+  c.assetDir = dir.string();
+  return c;
+}
+
+TEST(EngineAudio, ChannelsFollowTheClockAndTheJournalRecordsEveryStep) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempAssets a;
+  a.wav("success.wav", 500);
+  a.wav("game bg 1.wav", 300);
+  engine::Runtime rt(at(a.dir));
+  rt.audio().open();
+  const engine::SoundId chime = rt.audio().load("success.wav", false, engine::kNoScope);
+  const engine::SoundId music = rt.audio().load("game bg 1.wav", true, engine::kNoScope);
+  ASSERT_NE(chime, 0u);
+  EXPECT_NEAR(rt.audio().length(chime), 500, 1);
+  const int cm = rt.audio().play(music, -1, engine::kNoScope);
+  const int cc = rt.audio().play(chime, 0, engine::kNoScope);
+  EXPECT_NE(cm, cc);
+  for (int i = 0; i < 12; ++i) rt.step();  // 400 ms
+  EXPECT_TRUE(rt.audio().playing(cc));
+  for (int i = 0; i < 4; ++i) rt.step();  // 533 ms: the chime has ended, the loop goes on
+  EXPECT_FALSE(rt.audio().playing(cc));
+  EXPECT_TRUE(rt.audio().playing(cm));
+  rt.audio().pauseAll();
+  EXPECT_TRUE(rt.audio().paused(cm));
+  rt.audio().release(music);
+  EXPECT_FALSE(rt.audio().paused(cm));
+  std::vector<std::string> ops;
+  for (const auto& e : rt.audio().journal()) ops.push_back(e.op + " " + e.file);
+  EXPECT_EQ(ops, (std::vector<std::string>{"load success.wav", "load game bg 1.wav",
+                                           "play game bg 1.wav", "play success.wav",
+                                           "pause game bg 1.wav", "stop game bg 1.wav",
+                                           "release game bg 1.wav"}));
+  EXPECT_EQ(rt.audio().journal()[2].loops, -1);
+}
+
+TEST(EngineAudio, UndecodableSoundIsNamedAndPlaysNothing) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempAssets a;
+  a.touch("hurt.wav", "not a sound");
+  engine::Runtime rt(at(a.dir));
+  rt.audio().open();
+  EXPECT_EQ(rt.audio().load("hurt.wav", false, engine::kNoScope), 0u);
+  EXPECT_NE(rt.audio().lastError().find("hurt.wav"), std::string::npos);
+  EXPECT_EQ(rt.audio().play(0, 0, engine::kNoScope), -1);
+}
+
+TEST(EngineContacts, CategoriesMasksOrderAndRemoval) {
+  engine::Runtime rt(engine::RuntimeConfig{});
+  auto place = [&](double x, double y) {
+    auto o = std::make_shared<engine::Rect>(10, 10);
+    o->x = x;
+    o->y = y;
+    rt.topLayer().insert(o);
+    return o;
+  };
+  auto hookObj = place(100, 100);
+  const engine::BodyId hook = rt.contacts().add(hookObj, {40, 1, 254}, 0);
+  std::vector<unsigned> caught;
+  std::vector<engine::BodyId> swimmers;
+  for (unsigned cat : {8u, 2u, 4u}) {  // added out of order, all touching the hook
+    const engine::BodyId id = rt.contacts().add(place(150, 100), {78, cat, 1, true}, 0);
+    rt.contacts().setHandler(id, [&, cat](engine::BodyId other) {
+      EXPECT_EQ(rt.contacts().category(other), 1u);
+      caught.push_back(cat);
+      if (cat == 4) rt.contacts().remove(hook);  // the catch takes the hook away
+    });
+    swimmers.push_back(id);
+  }
+  rt.step();
+  EXPECT_EQ(caught, (std::vector<unsigned>{2, 4}));  // in category order, none after removal
+  caught.clear();
+  rt.contacts().add(hookObj, {40, 1, 254}, 0);
+  rt.step();
+  EXPECT_EQ(caught.size(), 3u);  // a new hook: new contacts
+  caught.clear();
+  rt.step();
+  EXPECT_TRUE(caught.empty());  // still touching: no new report
+}
+
+TEST(EngineAssets, VariantThresholdsAndFallback) {
+  struct Case {
+    double ppu;
+    int variant;
+  };
+  for (const Case& c : {Case{0.89, 1}, {0.9, 2}, {1.29, 2}, {1.3, 3}, {1.35, 3}})
+    EXPECT_EQ(engine::variantFor(c.ppu), c.variant) << c.ppu;
+  EXPECT_EQ(engine::variantName("hook.png", 3), "hook@3x.png");
+  EXPECT_EQ(engine::variantName("dodo blorf.png", 2), "dodo blorf@2x.png");
+  TempAssets a;
+  a.touch("hook.png");
+  a.touch("hook@2x.png");
+  a.touch("heart.png");
+  engine::Assets assets(a.dir.string());
+  EXPECT_EQ(assets.resolve("hook.png", 0.89), "hook.png");
+  EXPECT_EQ(assets.resolve("hook.png", 1.0), "hook@2x.png");
+  EXPECT_EQ(assets.resolve("hook.png", 1.35), "hook@2x.png");  // no @3x: the next one down
+  EXPECT_EQ(assets.resolve("heart.png", 1.35), "heart.png");
+}
+
+TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {
+  TempAssets a;
+  a.touch("manifest.tsv", "file\ttype\twidth\theight\nhook.png\timage\t80\t100\n"
+                          "heart.png\timage\t60\t60\nhurt.wav\tsound\t\t\n");
+  a.touch("hook.png");
+  a.touch("hurt.wav", "");
+  engine::Assets assets(a.dir.string());
+  const auto problems = assets.checkManifest();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("heart.png"), std::string::npos);
+  EXPECT_NE(problems[1].find("hurt.wav"), std::string::npos);
+}
+
+TEST(EngineSprites, FramesStayAlignedInsideTheirSourceFrame) {
+  auto sprite = std::make_shared<engine::Sprite>(sprites::kPellwigSheet, sprites::Pellwig_Data(),
+                                                 sprites::Pellwig_SheetAnimations());
+  sprite->x = 625;
+  sprite->y = 235;
+  sprite->xScale = sprite->yScale = 0.82;
+  sprite->setSequence("Pellwig Standing");
+  EXPECT_EQ(sprite->sheetFrame(), 4);
+  sprite->setSequence("Pellwig Backing");
+  EXPECT_EQ(sprite->sheetFrame(), 3);
+  // The figure is placed by its 512 × 650 source frame: about 420 × 533 on the canvas.
+  double l, t, w, h;
+  sprite->localRect(&l, &t, &w, &h);
+  EXPECT_NEAR(w * 0.82, 419.84, 1e-9);
+  EXPECT_NEAR(h * 0.82, 533, 1e-9);
+  // Each frame's trimmed pixels sit at their offset: the left edge of frame 3 (offset 156)
+  // lies 35 source pixels left of the others (offset 191), the top edges all alike.
+  for (int f : {1, 2, 4}) {
+    const engine::SheetFrame& a = sprites::Pellwig_Data().frames[f - 1];
+    const engine::SheetFrame& b = sprites::Pellwig_Data().frames[2];
+    EXPECT_EQ(a.offsetX - b.offsetX, 35);
+    EXPECT_EQ(a.offsetY, b.offsetY);
+    EXPECT_EQ(a.sourceWidth, b.sourceWidth);
+  }
+  // Walking plays 3 frames in 500.000015 ms, the time as stored: a frame lasts a hair
+  // over 166.67 ms, so the frame boundaries fall just after frames 5, 10 and 15.
+  sprite->setSequence("Pellwig Walking");
+  sprite->play();
+  std::vector<int> shown;
+  for (int i = 0; i < 15; ++i) {
+    shown.push_back(sprite->sheetFrame());
+    sprite->advance(engine::kFrameMs);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3}));
+  EXPECT_EQ(sprite->sheetFrame(), 3);  // 500 ms
+  sprite->advance(engine::kFrameMs);
+  EXPECT_EQ(sprite->sheetFrame(), 1);  // round again
+}
+
+}  // namespace
