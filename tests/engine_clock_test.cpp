@@ -165,3 +165,27 @@ TEST(EngineTweens, PauseResumeAndRemovalEndTheTween) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineSuspend, ClockTimersTweensAndSpritesStopWhileInTheBackground) {
+  engine::Runtime rt(engine::RuntimeConfig{});
+  int ticks = 0;
+  rt.timers().start(100, engine::kForever, [&] { ++ticks; }, 0);
+  auto r = std::make_shared<engine::Rect>(10, 10);
+  rt.topLayer().insert(r);
+  rt.tweens().start(r, {{engine::Prop::X, 1000}}, 1000, {}, 0);
+  for (int i = 0; i < 15; ++i) rt.step();
+  const double t = rt.now(), x = r->x;
+  rt.suspend();
+  for (int i = 0; i < 90; ++i) rt.step();
+  EXPECT_EQ(rt.now(), t);
+  EXPECT_EQ(r->x, x);
+  EXPECT_EQ(ticks, 5);
+  rt.wake();
+  for (int i = 0; i < 15; ++i) rt.step();
+  EXPECT_EQ(ticks, 10);  // goes on where it stopped
+  EXPECT_EQ(r->x, 1000);
+}
+
+}  // namespace
