@@ -63,6 +63,7 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
   Mix_Chunk* raw = Mix_LoadWAV(path.c_str());
   if (!raw) {
     error_ = "cannot decode sound \"" + file + "\": " + Mix_GetError();
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
     return nullptr;
   }
   const double bytesPerMs = freq_ * channelsPerFrame_ * bytesPerSample_ / 1000.0;
