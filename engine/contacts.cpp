@@ -7,54 +7,37 @@ namespace engine {
 
 BodyId Contacts::add(const ObjectPtr& obj, BodyDef def, ScopeId owner) {
   assert(obj && def.radius > 0 && "a body needs an object and a radius");
-  bodies_.push_back(Body{next_++, obj, def, owner, {}, false});
-  return bodies_.back().id;
-}
-
-Contacts::Body* Contacts::find(BodyId id) {
-  for (auto& b : bodies_)
-    if (b.id == id && !b.dead) return &b;
-  return nullptr;
-}
-
-const Contacts::Body* Contacts::find(BodyId id) const {
-  for (const auto& b : bodies_)
-    if (b.id == id && !b.dead) return &b;
-  return nullptr;
+  bodies_.items.push_back(Body{next_++, obj, def, owner, {}, false});
+  return bodies_.items.back().id;
 }
 
 void Contacts::setHandler(BodyId id, ContactHandler fn) {
-  if (Body* b = find(id)) b->fn = std::move(fn);
+  if (Body* b = bodies_.find(id)) b->fn = std::move(fn);
 }
 
 void Contacts::remove(BodyId id) {
-  if (Body* b = find(id)) b->dead = true;
+  bodies_.kill(id);
   if (!stepping_) sweep();
 }
 
 void Contacts::removeOwnedBy(ScopeId owner) {
-  for (auto& b : bodies_)
-    if (b.owner == owner) b.dead = true;
+  bodies_.killOwnedBy(owner);
   if (!stepping_) sweep();
 }
 
-bool Contacts::alive(BodyId id) const { return find(id) != nullptr; }
+bool Contacts::alive(BodyId id) const { return bodies_.find(id) != nullptr; }
 
 unsigned Contacts::category(BodyId id) const {
-  const Body* b = find(id);
+  const Body* b = bodies_.find(id);
   return b ? b->def.category : 0;
 }
 
-size_t Contacts::liveCount() const {
-  return static_cast<size_t>(
-      std::count_if(bodies_.begin(), bodies_.end(), [](const Body& b) { return !b.dead; }));
-}
+size_t Contacts::liveCount() const { return bodies_.liveCount(); }
 
 void Contacts::sweep() {
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](const Body& b) { return b.dead; }),
-                bodies_.end());
+  bodies_.sweep();
   for (auto it = touching_.begin(); it != touching_.end();) {
-    if (!find(it->first) || !find(it->second))
+    if (!bodies_.find(it->first) || !bodies_.find(it->second))
       it = touching_.erase(it);
     else
       ++it;
@@ -68,7 +51,7 @@ void Contacts::step() {
     double x, y, r;
   };
   std::vector<Placed> placed;
-  for (auto& b : bodies_) {
+  for (auto& b : bodies_.items) {
     ObjectPtr obj = b.obj.lock();
     if (!obj || obj->removed()) {
       b.dead = true;
@@ -99,12 +82,12 @@ void Contacts::step() {
   stepping_ = true;
   for (const auto& [a, b] : began) {
     // A handler may remove bodies: a removed body reports nothing more.
-    Body* ba = find(a);
-    Body* bb = find(b);
+    Body* ba = bodies_.find(a);
+    Body* bb = bodies_.find(b);
     if (!ba || !bb) continue;
     ContactHandler fa = ba->fn, fb = bb->fn;
     if (fa) fa(b);
-    if (fb && find(a) && find(b)) fb(a);
+    if (fb && bodies_.find(a) && bodies_.find(b)) fb(a);
   }
   stepping_ = false;
   sweep();

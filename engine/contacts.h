@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/handles.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -49,11 +50,9 @@ class Contacts {
     ContactHandler fn;
     bool dead;
   };
-  Body* find(BodyId id);
-  const Body* find(BodyId id) const;
   void sweep();
 
-  std::vector<Body> bodies_;
+  HandleList<Body> bodies_;
   std::set<std::pair<BodyId, BodyId>> touching_;
   BodyId next_ = 1;
   bool stepping_ = false;

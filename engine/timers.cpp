@@ -11,74 +11,53 @@ TimerId Timers::start(double delayMs, int repeats, std::function<void()> fn, Sco
   assert(repeats >= 0 && "a timer repeats a positive number of times or kForever");
   assert(delayMs >= 0 && "a timer's delay cannot be negative");
   Timer t{next_++, delayMs, clock_.now() + delayMs, 0, repeats, false, false, owner, std::move(fn)};
-  timers_.push_back(std::move(t));
-  return timers_.back().id;
-}
-
-Timers::Timer* Timers::find(TimerId id) {
-  for (auto& t : timers_)
-    if (t.id == id && !t.dead) return &t;
-  return nullptr;
-}
-
-const Timers::Timer* Timers::find(TimerId id) const {
-  for (const auto& t : timers_)
-    if (t.id == id && !t.dead) return &t;
-  return nullptr;
+  timers_.items.push_back(std::move(t));
+  return timers_.items.back().id;
 }
 
 void Timers::pause(TimerId id) {
-  Timer* t = find(id);
+  Timer* t = timers_.find(id);
   if (!t || t->paused) return;
   t->paused = true;
   t->remaining = std::max(0.0, t->due - clock_.now());
 }
 
 void Timers::resume(TimerId id) {
-  Timer* t = find(id);
+  Timer* t = timers_.find(id);
   if (!t || !t->paused) return;
   t->paused = false;
   t->due = clock_.now() + t->remaining;
 }
 
 void Timers::cancel(TimerId id) {
-  if (Timer* t = find(id)) t->dead = true;
-  if (!firing_) sweep();
+  timers_.kill(id);
+  sweep();
 }
 
-bool Timers::alive(TimerId id) const { return find(id) != nullptr; }
+bool Timers::alive(TimerId id) const { return timers_.find(id) != nullptr; }
 
 bool Timers::paused(TimerId id) const {
-  const Timer* t = find(id);
+  const Timer* t = timers_.find(id);
   return t && t->paused;
 }
 
 void Timers::cancelOwnedBy(ScopeId owner) {
-  for (auto& t : timers_)
-    if (t.owner == owner) t.dead = true;
-  if (!firing_) sweep();
+  timers_.killOwnedBy(owner);
+  sweep();
 }
 
-size_t Timers::liveCount() const {
-  return static_cast<size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; }));
-}
-
-void Timers::sweep() {
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
-                timers_.end());
-}
+size_t Timers::liveCount() const { return timers_.liveCount(); }
 
 void Timers::fire() {
   const double now = clock_.now();
   // The timers due now, by due time and then by start order (ids grow with it).
   std::vector<std::pair<double, TimerId>> due;
-  for (const auto& t : timers_)
+  for (const auto& t : timers_.items)
     if (!t.dead && !t.paused && t.due <= now + kTimeEpsilon) due.emplace_back(t.due, t.id);
   std::sort(due.begin(), due.end());
   firing_ = true;
   for (const auto& [when, id] : due) {
-    Timer* t = find(id);
+    Timer* t = timers_.find(id);
     if (!t || t->paused) continue;  // cancelled or paused by an earlier callback
     std::function<void()> fn = t->fn;  // the callback may cancel its own timer
     if (t->left == 1) {
@@ -90,7 +69,7 @@ void Timers::fire() {
     fn();
   }
   firing_ = false;
-  sweep();
+  timers_.sweep();
 }
 
 }  // namespace engine

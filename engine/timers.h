@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/handles.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -50,12 +51,11 @@ class Timers {
     ScopeId owner;
     std::function<void()> fn;
   };
-  Timer* find(TimerId id);
-  const Timer* find(TimerId id) const;
-  void sweep();
-
+  void sweep() {
+    if (!firing_) timers_.sweep();
+  }
   const Clock& clock_;
-  std::vector<Timer> timers_;  // in the order they were started
+  HandleList<Timer> timers_;  // in the order they were started
   TimerId next_ = 1;
   bool firing_ = false;
 };

@@ -26,7 +26,7 @@ TweenId Tweens::start(const ObjectPtr& obj, Targets to, double timeMs,
   for (const auto& [prop, target] : to) {
     const double present = obj->get(prop);
     bool owned = true;
-    for (auto& other : tweens_) {
+    for (auto& other : tweens_.items) {
       if (other.dead || other.raw != obj.get()) continue;
       for (auto& ch : other.channels) {
         if (ch.prop != prop || !ch.owned) continue;
@@ -40,80 +40,59 @@ TweenId Tweens::start(const ObjectPtr& obj, Targets to, double timeMs,
     }
     tw.channels.push_back({prop, present, target, owned});
   }
-  tweens_.push_back(std::move(tw));
-  return tweens_.back().id;
-}
-
-Tweens::Tween* Tweens::find(TweenId id) {
-  for (auto& t : tweens_)
-    if (t.id == id && !t.dead) return &t;
-  return nullptr;
-}
-
-const Tweens::Tween* Tweens::find(TweenId id) const {
-  for (const auto& t : tweens_)
-    if (t.id == id && !t.dead) return &t;
-  return nullptr;
+  tweens_.items.push_back(std::move(tw));
+  return tweens_.items.back().id;
 }
 
 void Tweens::pause(TweenId id) {
-  Tween* t = find(id);
+  Tween* t = tweens_.find(id);
   if (!t || t->paused) return;
   t->paused = true;
   t->pausedAt = clock_.now();
 }
 
 void Tweens::resume(TweenId id) {
-  Tween* t = find(id);
+  Tween* t = tweens_.find(id);
   if (!t || !t->paused) return;
   t->paused = false;
   t->startTime += clock_.now() - t->pausedAt;
 }
 
 void Tweens::cancel(TweenId id) {
-  if (Tween* t = find(id)) t->dead = true;
-  if (!advancing_) sweep();
+  tweens_.kill(id);
+  sweep();
 }
 
 void Tweens::cancelOn(const DisplayObject* obj) {
-  for (auto& t : tweens_)
+  for (auto& t : tweens_.items)
     if (t.raw == obj) t.dead = true;
-  if (!advancing_) sweep();
+  sweep();
 }
 
 void Tweens::cancelOwnedBy(ScopeId owner) {
-  for (auto& t : tweens_)
-    if (t.owner == owner) t.dead = true;
-  if (!advancing_) sweep();
+  tweens_.killOwnedBy(owner);
+  sweep();
 }
 
-bool Tweens::alive(TweenId id) const { return find(id) != nullptr; }
+bool Tweens::alive(TweenId id) const { return tweens_.find(id) != nullptr; }
 
 bool Tweens::drives(TweenId id, Prop p) const {
-  const Tween* t = find(id);
+  const Tween* t = tweens_.find(id);
   if (!t) return false;
   for (const auto& ch : t->channels)
     if (ch.prop == p) return ch.owned;
   return false;
 }
 
-size_t Tweens::liveCount() const {
-  return static_cast<size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
-}
-
-void Tweens::sweep() {
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                tweens_.end());
-}
+size_t Tweens::liveCount() const { return tweens_.liveCount(); }
 
 void Tweens::advance() {
   const double now = clock_.now();
   advancing_ = true;
   // Completions may start tweens; those wait for the next frame.
-  const size_t count = tweens_.size();
+  const size_t count = tweens_.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Tween& t = tweens_[i];
+    Tween& t = tweens_.items[i];
     if (t.dead || t.paused) continue;
     ObjectPtr obj = t.obj.lock();
     if (!obj || obj->removed()) {
@@ -134,7 +113,7 @@ void Tweens::advance() {
     }
   }
   advancing_ = false;
-  sweep();
+  tweens_.sweep();
 }
 
 }  // namespace engine

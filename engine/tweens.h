@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/handles.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -64,12 +65,12 @@ class Tweens {
     ScopeId owner;
     std::function<void()> onComplete;
   };
-  Tween* find(TweenId id);
-  const Tween* find(TweenId id) const;
-  void sweep();
+  void sweep() {
+    if (!advancing_) tweens_.sweep();
+  }
 
   const Clock& clock_;
-  std::vector<Tween> tweens_;
+  HandleList<Tween> tweens_;
   TweenId next_ = 1;
   bool advancing_ = false;
 };
