@@ -31,6 +31,7 @@ cat >"$WORK/fonts.conf" <<CONF
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig><dir>$ASSETS</dir><cachedir>$WORK/fc-cache</cachedir></fontconfig>
 CONF
+mkdir -p "$WORK/fc-cache"
 export FONTCONFIG_FILE="$WORK/fonts.conf"
 # Same output whatever the locale or time.
 export LC_ALL=C SOURCE_DATE_EPOCH=0 PYTHONHASHSEED=0

@@ -169,3 +169,10 @@ def doc(w, h, body, defs=""):
             'viewBox="0 0 %s %s" preserveAspectRatio="none">%s%s</svg>\n' % (
                 f(w), f(h), f(w), f(h), "<defs>%s</defs>" % defs if defs else "",
                 "".join(body) if isinstance(body, (list, tuple)) else body))
+
+
+def band(top, bottom, x0=None, x1=None):
+    """A filled band under a smooth top edge, with straight sides down to `bottom`."""
+    x0 = top[0][0] if x0 is None else x0
+    x1 = top[-1][0] if x1 is None else x1
+    return smooth(top, closed=False) + " L %s %s L %s %s Z" % (f(x1), f(bottom), f(x0), f(bottom))
