@@ -198,15 +198,26 @@ def boot(ankle, angle, lw):
               path("M -12 -8 L 8 -10", stroke="brown1", lw=lw * 0.8)], transform=t)
 
 
-def figure(lw, legs, arms="rod", mood="plain", extra_back="", extra_front=""):
-    """arms: "rod" (both hands on the rod's butt) or a pair of hand points."""
+def elbow(shoulder, hand, bend):
+    mx, my = (shoulder[0] + hand[0]) / 2, (shoulder[1] + hand[1]) / 2
+    dx, dy = hand[0] - shoulder[0], hand[1] - shoulder[1]
+    n = math.hypot(dx, dy) or 1
+    return (mx - dy / n * bend, my + dx / n * bend)
+
+
+def figure(lw, legs, arms="rod", mood="plain", extra_back="", extra_front="", held=""):
+    """arms: "rod" (both hands on the rod's butt) or a pair of hand points (far, near);
+    held is drawn between the arms and the hands (a rod, a glass)."""
     out = [extra_back]
     if arms == "rod":
         far_hand, near_hand = (258, 292), (250, 304)
+        far_elbow, near_elbow = (246, 268), (316, 286)
     else:
         far_hand, near_hand = arms
+        far_elbow = elbow((262, 236), far_hand, -14)
+        near_elbow = elbow((306, 236), near_hand, 16)
     # far arm, behind the coat
-    out.append(tube([(262, 236), (246, 268), far_hand], 24, "green4", lw))
+    out.append(tube([(262, 236), far_elbow, far_hand], 24, "green4", lw))
     # legs and boots
     for hip, knee, ankle, ang in legs:
         out.append(tube([hip, knee, ankle], 26, "purple3", lw))
@@ -230,7 +241,8 @@ def figure(lw, legs, arms="rod", mood="plain", extra_back="", extra_front=""):
     hx, hy = HEAD_AT
     out.append(g(head(lw, mood), transform="translate(%d %d)" % (hx, hy)))
     # near arm, in front of the coat, and the hands
-    out.append(tube([(306, 236), (316, 286), near_hand], 26, "green3", lw))
+    out.append(tube([(306, 236), near_elbow, near_hand], 26, "green3", lw))
+    out.append(held)
     out.append(circle(far_hand[0], far_hand[1], 12, fill="skin1", stroke="ink", lw=lw))
     out.append(circle(near_hand[0], near_hand[1], 13, fill="skin1", stroke="ink", lw=lw))
     out.append(extra_front)

@@ -176,3 +176,33 @@ def band(top, bottom, x0=None, x1=None):
     x0 = top[0][0] if x0 is None else x0
     x1 = top[-1][0] if x1 is None else x1
     return smooth(top, closed=False) + " L %s %s L %s %s Z" % (f(x1), f(bottom), f(x0), f(bottom))
+
+
+_widths = {}
+
+
+def text_width(s, size, font_file):
+    """Width of a line of text in the font, measured by ImageMagick at 100 points."""
+    import os
+    import subprocess
+    key = (s, font_file)
+    if key not in _widths:
+        out = subprocess.run([os.environ.get("CONVERT", "convert"), "-font", font_file,
+                              "-pointsize", "100", "label:" + s.replace("%", "%%"), "-format",
+                              "%w", "info:"], check=True, capture_output=True, text=True)
+        _widths[key] = int(out.stdout.strip())
+    return _widths[key] * size / 100.0
+
+
+def wrap(words, size, width, font_file):
+    lines, cur = [], ""
+    for w in words.split():
+        trial = (cur + " " + w).strip()
+        if cur and text_width(trial, size, font_file) > width:
+            lines.append(cur)
+            cur = w
+        else:
+            cur = trial
+    if cur:
+        lines.append(cur)
+    return lines
