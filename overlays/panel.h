@@ -29,8 +29,10 @@ class Panel : public engine::Scene {
   void destroy() override;
 
  protected:
+  // The shared state: S is read at creation, level when Restart or Next is released.
   app::GameState& state;
 
+  // The centre of the canvas, where every panel is laid out from.
   double cx() const { return rt.canvasW() / 2.0; }
   double cy() const { return rt.canvasH() / 2.0; }
 

@@ -20,8 +20,10 @@ class StandIn : public engine::Scene {
   StandIn(engine::Runtime& rt, app::GameState& state) : Scene(rt), state(state) {}
 
  protected:
+  // The shared state (the screens set replay and replayBg when their modules load).
   app::GameState& state;
 
+  // The centre of the canvas.
   double cx() const { return rt.canvasW() / 2.0; }
   double cy() const { return rt.canvasH() / 2.0; }
 
