@@ -218,7 +218,7 @@ def how1(w, h):
                circle(204, 186, 9, fill="white", stroke="ink", lw=LW * 0.7 / s),
                circle(201, 187, 4, fill="blood", stroke=None),
                path("M 214 168 L 196 196", stroke="brown2", lw=LW * 0.8 / s)])
-    return picture_of(w, h, h - 60, "happy", ((300, 330), (212, 236)), held=glass)
+    return picture_of(w, h, h - 60, "happy", ((346, 318), (212, 236)), held=glass)
 
 
 @art("how2 pel.png")

@@ -1,3 +1,35 @@
-"""Pictures."""
-from registry import art  # noqa: F401
-import svg  # noqa: F401
+"""The story pictures: our own text set in the game's font, on transparent ground (the
+screens put black behind them)."""
+
+import os
+
+import story
+import svg
+from svg import text
+from registry import art
+
+WORK = os.environ.get("PELLWIG_WORK", "/tmp")
+
+
+def story_picture(name, w, h):
+    out = []
+    for k, para in enumerate(story.layout(name, WORK)):
+        for i, line in enumerate(para["lines"]):
+            y = para["top"] + (i + 0.8) * story.SIZE * story.LEADING
+            colour = "pink1" if k % 2 == 0 else "green1"
+            out.append(text(w / 2, y, line, story.SIZE, fill=colour, stroke="ink", lw=svg.LW))
+    # a last mark at the end of each story
+    end_y = para["top"] + len(para["lines"]) * story.SIZE * story.LEADING + 160
+    out.append(text(w / 2, end_y, "~ the end ~" if name == "epi" else "~", 80, fill="blood",
+                    stroke="ink", lw=svg.LW))
+    return out
+
+
+@art("intro.png")
+def intro(w, h):
+    return story_picture("intro", w, h)
+
+
+@art("epi.png")
+def epi(w, h):
+    return story_picture("epi", w, h)

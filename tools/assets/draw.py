@@ -38,9 +38,17 @@ def source(name):
     return svg.doc(dw, dh, body, defs)
 
 
+def squeeze(src, dst):
+    """Flat cartoon colours fit a 256-colour palette; the files shrink to a third."""
+    subprocess.run(["pngquant", "--speed", "1", "--nofs", "--strip", "--force", "--output", dst,
+                    "256", src], check=True)
+
+
 def render(svg_path, png_path, pw, ph):
-    subprocess.run(["rsvg-convert", "-w", str(pw), "-h", str(ph), "-o", png_path, svg_path],
+    tmp = svg_path + ".%dx%d.png" % (pw, ph)
+    subprocess.run(["rsvg-convert", "-w", str(pw), "-h", str(ph), "-o", tmp, svg_path],
                    check=True)
+    squeeze(tmp, png_path)
 
 
 def main(assets, work, only=None):

@@ -6,7 +6,8 @@
 #   tools/assets/make_assets.sh images     one step: fonts, images, sounds or docs
 #   tools/assets/make_assets.sh images hook.png "head1.png"   only those pictures
 #
-# Needs (Debian): librsvg2-bin imagemagick sox espeak-ng lame python3 python3-numpy npm
+# Needs (Debian): librsvg2-bin imagemagick pngquant sox espeak-ng lame python3 python3-numpy
+# fonts-dejavu-core (the contact sheet's labels) and npm
 # (npm only when a font has to be fetched).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +17,7 @@ DOCS="$ROOT/docs"
 PY=${PELLWIG_PYTHON:-/usr/bin/python3}
 export CONVERT=${PELLWIG_CONVERT:-/usr/bin/convert}
 
-for tool in rsvg-convert sox espeak-ng lame "$PY" "$CONVERT"; do
+for tool in rsvg-convert pngquant sox espeak-ng lame "$PY" "$CONVERT"; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
 done
 "$PY" -c 'import numpy' || { echo "missing: python3-numpy" >&2; exit 1; }
@@ -43,10 +44,10 @@ if [[ $step == all || $step == fonts ]]; then
   "$HERE/fonts.sh" "$ASSETS"
 fi
 if [[ $step == all || $step == images ]]; then
-  (cd "$HERE" && "$PY" draw.py "$ASSETS" "$WORK" "$@")
+  (cd "$HERE" && PELLWIG_WORK="$WORK" "$PY" draw.py "$ASSETS" "$WORK" "$@")
 fi
 if [[ $step == all || $step == sounds ]]; then
-  (cd "$HERE" && "$PY" sound.py "$ASSETS" "$WORK" "$@")
+  (cd "$HERE" && PELLWIG_WORK="$WORK" "$PY" sound.py "$ASSETS" "$WORK" "$@")
 fi
 if [[ $step == all || $step == docs ]]; then
   (cd "$HERE" && "$PY" docs.py "$ASSETS" "$DOCS" "$WORK")

@@ -11,6 +11,7 @@ import subprocess
 import numpy as np
 
 import art_pellwig
+import draw
 import pngio
 import svg
 
@@ -50,6 +51,7 @@ def static_frame(seed):
     band = 0.35 * np.exp(-((yy - band_y) / 9.0) ** 2)
     lum = np.clip(grain * rows + band, 0, 1)
     lum[::3, :] *= 0.8
+    lum = np.round(lum * 11) / 11
     tint = np.array([0.92, 1.0, 0.94])  # a faint green cast, as on an old screen
     rgb = (lum[..., None] * tint * 235 + 10).astype(np.uint8)
     alpha = np.full((h, w, 1), 255, np.uint8)
@@ -62,9 +64,10 @@ def make(assets, work):
         fh.write(player_sheet_svg())
     for k in (1, 2, 3):
         name = "Untitled_Pellwig.png" if k == 1 else "Untitled_Pellwig@%dx.png" % k
+        tmp = os.path.join(work, "sheet%d.png" % k)
         subprocess.run(["rsvg-convert", "-w", str(PLAYER_SHEET[0] * k), "-h",
-                        str(PLAYER_SHEET[1] * k), "-o", os.path.join(assets, name), sp],
-                       check=True)
+                        str(PLAYER_SHEET[1] * k), "-o", tmp, sp], check=True)
+        draw.squeeze(tmp, os.path.join(assets, name))
 
     sheet = np.zeros((STATIC_SHEET[1], STATIC_SHEET[0], 4), np.uint8)
     fw, fh_ = STATIC_FRAME
@@ -72,4 +75,6 @@ def make(assets, work):
         sheet[y:y + fh_, x:x + fw] = static_frame(1000 + i)
     for k in (1, 2, 3):
         name = "Untitled_UntitledSheet.png" if k == 1 else "Untitled_UntitledSheet@%dx.png" % k
-        pngio.write_rgba(os.path.join(assets, name), pngio.scale_nearest(sheet, k))
+        tmp = os.path.join(work, "static%d.png" % k)
+        pngio.write_rgba(tmp, pngio.scale_nearest(sheet, k))
+        draw.squeeze(tmp, os.path.join(assets, name))
