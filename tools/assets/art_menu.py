@@ -91,7 +91,7 @@ def vorlith(w, h):
     # the hook through its jaw
     out.append(path("M 380 60 L 380 220 Q 380 262 350 256", stroke="steel", lw=10))
     out.append(path("M 380 20 L 380 60", stroke="ink", lw=4))
-    out.append(text(250, 470, "VORLITH", 78, fill="ink", font="Libre Baskerville", spacing=6))
+    out.append(text(250, 478, "VORLITH", 64, fill="ink", font="Libre Baskerville", spacing=4))
     return out
 
 

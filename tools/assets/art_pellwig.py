@@ -25,11 +25,30 @@ def tube(points, width, colour, lw, closed=False):
 # ---------------------------------------------------------------------------------------
 # The head, in its own frame: the face's centre at (0, 0), looking to the left.
 
+def drips_on(x0, x1, y, lw, seed=4):
+    """Blood running down from under the cap's brim."""
+    import random
+    r = random.Random(seed)
+    out = []
+    for i in range(6):
+        x = x0 + (x1 - x0) * (i + 0.5) / 6 + r.uniform(-4, 4)
+        ln = r.uniform(8, 26)
+        wd = r.uniform(2.5, 4.5)
+        out.append(path(smooth([(x - wd, y), (x + wd, y), (x + wd * 0.5, y + ln * 0.7), (x, y + ln),
+                                (x - wd * 0.5, y + ln * 0.7)]), fill="blood", stroke="ink",
+                        lw=lw * 0.6))
+    return "".join(out)
+
+
 def head(lw, mood="plain", cap=True):
     """mood: plain, happy, scared, sad, evil, scream, stitched, hungry."""
     evil = mood in ("evil", "scream", "stitched", "hungry")
-    skin = "zombie1" if evil else "skin1"
-    skin_dark = "zombie2" if evil else "skin2"
+    # the faces of the scare: the same head gone grey, its cap faded to blood and ash
+    dead = mood in ("scream", "stitched", "hungry")
+    stripe_a, stripe_b = ("blood2", "grey3") if dead else ("pink2", "green2")
+    brim = "grey3" if dead else "green3"
+    skin = "grey1" if dead else ("zombie1" if evil else "skin1")
+    skin_dark = "grey2" if dead else ("zombie2" if evil else "skin2")
     out = []
     cap_id = uid("cap")
     cap_shape = smooth([(-62, -40), (-56, -74), (-28, -97), (8, -103), (40, -95), (62, -74),
@@ -37,10 +56,10 @@ def head(lw, mood="plain", cap=True):
     tail = smooth([(36, -92), (66, -72), (80, -40), (74, 4), (64, 6), (60, -30), (44, -62)])
     if cap:
         # the floppy tail of the cap and its pom-pom hang behind the head
-        out.append(path(tail, fill="pink2", stroke="ink", lw=lw))
-        out.append(path(smooth([(64, -30), (78, -28), (76, -14), (62, -16)]), fill="green2",
+        out.append(path(tail, fill=stripe_a, stroke="ink", lw=lw))
+        out.append(path(smooth([(64, -30), (78, -28), (76, -14), (62, -16)]), fill=stripe_b,
                         stroke="ink2", lw=lw * 0.6))
-        pom = [circle(70, 12, 14, fill="white", stroke="ink", lw=lw)]
+        pom = [circle(70, 12, 14, fill="bone" if dead else "white", stroke="ink", lw=lw)]
         out += pom
     # ear
     out.append(ellipse(44, 8, 13, 18, fill=skin_dark, stroke="ink", lw=lw))
@@ -48,6 +67,12 @@ def head(lw, mood="plain", cap=True):
     out.append(path(smooth([(-56, -20), (-50, -52), (-10, -68), (36, -60), (58, -28), (58, 18),
                             (40, 52), (6, 68), (-34, 60), (-54, 30)]),
                     fill=skin, stroke="ink", lw=lw))
+    if dead:
+        # a shadow down the far side of the face, and rings round the eyes
+        out.append(path(smooth([(20, -60), (46, -48), (58, -20), (58, 18), (40, 52), (12, 66),
+                                (30, 30), (34, -10)]), fill="grey3", stroke=None, op=0.45))
+        for ex, ey in [(-30, -10), (4, -12)]:
+            out.append(ellipse(ex, ey + 2, 22, 24, fill="grey3", stroke=None, op=0.7))
     # stubble / rot spots
     for x, y in [(-18, 50), (-6, 56), (6, 52), (18, 56), (-26, 42), (28, 46)]:
         out.append(circle(x, y, 1.6, fill=skin_dark, stroke=None))
@@ -147,7 +172,7 @@ def head(lw, mood="plain", cap=True):
         out.append(path(smooth([(20, 32), (24, 40), (22, 58), (18, 40)]), fill="green0",
                         stroke="ink", lw=lw * 0.4, op=0.9))
     # the nose, big and drooping, over everything on the face
-    nose_fill = "zombie2" if evil else "skin2"
+    nose_fill = skin_dark
     out.append(path(smooth([(-40, -6), (-70, 2), (-87, 17), (-77, 30), (-46, 26), (-30, 10)]),
                     fill=nose_fill, stroke="ink", lw=lw))
     if cap:
@@ -156,15 +181,17 @@ def head(lw, mood="plain", cap=True):
         for i in range(-3, 8):
             y0 = -110 + i * 18
             stripes.append(path(poly([(-80, y0), (90, y0 - 30), (90, y0 - 21), (-80, y0 + 9)]),
-                                fill="green2", stroke=None))
+                                fill=stripe_b, stroke=None))
         out.append('<clipPath id="%s">%s</clipPath>' % (defs_id, el("path", d=cap_shape)))
-        out.append(path(cap_shape, fill="pink2", stroke=None))
+        out.append(path(cap_shape, fill=stripe_a, stroke=None))
         out.append('<g clip-path="url(#%s)">%s</g>' % (defs_id, "".join(stripes)))
         out.append(path(cap_shape, stroke="ink", lw=lw))
         # the turned-up brim
         out.append(path(smooth([(-66, -52), (-20, -62), (30, -60), (74, -46), (72, -30),
                                 (30, -42), (-20, -44), (-64, -36)]),
-                        fill="green3", stroke="ink", lw=lw))
+                        fill=brim, stroke="ink", lw=lw))
+        if dead:
+            out.append(drips_on(-60, 62, -36, lw))
         # a fishing fly stuck in the cap
         out.append(path("M 16 -76 q 8 -10 16 -2 q -2 10 -12 8", stroke="steel", lw=lw * 0.7))
         out.append(path(smooth([(10, -84), (22, -92), (26, -82), (16, -76)]), fill="gold",
@@ -284,10 +311,10 @@ def scare_face(w, h, mood, backdrop):
     lw = svg.LW * 1.5 / s
     out = [backdrop]
     # shoulders and scarf far below the face
-    out.append(g([path(smooth([(-150, 240), (-110, 118), (-40, 96), (40, 96), (110, 118),
-                               (150, 240)]), fill="green4", stroke="ink", lw=lw),
-                  path(smooth([(-70, 104), (0, 86), (70, 104), (60, 130), (0, 120), (-60, 130)]),
-                       fill="pink4", stroke="ink", lw=lw)],
+    out.append(g([path(svg.band([(-150, 150), (-110, 118), (-40, 98), (40, 98), (110, 118),
+                                 (150, 150)], 260), fill="green5", stroke="ink", lw=lw),
+                  path(smooth([(-70, 104), (0, 90), (70, 104), (60, 130), (0, 122), (-60, 130)]),
+                       fill="blood2", stroke="ink", lw=lw)],
                  transform="translate(%s %s) scale(%s)" % (svg.f(w / 2), svg.f(h * 0.42), svg.f(s))))
     out.append(g(head(lw, mood), transform="translate(%s %s) scale(%s)" % (
         svg.f(w / 2 + 2 * s), svg.f(h * 0.42), svg.f(s))))

@@ -75,6 +75,15 @@ class Screen:
                 svg.f(left), svg.f(top), svg.f(fw * scale), svg.f(fh * scale), fx, fy, fw, fh,
                 href))
 
+    def sheet_frame(self, sheet, rect_, cx, cy, scale, op=1.0):
+        x, y, w, h = rect_
+        self.items.append(
+            '<g opacity="%s"><svg x="%s" y="%s" width="%s" height="%s" viewBox="%d %d %d %d" '
+            'preserveAspectRatio="none"><image href="%s" width="224" height="394" '
+            'style="image-rendering:pixelated" preserveAspectRatio="none"/></svg></g>' % (
+                svg.f(op), svg.f(cx - w * scale / 2), svg.f(cy - h * scale / 2), svg.f(w * scale),
+                svg.f(h * scale), x, y, w, h, self._data(sheet)))
+
     def write(self, out_png, work):
         defs = "".join(
             '<filter id="%s" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" '
@@ -89,10 +98,29 @@ class Screen:
         subprocess.run(["rsvg-convert", "-o", out_png, sp], check=True)
 
 
-def level0(assets, out, work):
+PEL = 611 / 3
+LEVEL0_SWIMMERS = [
+    ("deadly head.png", 178, 196, 610, 1010, True, (0.85, 0.85, 0.85)),
+    ("deadly head.png", 178, 196, 180, 1150, False, (0.98, 0.98, 0.98)),
+    ("head1.png", 178, 196, 120, 820, False, (0.9, 0.9, 0.9)),
+    ("head2.png", 192.8, 226, 420, 690, False, (0.95, 0.95, 0.95)),
+    ("dodo blorf.png", 180, 224.4, 300, 1000, False, None),
+    ("head3.png", 178, 240.8, 690, 600, True, None),
+    ("dodo blorf.png", 180, 224.4, 700, 1180, True, (0.9, 0.9, 0.9))]
+LEVEL3_SWIMMERS = [
+    ("evil pel head.png", PEL, 212, 610, 1010, False, (0.85, 0.85, 0.85)),
+    ("evil pel head.png", PEL, 212, 180, 1150, True, (0.98, 0.98, 0.98)),
+    ("pel head.png", PEL, 212, 120, 820, True, (0.9, 0.9, 0.9)),
+    ("pel head.png", PEL, 212, 420, 690, True, (0.95, 0.95, 0.95)),
+    ("pel head.png", PEL, 212, 300, 1000, True, None),
+    ("pel head.png", PEL, 212, 690, 600, False, None),
+    ("pel head.png", PEL, 212, 700, 1180, False, (0.9, 0.9, 0.9))]
+
+
+def level0(assets, out, work, scare=False):
     s = Screen(assets)
-    s.image("pink background.png", 1100, 400, CX, 200)
-    s.image("green background.png", 1100, 1200, CX, 980)
+    s.image("pink background.png", 1100, 400, CX, 200, tint=(1, 0.6, 0.6) if scare else None)
+    s.image("green background.png", 1100, 1200, CX, 980, tint=(1, 0.5, 0.5) if scare else None)
     s.image("green background.png", 1100, 1200, CX, 980, tint=(0.15, 0.15, 0.15), op=0.9)
     for name, size, x, y, rot in [("left pink spiral.png", 150, 50, 80, 30),
                                   ("right pink spiral.png", 200, 250, 30, -50),
@@ -112,29 +140,49 @@ def level0(assets, out, work):
                                    (111.25, 122.5, 0.4), (89, 98, 0.25)],
                                   [(120, 640), (560, 900), (330, 1080), (700, 760), (90, 980)]):
         s.image("head1.png", w, h, x, y, tint=(0, 0, 0), op=op)
-    for name, w, h, x, y, fx, tint in [
-            ("deadly head.png", 178, 196, 610, 1010, True, (0.85, 0.85, 0.85)),
-            ("deadly head.png", 178, 196, 180, 1150, False, (0.98, 0.98, 0.98)),
-            ("head1.png", 178, 196, 120, 820, False, (0.9, 0.9, 0.9)),
-            ("head2.png", 192.8, 226, 420, 690, False, (0.95, 0.95, 0.95)),
-            ("dodo blorf.png", 180, 224.4, 300, 1000, False, None),
-            ("head3.png", 178, 240.8, 690, 600, True, None),
-            ("dodo blorf.png", 180, 224.4, 700, 1180, True, (0.9, 0.9, 0.9))]:
+    for name, w, h, x, y, fx, tint in (LEVEL3_SWIMMERS if scare else LEVEL0_SWIMMERS):
         s.image(name, w, h, x, y, fx=fx, tint=tint)
     s.image("left button.png", 300, 100, W / 4, H - 90)
     s.image("right button.png", 300, 100, 3 * W / 4, H - 90)
     # the line let down to the water, the hook at its end
     line = 620
-    s.rect(5.95, line, CX + 100, 70, (0.2, 0.2, 0.2), anchor="top")
+    s.rect(5.95, line, CX + 100, 70, (0.2, 0.2, 0.2), anchor="top", op=0.5 if scare else 1)
     for i, x in enumerate((35, 105, 175)):
         s.image("heart.png", 60, 60, x, 35)
-    s.text("350", 100, 10, 110, fill=(0.3, 0.4, 0.41), anchor="start")
+    if scare:
+        s.text("score:", 80, 100, 100, fill=(0.3, 0.4, 0.41))
+        s.text("1560", 80, 200, 110, fill=(0.3, 0.4, 0.41), anchor="start")
+        s.text("target:", 70, 100, 160, fill=(0.3, 0.4, 0.41))
+        s.text("3000", 70, 200, 165, fill=(0.3, 0.4, 0.41), anchor="start")
+    else:
+        s.text("350", 100, 10, 110, fill=(0.3, 0.4, 0.41), anchor="start")
     s.image("wave.png", 990, 60.5, CX, 450, op=0.2)
     s.image("wave.png", 1250, 60.5, CX - 80, 520, op=0.4, fx=True, fy=True)
     s.image("wave.png", 990, 60.5, CX - 80, 580, op=0.7, fy=True)
     s.image("pause.png", 40, 60, 250, 36)
     s.sprite_frame(4, CX + 225, 235, 0.82)
-    s.image("hook.png", 80, 100, CX + 102, 70 + line - 10, anchor="top")
+    s.image("hook.png", 80, 100, CX + 102, 70 + line - 10, anchor="top", op=0.5 if scare else 1)
+    if scare:
+        # the face comes up to 0.8 and 20 lower, the static over it to 0.4
+        s.image("evil pel.png", 910, 1360, CX, CY + 120, op=0.8)
+        s.sheet_frame("Untitled_UntitledSheet.png", (1, 1, 110, 195), CX, CY, 8, op=0.4)
+    s.write(out, work)
+
+
+def panel(assets, out, work):
+    """The death panel over level 0."""
+    level0(assets, os.path.join(work, "under.png"), work)
+    s = Screen(assets)
+    href = "data:image/png;base64," + base64.b64encode(
+        open(os.path.join(work, "under.png"), "rb").read()).decode()
+    s.items.append('<image href="%s" width="%d" height="%d"/>' % (href, W, H))
+    s.rect(2000, 3000, CX, CY, (0.1, 0.15, 0.1), op=0.9)
+    s.image("option background.png", 428, 377, CX, CY)
+    s.image("restart.png", 318, 118, CX, CY - 80)
+    s.image("main menu button.png", 318, 118, CX, CY + 80)
+    s.text("You're dead.", 150, CX, CY - 300, fill=(0.8, 0.6, 0.61))
+    s.text("Your score:", 120, CX, CY + 280, fill=(0.6, 0.7, 0.71))
+    s.text("350", 200, CX, CY + 420, fill=(0.6, 0.7, 0.71))
     s.write(out, work)
 
 
@@ -200,6 +248,8 @@ def main(assets, docs, work):
     mock = os.path.join(docs, "mockups")
     os.makedirs(mock, exist_ok=True)
     level0(assets, os.path.join(mock, "level0.png"), work)
+    level0(assets, os.path.join(mock, "level3_scare.png"), work, scare=True)
+    panel(assets, os.path.join(mock, "death_panel.png"), work)
     menu(assets, os.path.join(mock, "main_menu.png"), work)
     tutorial(assets, os.path.join(mock, "tutorial_level1_title.png"), work, False)
     tutorial(assets, os.path.join(mock, "tutorial_level1_advice.png"), work, True)
