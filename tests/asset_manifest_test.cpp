@@ -30,7 +30,9 @@ struct Entry {
   double width = 0, height = 0;
 };
 
-std::string path(const std::string& file) { return kDir + "/" + file; }
+std::string path(const std::string& file) {
+  return kDir + "/" + file;
+}
 
 std::vector<Entry> readManifest(std::string* header) {
   std::vector<Entry> out;
@@ -66,7 +68,9 @@ std::string variant(const std::string& file, int k) {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-Surface load(const std::string& file) { return Surface(IMG_Load(path(file).c_str()), SDL_FreeSurface); }
+Surface load(const std::string& file) {
+  return Surface(IMG_Load(path(file).c_str()), SDL_FreeSurface);
+}
 
 std::string head(const std::string& file, size_t n) {
   std::ifstream f(path(file), std::ios::binary);
@@ -148,6 +152,45 @@ TEST_F(AssetManifest, EveryFileIsThereAndDecodes) {
         TTF_CloseFont(font);
       }
     }
+  }
+}
+
+// A WAV is 16-bit PCM at 22050 or 44100 Hz; every sound, decoded as the game plays it,
+// peaks near -1 dBFS: neither near silent nor driven into clipping.
+TEST_F(AssetManifest, SoundsAreSixteenBitAndPeakJustBelowFullScale) {
+  ASSERT_TRUE(audioUp_) << Mix_GetError();
+  for (const auto& e : manifest()) {
+    if (e.type != "sound") continue;
+    SCOPED_TRACE(e.file);
+    if (e.file.substr(e.file.size() - 4) == ".wav") {
+      const std::string h = head(e.file, 36);
+      ASSERT_EQ(h.size(), 36u);
+      auto u16 = [&](size_t at) {
+        return unsigned(static_cast<unsigned char>(h[at])) |
+               unsigned(static_cast<unsigned char>(h[at + 1])) << 8;
+      };
+      const unsigned rate = u16(24) | u16(26) << 16;
+      EXPECT_EQ(h.compare(12, 4, "fmt "), 0);
+      EXPECT_EQ(u16(20), 1u) << "not PCM";
+      EXPECT_EQ(u16(34), 16u) << "bits per sample";
+      EXPECT_TRUE(rate == 22050 || rate == 44100) << rate;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path(e.file).c_str());
+    ASSERT_TRUE(chunk) << Mix_GetError();
+    const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const size_t n = chunk->alen / 2;
+    int peak = 0;
+    size_t atFull = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const int v = std::abs(int(s[i]));
+      peak = std::max(peak, v);
+      atFull += v >= 32766;
+    }
+    Mix_FreeChunk(chunk);
+    const double db = 20 * std::log10(std::max(1, peak) / 32768.0);
+    EXPECT_GT(db, -3.0);
+    EXPECT_LT(db, -0.3);
+    EXPECT_EQ(atFull, 0u) << "clipped samples";
   }
 }
 
