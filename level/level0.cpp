@@ -33,7 +33,7 @@ const LevelSpec& level0() {
                       kLanesHigh,
                       kLanes};
   };
-  static const LevelSpec spec{
+  static const LevelSpec table{
       0,
       "game scene",
       std::nullopt,
@@ -185,7 +185,7 @@ const LevelSpec& level0() {
       nullptr,
       nullptr,
   };
-  return spec;
+  return table;
 }
 
 }  // namespace level

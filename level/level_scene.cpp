@@ -30,12 +30,12 @@ bool passed(double x, double start, double exit) {
 }
 }  // namespace
 
-LevelScene::LevelScene(engine::Runtime& r, app::GameState& state, const LevelSpec& spec)
-    : Scene(r), state_(state), spec_(spec) {}
+LevelScene::LevelScene(engine::Runtime& r, app::GameState& state, const LevelSpec& table)
+    : Scene(r), state_(state), table_(table) {}
 
 void LevelScene::load() {
   state_.replayBg = true;
-  state_.level = spec_.number;
+  state_.level = table_.number;
   b1_ = b2_ = b3_ = false;
   pullDown_ = true;
   state_.transferScore = [this] { transferScore(); };
@@ -47,8 +47,8 @@ void LevelScene::load() {
 
 void LevelScene::transferScore() {
   state_.S = score();
-  if (spec_.targetScore && score() >= *spec_.targetScore) {
-    if (spec_.successScene) rt.scenes().showOverlay(spec_.successScene);
+  if (table_.targetScore && score() >= *table_.targetScore) {
+    if (table_.successScene) rt.scenes().showOverlay(table_.successScene);
     if (musicChannel_ >= 0) rt.audio().pause(musicChannel_);
     rt.timers().pause(timerS_);
     rt.touch().releaseFocus();
@@ -73,7 +73,7 @@ int LevelScene::drawHeight(const HeightRange& r) {
 }
 
 std::shared_ptr<engine::Image> LevelScene::makeHook(double x) {
-  auto h = image({"hook.png", 80, 100}, "Hook", x, kHookRest, spec_.palette.hook);
+  auto h = image({"hook.png", 80, 100}, "Hook", x, kHookRest, table_.palette.hook);
   h->anchorY = 0;  // placed by the middle of its top edge
   // The circle sits on the hook image's centre, 50 below its top edge.
   hookBody_ = addBody(h, {40, 1, 254, false});
@@ -86,7 +86,7 @@ ObjectPtr LevelScene::makePiece(Piece) {
 
 std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
   const double W = rt.canvasW(), H = rt.canvasH();
-  const Palette& pal = spec_.palette;
+  const Palette& pal = table_.palette;
   auto pad = [&](const std::string& name, double w, double h, double x, double y) {
     auto r = make<engine::Rect>(w, h);
     r->name = name;
@@ -119,7 +119,7 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
       tween(nightShade_, {{Prop::Alpha, 0.8}}, 3000);
       return {nightShade_};
     case Piece::SkySpirals:
-      return spirals(spec_.skySpirals, "sky spiral", pal.skySpirals);
+      return spirals(table_.skySpirals, "sky spiral", pal.skySpirals);
     case Piece::WaterSpirals:
       return spirals(waterSpirals(), "water spiral", pal.waterSpirals);
     case Piece::Rod: {
@@ -135,8 +135,8 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
     }
     case Piece::Shadows: {
       std::vector<ObjectPtr> out;
-      for (size_t i = 0; i < spec_.shadowSlots.size(); ++i) {
-        const ShadowSlot& s = spec_.shadowSlots[i];
+      for (size_t i = 0; i < table_.shadowSlots.size(); ++i) {
+        const ShadowSlot& s = table_.shadowSlots[i];
         auto o = image(s.image, "ShadowSwimmer " + std::to_string(i + 1), s.startX,
                        drawHeight(s.firstHeight), kBlack);
         o->alpha = s.opacity;
@@ -147,10 +147,10 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
     }
     case Piece::Swimmers: {
       std::vector<ObjectPtr> out;
-      swimmers_.assign(spec_.swimmerSlots.size(), Swimmer{nullptr, nullptr, 0});
-      for (unsigned category : spec_.swimmerDrawOrder) {
-        for (size_t i = 0; i < spec_.swimmerSlots.size(); ++i) {
-          const SwimmerSlot& s = spec_.swimmerSlots[i];
+      swimmers_.assign(table_.swimmerSlots.size(), Swimmer{nullptr, nullptr, 0});
+      for (unsigned category : table_.swimmerDrawOrder) {
+        for (size_t i = 0; i < table_.swimmerSlots.size(); ++i) {
+          const SwimmerSlot& s = table_.swimmerSlots[i];
           if (s.category != category) continue;
           auto o = image(s.image, "Swimmer " + std::to_string(s.category),
                          s.madeAtX.value_or(s.startX), drawHeight(s.firstHeight), s.tint);
@@ -196,11 +196,11 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
                                 35 + 70 * i, 35, pal.hearts));
       return hearts_;
     case Piece::HeaderTexts:
-      for (const HeaderText& h : spec_.headerTexts) {
+      for (const HeaderText& h : table_.headerTexts) {
         std::string text = h.caption ? h.caption : "";
         if (h.content == HeaderContent::Score) text = "0";
         if (h.content == HeaderContent::Target)
-          text = std::to_string(spec_.targetScore.value_or(0));
+          text = std::to_string(table_.targetScore.value_or(0));
         auto t = make<engine::Text>(kFont, h.size, text);
         t->name = h.name;
         t->x = h.x;
@@ -261,7 +261,7 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
 }
 
 void LevelScene::create() {
-  for (Piece p : spec_.drawingOrder)
+  for (Piece p : table_.drawingOrder)
     for (const ObjectPtr& o : makePieces(p)) add(o);
   assert(line_ && hook_ && dropPad_ && curtain_ && "a level needs its line, hook, pad, curtain");
   state_.score = 0;
@@ -281,7 +281,7 @@ void LevelScene::willShow() {
   player_->y = 235;
   player_->xScale = player_->yScale = 0.82;
   player_->alpha = 0;
-  player_->tint = spec_.palette.player;
+  player_->tint = table_.palette.player;
 }
 
 void LevelScene::didShow() {
@@ -289,8 +289,8 @@ void LevelScene::didShow() {
     if (swimmers_[i].obj)
       rt.contacts().setHandler(swimmers_[i].body, [this, i](engine::BodyId) { catchHead(i); });
   curtain_->onTouch = [](const engine::TouchEvent&) { return true; };
-  if (state_.replayBg && spec_.music) {
-    music_ = loadStream(spec_.music);
+  if (state_.replayBg && table_.music) {
+    music_ = loadStream(table_.music);
     musicChannel_ = play(music_, -1);
   }
 
@@ -306,7 +306,7 @@ void LevelScene::didShow() {
     tween(curtain_, {{Prop::Alpha, 0}}, 2000);
     if (player_) tween(player_, {{Prop::Alpha, 1}}, 1000);
   });
-  every(spec_.raisePeriodMs, [this] { raiseEachTick(); });
+  every(table_.raisePeriodMs, [this] { raiseEachTick(); });
   if (nightShade_) {
     every(3000, [this] { tween(nightShade_, {{Prop::Alpha, 1}}, 3000); });
     every(3000, [this] { tween(nightShade_, {{Prop::Alpha, 0.8}}, 3000); });
@@ -316,8 +316,8 @@ void LevelScene::didShow() {
   hurt_ = loadSound(kHurtSound);
   catchSound_ = loadSound(kCatchSound);
   for (int i = 0; i < 3; ++i)
-    if (spec_.praiseVoices[i]) praise_[i] = loadSound(spec_.praiseVoices[i]);
-  if (spec_.bonusVoice) bonus_ = loadSound(spec_.bonusVoice);
+    if (table_.praiseVoices[i]) praise_[i] = loadSound(table_.praiseVoices[i]);
+  if (table_.bonusVoice) bonus_ = loadSound(table_.bonusVoice);
 
   if (leftPad_)
     leftPad_->onTouch = [this](const engine::TouchEvent& e) { return walkPadTouch(e, true); };
@@ -409,7 +409,7 @@ void LevelScene::swayWaves(bool poseA) {
 }
 
 void LevelScene::raiseEachTick() {
-  for (Piece p : spec_.raisedEachTick)
+  for (Piece p : table_.raisedEachTick)
     if (ObjectPtr o = piece(p)) o->toFront();
 }
 
@@ -431,13 +431,13 @@ bool LevelScene::dropPadTouch(const engine::TouchEvent& e) {
       const double endY = end->y;
       // Off 200 by a hair, so that walking stays blocked until the hook is back up.
       end->y += 0.01;
-      tintWalkButtons(spec_.palette.walkButtonsBlocked);
+      tintWalkButtons(table_.palette.walkButtonsBlocked);
       movement_ = false;
       if (hookActive_) {
         rt.tweens().cancel(reelLine_);
         rt.tweens().cancel(reelHook_);
         const double h = line_->height;
-        const double centre = rt.canvasH() / 2.0 + spec_.centreTestOffset;
+        const double centre = rt.canvasH() / 2.0 + table_.centreTestOffset;
         const double d = endY <= centre ? 1000 - h : 1200 - h;
         dropLine_ = tween(line_, {{Prop::Height, kLineBottom}}, d);
         dropHook_ = tween(hook_, {{Prop::Y, kHookBottom}}, d);
@@ -445,7 +445,7 @@ bool LevelScene::dropPadTouch(const engine::TouchEvent& e) {
       return true;
     }
     case Phase::Cancelled:
-      if (!spec_.reelInOnCancel) return true;
+      if (!table_.reelInOnCancel) return true;
       [[fallthrough]];
     case Phase::Ended:
       if (b1_ && pullDown_) reelIn();
@@ -524,7 +524,7 @@ void LevelScene::unblockCheck() {
   ObjectPtr end = endOfLine();
   if (end && end->y == kHookRest) {
     movement_ = true;
-    tintWalkButtons(spec_.palette.walkButtonsUnblocked);
+    tintWalkButtons(table_.palette.walkButtonsUnblocked);
   }
 }
 
@@ -532,7 +532,7 @@ void LevelScene::unblockCheck() {
 // Swimmer traffic
 
 double LevelScene::crossingTime(const IntRange& travel, const IntRange& fast) {
-  if (spec_.fastThreshold && score() > *spec_.fastThreshold)
+  if (table_.fastThreshold && score() > *table_.fastThreshold)
     return rt.random().range(fast.lo, fast.hi);
   return rt.random().range(travel.lo, travel.hi) - score() * 0.5;
 }
@@ -543,7 +543,7 @@ void LevelScene::launchSwimmers() {
     const SwimmerSlot& slot = *s.slot;
     engine::DisplayObject& o = *s.obj;
     if (o.x == slot.startX) {
-      const double d = crossingTime(slot.travel, spec_.fastSwimmerTravel);
+      const double d = crossingTime(slot.travel, table_.fastSwimmerTravel);
       o.alpha = 1;
       tween(s.obj, {{Prop::X, slot.exitX}}, d);
     } else if (passed(o.x, slot.startX, slot.exitX)) {
@@ -558,7 +558,7 @@ void LevelScene::launchShadows() {
     const ShadowSlot& slot = *s.slot;
     engine::DisplayObject& o = *s.obj;
     if (o.x == slot.startX) {
-      tween(s.obj, {{Prop::X, slot.exitX}}, crossingTime(slot.travel, spec_.fastShadowTravel));
+      tween(s.obj, {{Prop::X, slot.exitX}}, crossingTime(slot.travel, table_.fastShadowTravel));
     } else if (passed(o.x, slot.startX, slot.exitX)) {
       o.y = drawHeight(slot.respawnHeight);
       o.x = slot.startX;
@@ -583,7 +583,7 @@ void LevelScene::catchHead(size_t i) {
   hookBody_ = 0;
   hook_->removeSelf();
   hook_.reset();
-  caught_ = image(k.caught, "CaughtImage", line_->x, hookY_, spec_.palette.caught);
+  caught_ = image(k.caught, "CaughtImage", line_->x, hookY_, table_.palette.caught);
   if (s.slot->mirrored) caught_->xScale = -1;
   caught_->rotation = s.slot->rotation;
   add(caught_);
@@ -623,7 +623,7 @@ void LevelScene::landingCheck() {
       // Hearts go from the right.
       const size_t heart = static_cast<size_t>(3 - harmfulCount_);
       if (heart < hearts_.size()) hearts_[heart]->removeSelf();
-      if (player_) player_->tint = spec_.palette.playerHurt[harmfulCount_ - 1];
+      if (player_) player_->tint = table_.palette.playerHurt[harmfulCount_ - 1];
     } else if (harmfulCount_ == 4) {
       dead = true;
     }

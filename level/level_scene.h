@@ -11,7 +11,7 @@
 #include "engine/display.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "level/level_spec.h"
+#include "level/level_table.h"
 
 namespace level {
 
@@ -21,9 +21,9 @@ class LevelScene : public engine::Scene {
   static constexpr double kLineRest = 140, kLineBottom = 1100;
   static constexpr double kHookRest = 200, kHookBottom = 1160;
 
-  // A scene module of the level that `spec` describes; it reads and writes `state`.
-  // The spec must outlive the module.
-  LevelScene(engine::Runtime& rt, app::GameState& state, const LevelSpec& spec);
+  // A scene module of the level that `table` describes; it reads and writes `state`.
+  // The table must outlive the module.
+  LevelScene(engine::Runtime& rt, app::GameState& state, const LevelSpec& table);
 
   // Sets `level` and `replayBg`, resets the level's flags and starts timerS.
   void load() override;
@@ -38,7 +38,7 @@ class LevelScene : public engine::Scene {
   // Cancels the timers (timerS too), takes the handlers away, releases the sounds.
   void destroy() override;
 
-  const LevelSpec& spec() const { return spec_; }
+  const LevelSpec& spec() const { return table_; }
   // True while the bare Hook hangs on the line (no head on it).
   bool hookActive() const { return hookActive_; }
   // True while walking is allowed.
@@ -111,7 +111,7 @@ class LevelScene : public engine::Scene {
   void releaseSounds();
 
   app::GameState& state_;
-  const LevelSpec& spec_;
+  const LevelSpec& table_;
 
   // Module state, set when the module is loaded.
   bool pullDown_ = true;

@@ -1,7 +1,7 @@
 // The heads that swim in the levels, and each level's table.
 #pragma once
 
-#include "level/level_spec.h"
+#include "level/level_table.h"
 
 namespace level {
 

@@ -240,8 +240,8 @@ TEST(LevelPause, ThePauseButtonOpensThePauseOverlayAndTheLevelRunsOn) {
 }
 
 // Level 0's table with a target of 100, as the story levels will have.
-const level::LevelSpec& targetSpec() {
-  static const level::LevelSpec spec = [] {
+const level::LevelSpec& targetTable() {
+  static const level::LevelSpec table = [] {
     level::LevelSpec s = level::level0();
     s.sceneName = "target level";
     s.number = 3;
@@ -249,13 +249,13 @@ const level::LevelSpec& targetSpec() {
     s.successScene = "success";
     return s;
   }();
-  return spec;
+  return table;
 }
 
 TEST(LevelOutcome, ReachingTheTargetOpensTheSuccessOverlayOnce) {
   Level g(800, 1200, "");
   g.rt().scenes().add("target level", [&g](engine::Runtime& rt) {
-    return std::make_unique<level::LevelScene>(rt, g.state(), targetSpec());
+    return std::make_unique<level::LevelScene>(rt, g.state(), targetTable());
   });
   g.start("target level");
   EXPECT_EQ(g.state().level, 3);

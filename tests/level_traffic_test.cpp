@@ -163,7 +163,9 @@ TEST_P(LevelRegime, DurationsComeFromTheRangeOfTheScore) {
   }
   EXPECT_GT(measured, 60u);
   EXPECT_EQ(longerThanFast, !c.fast);
-  if (c.score == 4800) EXPECT_GT(instants, 0u) << "the slot of category 32 crosses at once";
+  if (c.score == 4800) {
+    EXPECT_GT(instants, 0u) << "the slot of category 32 crosses at once";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, LevelRegime,
