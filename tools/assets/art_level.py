@@ -114,18 +114,27 @@ def green_background(w, h):
 
 @art("wave.png")
 def wave(w, h):
-    """A long crest of foam; the level shows three, faded and mirrored."""
-    top, bot = [], []
-    n = 16
+    """A long row of curling crests; the level shows three, faded and mirrored."""
+    n = 14
+    step = w / n
+    crest = []
     for i in range(n + 1):
-        x = w * i / n
-        top.append((x, 14 + 10 * (1 - math.cos(2 * math.pi * i / 4)) / 2 + (6 if i % 2 else 0)))
-        bot.append((x, h - 8 - 6 * (1 + math.sin(2 * math.pi * i / 4 + 1)) / 2))
-    d = smooth(top + bot[::-1])
-    crest = smooth(top, closed=False)
-    return [path(d, fill="green0", stroke=None),
-            path(crest, stroke="white", lw=8),
-            path(smooth([(x, y + 14) for x, y in top], closed=False), stroke="green1", lw=LW)]
+        x = i * step
+        crest += [(x, 30), (x + step * 0.35, 14), (x + step * 0.62, 12), (x + step * 0.8, 22)]
+    crest = [(x, y) for x, y in crest if x <= w]
+    under = [(x, y + 16 + 6 * math.sin(x / step * math.pi)) for x, y in crest]
+    body = smooth(crest, closed=False) + " L" + smooth(under[::-1], closed=False)[1:] + " Z"
+    out = [path(body, fill="green1", stroke=None, op=0.6),
+           path(smooth(crest, closed=False), stroke="white", lw=LW * 1.2)]
+    for i in range(n):
+        x = i * step + step * 0.62
+        # the curl of each crest, and a fleck of foam under it
+        out.append(path("M %s 12 q %s 2 %s 12" % (svg.f(x), svg.f(step * 0.16), svg.f(step * 0.05)),
+                        stroke="white", lw=LW))
+        out.append(circle(x - step * 0.3, 38, 3, fill="white", stroke=None, op=0.8))
+    out.append(path(smooth([(x, y + 18) for x, y in crest], closed=False), stroke="green0",
+                    lw=LW, op=0.7))
+    return out
 
 
 def spiral(w, h, colour, edge, sign):

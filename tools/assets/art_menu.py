@@ -306,9 +306,13 @@ ABOUT = [
 @art("aboutText.png")
 def about_text(w, h):
     out = []
-    y = 150  # the version line sits above the text
+    top, bottom = 135, h - 30  # the version line sits above the text
+    total = sum(size * 1.12 for _, size, _ in ABOUT)
+    k = min(1.0, (bottom - top) / total)
+    y = top
     for line, size, colour in ABOUT:
-        y += size * 1.12
+        y += size * 1.12 * k
         if line:
-            out.append(text(w / 2, y, line, size, fill=colour, stroke="ink", lw=LW))
+            out.append(text(w / 2, y - size * k * 0.12, line, size * k, fill=colour,
+                            stroke="ink", lw=LW))
     return out

@@ -54,12 +54,14 @@ class Screen:
                               svg.f(x), svg.f(y), svg.f(rot), svg.f(ox), svg.f(oy), svg.f(w),
                               svg.f(h), r * 255, g_ * 255, b * 255, svg.f(op)))
 
-    def text(self, s, size, x, y, fill=(1, 1, 1), op=1.0, anchor="middle"):
+    def text(self, s, size, x, y, fill=(1, 1, 1), op=1.0, anchor="middle", font="Creepster",
+             baseline=None):
         r, g_, b = fill
         # the game centres a line of text on its position; the baseline sits below it
-        self.items.append('<text x="%s" y="%s" font-family="Creepster" font-size="%s" '
+        by = y + size * 0.33 if baseline is None else baseline
+        self.items.append('<text x="%s" y="%s" font-family="%s" font-size="%s" '
                           'text-anchor="%s" fill="rgb(%d,%d,%d)" opacity="%s">%s</text>' % (
-                              svg.f(x), svg.f(y + size * 0.33), svg.f(size), anchor, r * 255,
+                              svg.f(x), svg.f(by), font, svg.f(size), anchor, r * 255,
                               g_ * 255, b * 255, svg.f(op), s))
 
     def sprite_frame(self, frame, cx, cy, scale):
@@ -186,6 +188,30 @@ def panel(assets, out, work):
     s.write(out, work)
 
 
+def splash(assets, out, work):
+    s = Screen(assets)
+    s.rect(2000, 3000, CX, CY, (1, 1, 1))
+    s.image("vorlith.png", 500, 500, CX, CY - 350)
+    # the monogram stands on its bottom edge; the second name is written across it
+    s.text("T", 500, CX, 0, fill=(0, 0, 0), font="Libre Baskerville", baseline=CY + 555 - 10)
+    s.text("Mara Quillon", 100, CX, CY - 48, fill=(0, 0, 0), font="Bangers")
+    s.text("Teo Brandt", 100, CX, CY + 475, fill=(0, 0, 0), font="Bangers")
+    s.write(out, work)
+
+
+def about(assets, out, work):
+    menu(assets, os.path.join(work, "menu_under.png"), work)
+    s = Screen(assets)
+    href = "data:image/png;base64," + base64.b64encode(
+        open(os.path.join(work, "menu_under.png"), "rb").read()).decode()
+    s.items.append('<image href="%s" width="%d" height="%d"/>' % (href, W, H))
+    s.rect(2000, 3000, CX, CY, (0, 0, 0), op=0.9)
+    s.image("aboutBackground.png", 774.5454545454545, 1090.9090909090908, CX, CY)
+    s.image("aboutText.png", 730.9090909090909, 894.5454545454545, CX, CY)
+    s.text("version 0.1.0", 25, CX, CY - 350)
+    s.write(out, work)
+
+
 def menu(assets, out, work):
     s = Screen(assets)
     s.image("start pink sky.png", 1000, 2000, CX, CY)
@@ -251,6 +277,8 @@ def main(assets, docs, work):
     level0(assets, os.path.join(mock, "level3_scare.png"), work, scare=True)
     panel(assets, os.path.join(mock, "death_panel.png"), work)
     menu(assets, os.path.join(mock, "main_menu.png"), work)
+    about(assets, os.path.join(mock, "about.png"), work)
+    splash(assets, os.path.join(mock, "splash.png"), work)
     tutorial(assets, os.path.join(mock, "tutorial_level1_title.png"), work, False)
     tutorial(assets, os.path.join(mock, "tutorial_level1_advice.png"), work, True)
     contact_sheet(assets, os.path.join(docs, "contact_sheet.png"), work)
