@@ -226,6 +226,12 @@ TEST(LevelPause, ThePauseButtonOpensThePauseOverlayAndTheLevelRunsOn) {
   Level g;
   g.parkSwimmers();
   g.untilPlayable();
+  // A cancelled press on the button opens nothing and gives the touch back.
+  g.press(250, 36);
+  g.cancel(250, 36);
+  g.frame();
+  EXPECT_EQ(g.overlay(), "");
+  EXPECT_FALSE(g.rt().touch().focus());
   catchMidDrop(g, 16, 500);
   g.release(300, 700);
   g.press(250, 36);
