@@ -38,7 +38,8 @@ class LevelScene : public engine::Scene {
   // Cancels the timers (timerS too), takes the handlers away, releases the sounds.
   void destroy() override;
 
-  const LevelSpec& spec() const { return table_; }
+  // The table the level was built from.
+  const LevelSpec& table() const { return table_; }
   // True while the bare Hook hangs on the line (no head on it).
   bool hookActive() const { return hookActive_; }
   // True while walking is allowed.

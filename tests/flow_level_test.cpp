@@ -34,7 +34,7 @@ struct LevelGame : harness::Game {
   }
   void untilPlayable() {
     wait(4100);
-    for (const level::SwimmerSlot& s : level().spec().swimmerSlots) {
+    for (const level::SwimmerSlot& s : level().table().swimmerSlots) {
       engine::DisplayObject& o = obj("Swimmer " + std::to_string(s.category));
       rt().tweens().cancelOn(&o);
       o.x = s.startX < s.exitX ? -2000 : 4000;
@@ -149,16 +149,16 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
   for (const Case& c : {Case{1, "success", "Next button", "how2"},
                         Case{5, "successFinal", "Continue button", "epi"}}) {
     SCOPED_TRACE(c.panel);
-    level::LevelSpec spec = level::level0();
-    spec.number = c.number;
-    spec.sceneName = app::kLevelScenes[c.number];
-    spec.targetScore = 150;
-    spec.successScene = c.panel;
+    level::LevelSpec table = level::level0();
+    table.number = c.number;
+    table.sceneName = app::kLevelScenes[c.number];
+    table.targetScore = 150;
+    table.successScene = c.panel;
     LevelGame g;
-    g.rt().scenes().add(spec.sceneName, [&g, &spec](engine::Runtime& rt) {
-      return std::make_unique<level::LevelScene>(rt, g.state(), spec);
+    g.rt().scenes().add(table.sceneName, [&g, &table](engine::Runtime& rt) {
+      return std::make_unique<level::LevelScene>(rt, g.state(), table);
     });
-    g.play(spec.sceneName);
+    g.play(table.sceneName);
     g.land(kDodo);  // one catch short
     g.wait(300);
     EXPECT_EQ(g.overlay(), "");
@@ -177,7 +177,7 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     EXPECT_EQ(harness::sounds(g.rt(), "play", "HA HA HA.wav").size(), 1u);
     g.tapOn(c.button);
     EXPECT_EQ(g.scene(), c.next);
-    EXPECT_FALSE(g.rt().scenes().loaded(spec.sceneName));
+    EXPECT_FALSE(g.rt().scenes().loaded(table.sceneName));
   }
 }
 
