@@ -13,6 +13,10 @@
 #include "engine/runtime.h"
 #include "engine/window.h"
 
+#ifndef PELLWIG_FIRST_SCENE
+#define PELLWIG_FIRST_SCENE "splashscreen"
+#endif
+
 int main(int, char**) {
   const std::string dir = engine::findAssetDir();
   if (dir.empty()) {
@@ -55,6 +59,6 @@ int main(int, char**) {
   app::GameState state;
   return engine::runWindow(wc, [&state](engine::Runtime& rt) {
     app::registerScenes(rt.scenes(), state);
-    rt.scenes().gotoScene("splashscreen");
+    rt.scenes().gotoScene(PELLWIG_FIRST_SCENE);
   });
 }
