@@ -177,17 +177,29 @@ TEST_F(AssetManifest, SoundsAreSixteenBitAndPeakJustBelowFullScale) {
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path(e.file).c_str());
     ASSERT_TRUE(chunk) << Mix_GetError();
-    const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-    const size_t n = chunk->alen / 2;
-    int peak = 0;
+    // The chunk is in the mixer's own format: 16-bit samples, or floats.
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    double peak = 0;
     size_t atFull = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const int v = std::abs(int(s[i]));
-      peak = std::max(peak, v);
-      atFull += v >= 32766;
+    if (format == AUDIO_F32SYS) {
+      const float* f = reinterpret_cast<const float*>(chunk->abuf);
+      for (size_t i = 0; i < chunk->alen / 4; ++i) {
+        peak = std::max(peak, double(std::fabs(f[i])));
+        atFull += std::fabs(f[i]) >= 0.99995f;
+      }
+    } else {
+      ASSERT_EQ(format, AUDIO_S16SYS);
+      const Sint16* v = reinterpret_cast<const Sint16*>(chunk->abuf);
+      for (size_t i = 0; i < chunk->alen / 2; ++i) {
+        const int a = std::abs(int(v[i]));
+        peak = std::max(peak, a / 32768.0);
+        atFull += a >= 32766;
+      }
     }
     Mix_FreeChunk(chunk);
-    const double db = 20 * std::log10(std::max(1, peak) / 32768.0);
+    const double db = 20 * std::log10(std::max(peak, 1e-6));
     EXPECT_GT(db, -3.0);
     EXPECT_LT(db, -0.3);
     EXPECT_EQ(atFull, 0u) << "clipped samples";

@@ -224,12 +224,12 @@ def how1(w, h):
 @art("how2 pel.png")
 def how2(w, h):
     """Level 2: something enormous is in the water."""
-    s = (h * 0.78) / 449.0
+    s = (h * 0.74) / 449.0
     sweat = "".join(path(smooth([(x, y), (x + 5, y + 12), (x, y + 16), (x - 5, y + 12)]),
                          fill="sky", stroke="ink", lw=LW * 0.7 / s)
                     for x, y in [(360, 110), (372, 150), (200, 96)])
-    out = [picture_of(w, h, h * 0.78, "scared", ((214, 168), (340, 170)), front=sweat,
-                      top=h * 0.1)]
+    out = [picture_of(w, h, h * 0.74, "scared", ((214, 168), (340, 170)), front=sweat,
+                      top=h * 0.22)]
     return out
 
 
@@ -238,8 +238,8 @@ def how3(w, h):
     """Level 3: Pellwig holds his own head, and it looks back."""
     fit = 1000.0
     s = fit / 449.0
-    own = g(pw.head(LW / s / 0.55, "plain"), transform="translate(262 318) scale(0.55)")
-    return picture_of(w, h, fit, "sad", ((232, 336), (294, 340)), held=own, top=30)
+    own = g(pw.head(LW / s / 0.75, "plain"), transform="translate(262 300) scale(0.75)")
+    return picture_of(w, h, fit, "sad", ((214, 330), (306, 334)), held=own, top=30)
 
 
 @art("how4 pel.png")
