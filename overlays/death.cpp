@@ -8,9 +8,6 @@ namespace overlays {
 
 namespace {
 
-constexpr engine::Color kHeading{0.8, 0.6, 0.61};
-constexpr engine::Color kScore{0.6, 0.7, 0.71};
-
 class Death : public Panel {
  public:
   using Panel::Panel;
@@ -25,17 +22,9 @@ class Death : public Panel {
       state.replayBg = true;
       app::restartLevel(scenes, state);
     });
-    addButton("Main Menu button", "main menu button.png", 318, 118, cx(), cy() + 80,
-              [this, &scenes] {
-                scenes.hideOverlay();
-                app::removeAllLevels(scenes);
-                pauseVoice();
-                scenes.gotoScene(app::kMainMenu);
-                state.replayBg = true;
-              });
-    addText("title", "You're dead.", 150, cx(), cy() - 300, kHeading);
-    addText("score caption", "Your score:", 120, cx(), cy() + 280, kScore);
-    addText("score text", scoreNow(), 200, cx(), cy() + 420, kScore);  // never updated
+    addMainMenuButton(cx(), cy() + 80);
+    addText("title", "You're dead.", 150, cx(), cy() - 300, kHeadingFill);
+    addScoreTexts();
     startVoice("I would rather.wav");
   }
 };

@@ -1,5 +1,7 @@
 #include "overlays/panel.h"
 
+#include "app/flow.h"
+
 namespace overlays {
 
 void Panel::willHide() {
@@ -75,6 +77,22 @@ std::shared_ptr<engine::Text> Panel::addText(const std::string& name, const std:
 
 std::string Panel::scoreNow() const {
   return std::to_string(state.S.value_or(0));
+}
+
+void Panel::addScoreTexts() {
+  addText("score caption", "Your score:", 120, cx(), cy() + 280, kTextFill);
+  addText("score text", scoreNow(), 200, cx(), cy() + 420, kTextFill);
+}
+
+void Panel::addMainMenuButton(double x, double y) {
+  addButton("Main Menu button", "main menu button.png", 318, 118, x, y, [this] {
+    engine::Scenes& scenes = rt.scenes();
+    scenes.hideOverlay();
+    app::removeAllLevels(scenes);
+    pauseVoice();
+    scenes.gotoScene(app::kMainMenu);
+    state.replayBg = true;
+  });
 }
 
 void Panel::startVoice(const std::string& file) {

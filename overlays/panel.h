@@ -17,6 +17,9 @@ namespace overlays {
 constexpr engine::Color kPressTint{0.5, 0.5, 0.5};
 // The font of every text on the panels.
 constexpr const char* kFont = "GhoulFriAOE.ttf";
+// The fills of the outcome panels' heading and of their other texts.
+constexpr engine::Color kHeadingFill{0.8, 0.6, 0.61};
+constexpr engine::Color kTextFill{0.6, 0.7, 0.71};
 
 // Base of the pause, death and success panels. Each is built afresh at every showing and
 // reads the shared state only when it is created or when one of its buttons is released.
@@ -57,6 +60,11 @@ class Panel : public engine::Scene {
                                         double size, double x, double y, engine::Color fill);
   // The value S holds now, as a panel shows it ("0" before the first transfer).
   std::string scoreNow() const;
+  // "Your score:" and below it the value S holds now, never updated afterwards.
+  void addScoreTexts();
+  // Main Menu of the death and success panels, centred at (x, y): hides the panel, makes
+  // the all-levels removal, pauses the spoken line, goes to the menu, sets replayBg.
+  void addMainMenuButton(double x, double y);
 
   // Loads the spoken line now and plays it once on its own channel 10 ms later.
   void startVoice(const std::string& file);

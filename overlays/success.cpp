@@ -7,8 +7,6 @@ namespace overlays {
 
 namespace {
 
-constexpr engine::Color kHeading{0.8, 0.6, 0.61};
-constexpr engine::Color kText{0.6, 0.7, 0.71};
 constexpr const char* kLaugh = "HA HA HA.wav";
 
 class Success : public Panel {
@@ -25,17 +23,9 @@ class Success : public Panel {
       state.replayBg = true;
       app::nextLevel(scenes, state);
     });
-    addButton("Main Menu button", "main menu button.png", 318, 118, cx(), cy() + 80,
-              [this, &scenes] {
-                scenes.hideOverlay();
-                app::removeAllLevels(scenes);
-                pauseVoice();
-                scenes.gotoScene(app::kMainMenu);
-                state.replayBg = true;
-              });
-    addText("title", "success!", 200, cx(), cy() - 400, kHeading);
-    addText("score caption", "Your score:", 120, cx(), cy() + 280, kText);
-    addText("score text", scoreNow(), 200, cx(), cy() + 420, kText);
+    addMainMenuButton(cx(), cy() + 80);
+    addText("title", "success!", 200, cx(), cy() - 400, kHeadingFill);
+    addScoreTexts();
     startVoice(kLaugh);
   }
 };
@@ -55,12 +45,11 @@ class SuccessFinal : public Panel {
       app::removeAllLevels(scenes);
       scenes.gotoScene(app::kEpilogue);
     });
-    addText("title", "success!", 200, cx(), cy() - 500, kHeading);
-    addText("score caption", "Your score:", 120, cx(), cy() + 280, kText);
-    addText("score text", scoreNow(), 200, cx(), cy() + 420, kText);
-    addText("thanks 1", "thank you", 100, cx(), cy() - 375, kText);
-    addText("thanks 2", "for", 100, cx(), cy() - 305, kText);
-    addText("thanks 3", "playing", 100, cx(), cy() - 235, kText);
+    addText("title", "success!", 200, cx(), cy() - 500, kHeadingFill);
+    addScoreTexts();
+    addText("thanks 1", "thank you", 100, cx(), cy() - 375, kTextFill);
+    addText("thanks 2", "for", 100, cx(), cy() - 305, kTextFill);
+    addText("thanks 3", "playing", 100, cx(), cy() - 235, kTextFill);
     startVoice(kLaugh);
   }
 };
