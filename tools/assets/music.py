@@ -103,18 +103,20 @@ def rainy(seed=2):
     notes = [n for n in melody(rng, root, MINOR, prog, meter, 1, rest=0.45) if rng.random() < 0.7]
     render_melody(L, notes, lambda f, d: s.bell(f, d * 3, 0.6), 0.32)
     n = L.n
-    rain = s.lowpass(s.noise(n, 21), 3500) * 0.35 + s.highpass(s.noise(n, 22), 5000) * 0.12
+    # the rain sits under the music, not over it
+    rain = s.lowpass(s.noise(n, 21), 3000) * 0.06 + s.highpass(s.noise(n, 22), 5000) * 0.015
     drops = np.zeros(n)
     for i in rng.integers(0, n, 500):
         drops[i] = rng.uniform(0.3, 1.0)
-    drops = s.bandpass(drops, 1500, 6000) * 2.0
+    drops = s.bandpass(drops, 1500, 6000) * 0.6
     thunder = np.zeros(n)
     start = int(n * 0.55)
     m = int(4.0 * s.SR)
     tail = s.lowpass(s.noise(m, 23), 160) * np.exp(-np.arange(m) / (1.2 * s.SR))
     tail *= np.minimum(1, np.arange(m) / (0.15 * s.SR))
-    thunder[start:start + m] = tail * 6
-    mix = s.reverb(L.buf, 2.0, 0.35) + rain + drops + thunder
+    thunder[start:start + m] = tail
+    thunder *= 0.7 / (np.max(np.abs(thunder)) + 1e-9)
+    mix = s.normalise(s.reverb(L.buf, 2.0, 0.35), 1.0) + rain + drops + thunder
     return mix
 
 

@@ -81,7 +81,7 @@ def kick(dur=0.35, f0=120, f1=40):
     t = t_axis(dur)
     f = f1 + (f0 - f1) * np.exp(-t * 18)
     ph = 2 * math.pi * np.cumsum(f) / SR
-    return np.sin(ph) * np.exp(-t * 9)
+    return np.sin(ph) * np.exp(-t * 9) * env(len(t), 0.001, 0.06)
 
 
 def noise(n, seed):
