@@ -170,7 +170,10 @@ TEST_P(LevelRegime, DurationsComeFromTheRangeOfTheScore) {
 
 INSTANTIATE_TEST_SUITE_P(Scores, LevelRegime,
                          ::testing::Values(RegimeCase{0, false}, RegimeCase{4800, false},
-                                           RegimeCase{5000, false}, RegimeCase{5050, true}));
+                                           RegimeCase{5000, false}, RegimeCase{5050, true}),
+                         [](const ::testing::TestParamInfo<RegimeCase>& info) {
+                           return "score" + std::to_string(info.param.score);
+                         });
 
 TEST(LevelTraffic, ACrossingOfZeroOrLessIsNeverSeenAndIsBackAtTheStartOnTheNextTick) {
   Level g;
