@@ -176,7 +176,8 @@ def lv2(seed=5):
     L = s.Loop(120, meter * bars)
     for b in range(bars):
         for k in range(4):
-            L.add(s.hat(0.04, seed=b * 4 + k), b * meter + k, 0.5 if k % 2 == 0 else 0.3)
+            # the clock: a tick on every beat, the off-beats softer
+            L.add(s.hat(0.04, seed=b * 4 + k), b * meter + k, 0.07 if k % 2 == 0 else 0.045)
     chords(L, root, HARM, prog, meter, lambda f, d: s.pluck(f, d, 12), 0.22,
            pattern=[(0, 0), (0.5, 1), (1, 2), (1.5, 3), (2, 2), (2.5, 1), (3, 0), (3.5, 1)])
     bassline(L, root, HARM, prog, meter, 0.5, beats=(0, 2))
