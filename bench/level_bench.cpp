@@ -115,4 +115,3 @@ BENCHMARK(BM_LevelDrawSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
