@@ -25,15 +25,18 @@ void BM_RuntimeFrame(benchmark::State& state) {
   // Tweens that restart when they end keep 150 running at all times.
   std::function<void(int)> restart = [&](int i) {
     engine::ObjectPtr o = objects[i];
-    rt.tweens().start(o, {{engine::Prop::X, o->x > 400 ? 0.0 : 800.0}, {engine::Prop::Rotation, 360}},
-                      2000 + i * 10, [&restart, i] { restart(i); }, engine::kNoScope);
+    rt.tweens().start(
+        o, {{engine::Prop::X, o->x > 400 ? 0.0 : 800.0}, {engine::Prop::Rotation, 360}},
+        2000 + i * 10, [&restart, i] { restart(i); }, engine::kNoScope);
   };
   for (int i = 0; i < 150; ++i) restart(i);
   int fired = 0;
   for (int i = 0; i < 30; ++i)
-    rt.timers().start(i < 10 ? 10 : 1000, engine::kForever, [&fired] { ++fired; }, engine::kNoScope);
+    rt.timers().start(
+        i < 10 ? 10 : 1000, engine::kForever, [&fired] { ++fired; }, engine::kNoScope);
   for (int i = 0; i < 8; ++i)
-    rt.contacts().add(objects[i * 20], {i == 0 ? 40.0 : 78.0, i == 0 ? 1u : 2u << i, i == 0 ? 254u : 1u},
+    rt.contacts().add(objects[i * 20],
+                      {i == 0 ? 40.0 : 78.0, i == 0 ? 1u : 2u << i, i == 0 ? 254u : 1u},
                       engine::kNoScope);
   int frame = 0;
   for (auto _ : state) {
@@ -43,7 +46,9 @@ void BM_RuntimeFrame(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(fired);
 }
-BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RuntimeFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
-

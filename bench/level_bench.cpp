@@ -114,4 +114,3 @@ void BM_LevelDrawSoftware(benchmark::State& st) {
 BENCHMARK(BM_LevelDrawSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

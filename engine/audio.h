@@ -18,11 +18,11 @@ class Clock;
 
 // One line of the sound journal.
 struct AudioEntry {
-  double t;             // clock time, ms
-  std::string op;       // "load", "play", "pause", "resume", "stop", "release"
-  std::string file;     // empty for pause/resume of every channel
-  int channel;          // -1 where no channel is concerned
-  int loops;            // for "play": 0 once, -1 for ever
+  double t;          // clock time, ms
+  std::string op;    // "load", "play", "pause", "resume", "stop", "release"
+  std::string file;  // empty for pause/resume of every channel
+  int channel;       // -1 where no channel is concerned
+  int loops;         // for "play": 0 once, -1 for ever
 };
 
 // The game's audio. Channel states follow the runtime's clock whether or not a device

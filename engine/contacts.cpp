@@ -25,14 +25,18 @@ void Contacts::removeOwnedBy(ScopeId owner) {
   if (!stepping_) sweep();
 }
 
-bool Contacts::alive(BodyId id) const { return bodies_.find(id) != nullptr; }
+bool Contacts::alive(BodyId id) const {
+  return bodies_.find(id) != nullptr;
+}
 
 unsigned Contacts::category(BodyId id) const {
   const Body* b = bodies_.find(id);
   return b ? b->def.category : 0;
 }
 
-size_t Contacts::liveCount() const { return bodies_.liveCount(); }
+size_t Contacts::liveCount() const {
+  return bodies_.liveCount();
+}
 
 void Contacts::sweep() {
   bodies_.sweep();

@@ -44,28 +44,52 @@ bool Affine::invert(Affine* out) const {
 
 double DisplayObject::get(Prop p) const {
   switch (p) {
-    case Prop::X: return x;
-    case Prop::Y: return y;
-    case Prop::Width: return width;
-    case Prop::Height: return height;
-    case Prop::Rotation: return rotation;
-    case Prop::Alpha: return alpha;
-    case Prop::XScale: return xScale;
-    case Prop::YScale: return yScale;
+    case Prop::X:
+      return x;
+    case Prop::Y:
+      return y;
+    case Prop::Width:
+      return width;
+    case Prop::Height:
+      return height;
+    case Prop::Rotation:
+      return rotation;
+    case Prop::Alpha:
+      return alpha;
+    case Prop::XScale:
+      return xScale;
+    case Prop::YScale:
+      return yScale;
   }
   return 0;
 }
 
 void DisplayObject::set(Prop p, double v) {
   switch (p) {
-    case Prop::X: x = v; break;
-    case Prop::Y: y = v; break;
-    case Prop::Width: width = v; break;
-    case Prop::Height: height = v; break;
-    case Prop::Rotation: rotation = v; break;
-    case Prop::Alpha: alpha = v; break;
-    case Prop::XScale: xScale = v; break;
-    case Prop::YScale: yScale = v; break;
+    case Prop::X:
+      x = v;
+      break;
+    case Prop::Y:
+      y = v;
+      break;
+    case Prop::Width:
+      width = v;
+      break;
+    case Prop::Height:
+      height = v;
+      break;
+    case Prop::Rotation:
+      rotation = v;
+      break;
+    case Prop::Alpha:
+      alpha = v;
+      break;
+    case Prop::XScale:
+      xScale = v;
+      break;
+    case Prop::YScale:
+      yScale = v;
+      break;
   }
 }
 
@@ -146,7 +170,9 @@ void Text::setText(const std::string& t) {
   }
 }
 
-void Text::setMeasure(TextMeasure m) { measure() = std::move(m); }
+void Text::setMeasure(TextMeasure m) {
+  measure() = std::move(m);
+}
 
 Sprite::Sprite(std::string file, SheetData data, std::vector<Sequence> sequences)
     : DisplayObject(Kind::Sprite),
@@ -179,8 +205,12 @@ void Sprite::setSequence(const std::string& n) {
   assert(false && "unknown sprite sequence");
 }
 
-void Sprite::play() { playing_ = true; }
-void Sprite::pause() { playing_ = false; }
+void Sprite::play() {
+  playing_ = true;
+}
+void Sprite::pause() {
+  playing_ = false;
+}
 
 void Sprite::setFrame(int n) {
   const Sequence& s = sequences_[seq_];

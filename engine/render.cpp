@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 constexpr size_t kTextCacheLimit = 256;
-Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 byte(double v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH)

@@ -19,7 +19,9 @@ Runtime::Runtime(const RuntimeConfig& c)
                           double* h) { assets_.measure(font, size, text, w, h); });
 }
 
-Runtime::~Runtime() { Text::setMeasure(nullptr); }
+Runtime::~Runtime() {
+  Text::setMeasure(nullptr);
+}
 
 ListenerId Runtime::onFrame(std::function<void()> fn, ScopeId owner) {
   listeners_.push_back(Listener{nextListener_++, owner, std::move(fn), false});

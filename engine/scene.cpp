@@ -15,7 +15,9 @@ Group& Scene::view() {
   return *view_;
 }
 
-ScopeId Scene::scope() const { return view_ ? sceneScope_ : moduleScope_; }
+ScopeId Scene::scope() const {
+  return view_ ? sceneScope_ : moduleScope_;
+}
 
 TimerId Scene::timer(double ms, int repeats, std::function<void()> fn) {
   return rt.timers().start(ms, repeats, std::move(fn), scope());
@@ -25,17 +27,25 @@ TweenId Scene::tween(const ObjectPtr& obj, Targets to, double ms, std::function<
   return rt.tweens().start(obj, std::move(to), ms, std::move(done), scope());
 }
 
-ListenerId Scene::onFrame(std::function<void()> fn) { return rt.onFrame(std::move(fn), scope()); }
+ListenerId Scene::onFrame(std::function<void()> fn) {
+  return rt.onFrame(std::move(fn), scope());
+}
 
 BodyId Scene::addBody(const ObjectPtr& obj, BodyDef def) {
   return rt.contacts().add(obj, def, scope());
 }
 
-SoundId Scene::loadSound(const std::string& file) { return rt.audio().load(file, false, scope()); }
+SoundId Scene::loadSound(const std::string& file) {
+  return rt.audio().load(file, false, scope());
+}
 
-SoundId Scene::loadStream(const std::string& file) { return rt.audio().load(file, true, scope()); }
+SoundId Scene::loadStream(const std::string& file) {
+  return rt.audio().load(file, true, scope());
+}
 
-int Scene::play(SoundId sound, int loops) { return rt.audio().play(sound, loops, scope()); }
+int Scene::play(SoundId sound, int loops) {
+  return rt.audio().play(sound, loops, scope());
+}
 
 Scenes::~Scenes() {
   // Destroy what is shown first, so that no handler outlives the runtime's parts.
@@ -46,7 +56,9 @@ Scenes::~Scenes() {
   }
 }
 
-void Scenes::add(const std::string& name, Factory make) { factories_[name] = std::move(make); }
+void Scenes::add(const std::string& name, Factory make) {
+  factories_[name] = std::move(make);
+}
 
 Scene* Scenes::find(const std::string& name) const {
   auto it = modules_.find(name);
@@ -123,8 +135,9 @@ void Scenes::showOverlay(const std::string& name) {
 void Scenes::hideOverlay() {
   if (!overlay_ || leaving_) return;
   leaving_ = true;
-  fade_ = rt_.tweens().start(overlay_->viewPtr(), {{Prop::Alpha, 0}}, kOverlayFadeMs,
-                             [this] { finishOverlay(); }, kNoScope);
+  fade_ = rt_.tweens().start(
+      overlay_->viewPtr(), {{Prop::Alpha, 0}}, kOverlayFadeMs, [this] { finishOverlay(); },
+      kNoScope);
 }
 
 void Scenes::remove(const std::string& name) {

@@ -34,7 +34,9 @@ void Timers::cancel(TimerId id) {
   sweep();
 }
 
-bool Timers::alive(TimerId id) const { return timers_.find(id) != nullptr; }
+bool Timers::alive(TimerId id) const {
+  return timers_.find(id) != nullptr;
+}
 
 bool Timers::paused(TimerId id) const {
   const Timer* t = timers_.find(id);
@@ -46,7 +48,9 @@ void Timers::cancelOwnedBy(ScopeId owner) {
   sweep();
 }
 
-size_t Timers::liveCount() const { return timers_.liveCount(); }
+size_t Timers::liveCount() const {
+  return timers_.liveCount();
+}
 
 void Timers::fire() {
   const double now = clock_.now();
@@ -58,7 +62,7 @@ void Timers::fire() {
   firing_ = true;
   for (const auto& [when, id] : due) {
     Timer* t = timers_.find(id);
-    if (!t || t->paused) continue;  // cancelled or paused by an earlier callback
+    if (!t || t->paused) continue;     // cancelled or paused by an earlier callback
     std::function<void()> fn = t->fn;  // the callback may cancel its own timer
     if (t->left == 1) {
       t->dead = true;

@@ -74,7 +74,9 @@ void Tweens::cancelOwnedBy(ScopeId owner) {
   sweep();
 }
 
-bool Tweens::alive(TweenId id) const { return tweens_.find(id) != nullptr; }
+bool Tweens::alive(TweenId id) const {
+  return tweens_.find(id) != nullptr;
+}
 
 bool Tweens::drives(TweenId id, Prop p) const {
   const Tween* t = tweens_.find(id);
@@ -84,7 +86,9 @@ bool Tweens::drives(TweenId id, Prop p) const {
   return false;
 }
 
-size_t Tweens::liveCount() const { return tweens_.liveCount(); }
+size_t Tweens::liveCount() const {
+  return tweens_.liveCount();
+}
 
 void Tweens::advance() {
   const double now = clock_.now();

@@ -89,9 +89,15 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
       while (SDL_PollEvent(&e)) {
         double x, y;
         switch (e.type) {
-          case SDL_QUIT: running = false; break;
-          case SDL_APP_WILLENTERBACKGROUND: rt.suspend(); break;
-          case SDL_APP_DIDENTERFOREGROUND: rt.wake(); break;
+          case SDL_QUIT:
+            running = false;
+            break;
+          case SDL_APP_WILLENTERBACKGROUND:
+            rt.suspend();
+            break;
+          case SDL_APP_DIDENTERFOREGROUND:
+            rt.wake();
+            break;
           case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.suspend();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.wake();
@@ -120,13 +126,14 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
             int ww, wh;
             SDL_GetWindowSize(win, &ww, &wh);
             toCanvas(e.tfinger.x * ww, e.tfinger.y * wh, &x, &y);
-            const Phase p = e.type == SDL_FINGERDOWN   ? Phase::Began
-                            : e.type == SDL_FINGERUP   ? Phase::Ended
-                                                       : Phase::Moved;
+            const Phase p = e.type == SDL_FINGERDOWN ? Phase::Began
+                            : e.type == SDL_FINGERUP ? Phase::Ended
+                                                     : Phase::Moved;
             rt.touch().queue({p, x, y});
             break;
           }
-          default: break;
+          default:
+            break;
         }
       }
       const Uint64 nowTicks = SDL_GetPerformanceCounter();

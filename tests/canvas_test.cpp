@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/canvas.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

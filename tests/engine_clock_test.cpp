@@ -11,15 +11,20 @@ namespace {
 
 using engine::Prop;
 
-engine::RuntimeConfig config() { return engine::RuntimeConfig{}; }
+engine::RuntimeConfig config() {
+  return engine::RuntimeConfig{};
+}
 
 TEST(EngineTimers, FireInDueOrderTiesInStartOrder) {
   engine::Runtime rt(config());
   std::vector<std::string> fired;
   auto& t = rt.timers();
-  t.start(100, 1, [&] { fired.push_back("b100"); }, engine::kNoScope);
-  t.start(50, 1, [&] { fired.push_back("a50"); }, engine::kNoScope);
-  t.start(100, 1, [&] { fired.push_back("c100"); }, engine::kNoScope);
+  t.start(
+      100, 1, [&] { fired.push_back("b100"); }, engine::kNoScope);
+  t.start(
+      50, 1, [&] { fired.push_back("a50"); }, engine::kNoScope);
+  t.start(
+      100, 1, [&] { fired.push_back("c100"); }, engine::kNoScope);
   for (int i = 0; i < 4; ++i) rt.step();  // 133 ms: all three are due
   EXPECT_EQ(fired, (std::vector<std::string>{"a50", "b100", "c100"}));
 }
@@ -27,9 +32,12 @@ TEST(EngineTimers, FireInDueOrderTiesInStartOrder) {
 TEST(EngineTimers, ShortPeriodsFireExactlyOncePerFrame) {
   engine::Runtime rt(config());
   int tenMs = 0, tiny = 0, second = 0;
-  rt.timers().start(10, engine::kForever, [&] { ++tenMs; }, engine::kNoScope);
-  rt.timers().start(0.001, engine::kForever, [&] { ++tiny; }, engine::kNoScope);
-  rt.timers().start(1000, engine::kForever, [&] { ++second; }, engine::kNoScope);
+  rt.timers().start(
+      10, engine::kForever, [&] { ++tenMs; }, engine::kNoScope);
+  rt.timers().start(
+      0.001, engine::kForever, [&] { ++tiny; }, engine::kNoScope);
+  rt.timers().start(
+      1000, engine::kForever, [&] { ++second; }, engine::kNoScope);
   for (int i = 0; i < 90; ++i) rt.step();  // 3000 ms
   EXPECT_EQ(tenMs, 90);
   EXPECT_EQ(tiny, 90);
@@ -39,8 +47,10 @@ TEST(EngineTimers, ShortPeriodsFireExactlyOncePerFrame) {
 TEST(EngineTimers, PauseResumeCancelAndRepeatCount) {
   engine::Runtime rt(config());
   int ticks = 0, thrice = 0;
-  const engine::TimerId id = rt.timers().start(100, engine::kForever, [&] { ++ticks; }, 0);
-  rt.timers().start(100, 3, [&] { ++thrice; }, 0);
+  const engine::TimerId id = rt.timers().start(
+      100, engine::kForever, [&] { ++ticks; }, 0);
+  rt.timers().start(
+      100, 3, [&] { ++thrice; }, 0);
   for (int i = 0; i < 6; ++i) rt.step();  // 200 ms: 2 ticks
   rt.timers().pause(id);
   for (int i = 0; i < 30; ++i) rt.step();  // paused for 1000 ms
@@ -60,14 +70,16 @@ TEST(EngineTimers, CallbackMayCancelItselfAndOthers) {
   int a = 0, b = 0;
   engine::TimerId tb = 0;
   engine::TimerId ta = 0;
-  ta = rt.timers().start(10, engine::kForever,
-                         [&] {
-                           ++a;
-                           rt.timers().cancel(ta);
-                           rt.timers().cancel(tb);
-                         },
-                         0);
-  tb = rt.timers().start(10, engine::kForever, [&] { ++b; }, 0);
+  ta = rt.timers().start(
+      10, engine::kForever,
+      [&] {
+        ++a;
+        rt.timers().cancel(ta);
+        rt.timers().cancel(tb);
+      },
+      0);
+  tb = rt.timers().start(
+      10, engine::kForever, [&] { ++b; }, 0);
   for (int i = 0; i < 5; ++i) rt.step();
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
@@ -78,7 +90,8 @@ TEST(EngineTweens, EndExactlyOnTargetAndCallCompletionOnce) {
   auto r = std::make_shared<engine::Rect>(10, 140);
   rt.topLayer().insert(r);
   int done = 0;
-  rt.tweens().start(r, {{Prop::Height, 1100}, {Prop::Y, 1160}}, 860, [&] { ++done; }, 0);
+  rt.tweens().start(
+      r, {{Prop::Height, 1100}, {Prop::Y, 1160}}, 860, [&] { ++done; }, 0);
   double last = r->height;
   for (int i = 0; i < 25; ++i) {  // 25 frames: 833 ms
     rt.step();
@@ -107,7 +120,8 @@ TEST(EngineTweens, LaterTweenTakesThePropertyOver) {
   engine::Runtime rt(config());
   auto r = std::make_shared<engine::Rect>(10, 1100);
   rt.topLayer().insert(r);
-  const engine::TweenId reel = rt.tweens().start(r, {{Prop::Height, 140}, {Prop::X, 50}}, 1100, {}, 0);
+  const engine::TweenId reel =
+      rt.tweens().start(r, {{Prop::Height, 140}, {Prop::X, 50}}, 1100, {}, 0);
   for (int i = 0; i < 6; ++i) rt.step();
   const double h = r->height;
   const engine::TweenId catchUp = rt.tweens().start(r, {{Prop::Height, 140}}, h, {}, 0);
@@ -149,7 +163,8 @@ TEST(EngineTweens, PauseResumeAndRemovalEndTheTween) {
   auto r = std::make_shared<engine::Rect>(10, 10);
   rt.topLayer().insert(r);
   bool completed = false;
-  const engine::TweenId id = rt.tweens().start(r, {{Prop::Alpha, 0}}, 300, [&] { completed = true; }, 0);
+  const engine::TweenId id = rt.tweens().start(
+      r, {{Prop::Alpha, 0}}, 300, [&] { completed = true; }, 0);
   for (int i = 0; i < 3; ++i) rt.step();
   rt.tweens().pause(id);
   const double a = r->alpha;
@@ -171,7 +186,8 @@ namespace {
 TEST(EngineSuspend, ClockTimersTweensAndSpritesStopWhileInTheBackground) {
   engine::Runtime rt(engine::RuntimeConfig{});
   int ticks = 0;
-  rt.timers().start(100, engine::kForever, [&] { ++ticks; }, 0);
+  rt.timers().start(
+      100, engine::kForever, [&] { ++ticks; }, 0);
   auto r = std::make_shared<engine::Rect>(10, 10);
   rt.topLayer().insert(r);
   rt.tweens().start(r, {{engine::Prop::X, 1000}}, 1000, {}, 0);

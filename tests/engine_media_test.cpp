@@ -82,10 +82,10 @@ TEST(EngineAudio, ChannelsFollowTheClockAndTheJournalRecordsEveryStep) {
   EXPECT_FALSE(rt.audio().paused(cm));
   std::vector<std::string> ops;
   for (const auto& e : rt.audio().journal()) ops.push_back(e.op + " " + e.file);
-  EXPECT_EQ(ops, (std::vector<std::string>{"load success.wav", "load game bg 1.wav",
-                                           "play game bg 1.wav", "play success.wav",
-                                           "pause game bg 1.wav", "stop game bg 1.wav",
-                                           "release game bg 1.wav"}));
+  EXPECT_EQ(
+      ops, (std::vector<std::string>{"load success.wav", "load game bg 1.wav", "play game bg 1.wav",
+                                     "play success.wav", "pause game bg 1.wav",
+                                     "stop game bg 1.wav", "release game bg 1.wav"}));
   EXPECT_EQ(rt.audio().journal()[2].loops, -1);
 }
 
@@ -155,8 +155,9 @@ TEST(EngineAssets, VariantThresholdsAndFallback) {
 
 TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {
   TempAssets a;
-  a.touch("manifest.tsv", "file\ttype\twidth\theight\nhook.png\timage\t80\t100\n"
-                          "heart.png\timage\t60\t60\nhurt.wav\tsound\t\t\n");
+  a.touch("manifest.tsv",
+          "file\ttype\twidth\theight\nhook.png\timage\t80\t100\n"
+          "heart.png\timage\t60\t60\nhurt.wav\tsound\t\t\n");
   a.touch("hook.png");
   a.touch("hurt.wav", "");
   engine::Assets assets(a.dir.string());

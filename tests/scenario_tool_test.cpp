@@ -23,8 +23,8 @@ struct ToolRun {
 ToolRun scenario(const std::string& args, const std::string& script, const fs::path& dir) {
   fs::create_directories(dir);
   std::ofstream(dir / "script.txt") << script;
-  const std::string cmd = "cd '" + dir.string() + "' && '" PELLWIG_SCENARIO "' " + args +
-                          " script.txt 2> err.txt";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" PELLWIG_SCENARIO "' " + args + " script.txt 2> err.txt";
   const int status = std::system(cmd.c_str());
   std::ifstream e(dir / "err.txt");
   std::string err((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
@@ -32,15 +32,16 @@ ToolRun scenario(const std::string& args, const std::string& script, const fs::p
 }
 
 fs::path scratch(const std::string& name) {
-  return fs::temp_directory_path() / ("pellwig-scenario-" + name + "-" + std::to_string(::getpid()));
+  return fs::temp_directory_path() /
+         ("pellwig-scenario-" + name + "-" + std::to_string(::getpid()));
 }
 
 TEST(ScenarioTool, WritesShotsAndDumpsOfTheSceneOnTheScreenAsked) {
   const fs::path dir = scratch("ok");
   const ToolRun r = scenario("--screen 1080x1920 --seed 3 --start splashscreen",
-                         "# comment\n\nwait 1000\ndown 100 200\nup 100 200\nshot s.png\n"
-                         "dump s.json\n",
-                         dir);
+                             "# comment\n\nwait 1000\ndown 100 200\nup 100 200\nshot s.png\n"
+                             "dump s.json\n",
+                             dir);
   ASSERT_EQ(r.code, 0) << r.err;
   std::ifstream in(dir / "s.json");
   const nlohmann::json j = nlohmann::json::parse(in);

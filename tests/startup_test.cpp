@@ -26,7 +26,8 @@ Outcome start(const fs::path& program, const std::string& env) {
 
 // A copy of the game with an asset folder of our own beside it.
 fs::path gameWithAssets(const std::string& tag, const std::string& manifest) {
-  const fs::path root = fs::temp_directory_path() / ("pellwig-start-" + tag + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("pellwig-start-" + tag + std::to_string(::getpid()));
   fs::create_directories(root / "bin");
   fs::create_directories(root / "assets");
   const fs::path game = fs::path(PELLWIG_SCENARIO).parent_path() / "pellwig";
@@ -39,8 +40,9 @@ fs::path gameWithAssets(const std::string& tag, const std::string& manifest) {
 
 TEST(StartUp, MissingOrUnreadableAssetsAreAllNamedAndTheGameStops) {
   const fs::path root = gameWithAssets(
-      "assets", "file\ttype\twidth\theight\nhook.png\timage\t80\t100\nheart.png\timage\t60\t60\n"
-                "empty.wav\tsound\t\t\nGhoulFriAOE.ttf\tfont\t\t\n");
+      "assets",
+      "file\ttype\twidth\theight\nhook.png\timage\t80\t100\nheart.png\timage\t60\t60\n"
+      "empty.wav\tsound\t\t\nGhoulFriAOE.ttf\tfont\t\t\n");
   const Outcome o = start(root / "bin" / "pellwig", "");
   EXPECT_EQ(o.code, 1);
   for (const char* f : {"heart.png", "empty.wav", "GhoulFriAOE.ttf"})
@@ -51,7 +53,8 @@ TEST(StartUp, MissingOrUnreadableAssetsAreAllNamedAndTheGameStops) {
 
 TEST(StartUp, NoDisplayGivesAClearMessageAndExitCode1) {
   const fs::path root = gameWithAssets("display", "file\ttype\twidth\theight\n");
-  const Outcome o = start(root / "bin" / "pellwig", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen");
+  const Outcome o =
+      start(root / "bin" / "pellwig", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen");
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.err.find("display"), std::string::npos) << o.err;
   fs::remove_all(root);

@@ -11,11 +11,16 @@ namespace scenario {
 namespace {
 const char* kindName(engine::Kind k) {
   switch (k) {
-    case engine::Kind::Image: return "image";
-    case engine::Kind::Rect: return "rect";
-    case engine::Kind::Text: return "text";
-    case engine::Kind::Sprite: return "sprite";
-    case engine::Kind::Group: return "group";
+    case engine::Kind::Image:
+      return "image";
+    case engine::Kind::Rect:
+      return "rect";
+    case engine::Kind::Text:
+      return "text";
+    case engine::Kind::Sprite:
+      return "sprite";
+    case engine::Kind::Group:
+      return "group";
   }
   return "?";
 }
@@ -84,9 +89,8 @@ nlohmann::json Session::dump() {
   const std::string cur = r.scenes().currentName(), ov = r.scenes().overlayName();
   j["scene"] = cur.empty() ? nlohmann::json(nullptr) : nlohmann::json(cur);
   j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
-  j["state"] = {{"level", orNull(state_.level)},
-                {"score", orNull(state_.score)},
-                {"S", orNull(state_.S)}};
+  j["state"] = {
+      {"level", orNull(state_.level)}, {"score", orNull(state_.score)}, {"S", orNull(state_.S)}};
   nlohmann::json objects = nlohmann::json::array();
   for (const engine::Group* layer : r.layers()) {
     const std::string scene = layer == &r.topLayer() ? std::string() : layer->name;
@@ -95,11 +99,12 @@ nlohmann::json Session::dump() {
   j["objects"] = std::move(objects);
   nlohmann::json audio = nlohmann::json::array();
   for (const auto& e : r.audio().journal()) {
-    audio.push_back({{"t", e.t},
-                     {"op", e.op},
-                     {"file", e.file.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.file)},
-                     {"channel", e.channel < 0 ? nlohmann::json(nullptr) : nlohmann::json(e.channel)},
-                     {"loops", e.loops}});
+    audio.push_back(
+        {{"t", e.t},
+         {"op", e.op},
+         {"file", e.file.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.file)},
+         {"channel", e.channel < 0 ? nlohmann::json(nullptr) : nlohmann::json(e.channel)},
+         {"loops", e.loops}});
   }
   j["audio"] = std::move(audio);
   return j;
