@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLWIG_TESTS=OFF -DPELLWIG_BENCH=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLWIG_SANITIZE=OFF \
+  -DPELLWIG_FIRST_SCENE=splashscreen >/dev/null
 cmake --build build -j"$(nproc)" --target pellwig
 exec build/bin/pellwig
