@@ -68,6 +68,16 @@ std::shared_ptr<engine::Image> LevelScene::image(const Picture& pic, const std::
   return o;
 }
 
+std::shared_ptr<engine::Rect> LevelScene::rect(double w, double h, const std::string& name,
+                                               double x, double y, const Color& tint) {
+  auto o = make<engine::Rect>(w, h);
+  o->name = name;
+  o->x = x;
+  o->y = y;
+  o->tint = tint;
+  return o;
+}
+
 int LevelScene::drawHeight(const HeightRange& r) {
   return rt.random().range(r.lo.at(rt.canvasH()), r.hi.at(rt.canvasH()));
 }
@@ -88,10 +98,7 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
   const double W = rt.canvasW(), H = rt.canvasH();
   const Palette& pal = table_.palette;
   auto pad = [&](const std::string& name, double w, double h, double x, double y) {
-    auto r = make<engine::Rect>(w, h);
-    r->name = name;
-    r->x = x;
-    r->y = y;
+    auto r = rect(w, h, name, x, y, {1, 1, 1});
     r->alpha = 0;
     r->touchArea = true;
     return r;
@@ -123,14 +130,9 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
     case Piece::WaterSpirals:
       return spirals(waterSpirals(), "water spiral", pal.waterSpirals);
     case Piece::Rod: {
-      auto r = make<engine::Rect>(10, 200);
-      r->name = "Rod";
-      r->anchorY = 0;  // turned about its top end
-      r->x = W / 2 + 95;
-      r->y = 60;
-      r->rotation = -40;
-      r->tint = pal.rodAndLine;
-      rod_ = r;
+      rod_ = rect(10, 200, "Rod", W / 2 + 95, 60, pal.rodAndLine);
+      rod_->anchorY = 0;  // turned about its top end
+      rod_->rotation = -40;
       return {rod_};
     }
     case Piece::Shadows: {
@@ -175,13 +177,8 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
                            pal.walkButtonsMade);
       return {rightButton_};
     case Piece::FishingLine: {
-      auto l = make<engine::Rect>(5.95, kLineRest);
-      l->name = "FishingLine";
-      l->anchorY = 0;  // its top end stays where it is while its height changes
-      l->x = W / 2 + 100;
-      l->y = kLineTop;
-      l->tint = pal.rodAndLine;
-      line_ = l;
+      line_ = rect(5.95, kLineRest, "FishingLine", W / 2 + 100, kLineTop, pal.rodAndLine);
+      line_->anchorY = 0;  // its top end stays where it is while its height changes
       return {line_};
     }
     case Piece::LeftWalkPad:
@@ -227,28 +224,16 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
     case Piece::PauseButton:
       pauseButton_ = image({"pause.png", 40, 60}, "pause button", 250, 36, pal.pauseButton);
       return {pauseButton_};
-    case Piece::HurtFlash: {
-      auto f = make<engine::Rect>(2000, 3000);
-      f->name = "HurtFlash";
-      f->x = W / 2;
-      f->y = H / 2;
-      f->tint = pal.hurtFlash;
-      f->alpha = 0;
-      hurtFlash_ = f;
+    case Piece::HurtFlash:
+      hurtFlash_ = rect(2000, 3000, "HurtFlash", W / 2, H / 2, pal.hurtFlash);
+      hurtFlash_->alpha = 0;
       return {hurtFlash_};
-    }
     case Piece::Hook:
       hook_ = makeHook(W / 2 + 102);
       return {hook_};
-    case Piece::FadeCurtain: {
-      auto c = make<engine::Rect>(3000, 3000);
-      c->name = "FadeCurtain";
-      c->x = W / 2;
-      c->y = H / 2;
-      c->tint = pal.fadeCurtain;
-      curtain_ = c;
+    case Piece::FadeCurtain:
+      curtain_ = rect(3000, 3000, "FadeCurtain", W / 2, H / 2, pal.fadeCurtain);
       return {curtain_};
-    }
     case Piece::PlayerSprite:
       return {};  // made when the scene is about to be shown
     default: {

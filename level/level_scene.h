@@ -85,6 +85,9 @@ class LevelScene : public engine::Scene {
   std::vector<engine::ObjectPtr> makePieces(Piece p);
   std::shared_ptr<engine::Image> image(const Picture& pic, const std::string& name, double x,
                                        double y, const engine::Color& tint);
+  // A filled rectangle of the scene, centred at (x, y) unless its anchor is changed.
+  std::shared_ptr<engine::Rect> rect(double w, double h, const std::string& name, double x,
+                                     double y, const engine::Color& tint);
   std::shared_ptr<engine::Image> makeHook(double x);
   int drawHeight(const HeightRange& r);
   double crossingTime(const IntRange& travel, const IntRange& fast);
