@@ -1,23 +1,16 @@
-// The game's roads between scenes in one place: every scene of the game under its name,
-// where Restart and Next lead by level, and the all-levels removal. Screens and panels ask
-// for the next scene by name through these; none of them includes another.
+// The game's roads between scenes in one place: what each scene's outcome leads to, where
+// Restart and Next lead by level, and the all-levels removal. Scenes report what happened
+// (kit::Outcome); only this file makes the four requests of the scene manager.
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "app/game_state.h"
 #include "engine/scene.h"
+#include "kit/game_state.h"
+#include "kit/outcome.h"
 
 namespace app {
-
-// The scene names of the levels 0 to 5, in the order the all-levels removal removes them.
-extern const char* const kLevelScenes[6];
-// The tutorial page of each level 0 to 5 ("how" for the endless level, "how1" to "how5").
-extern const char* const kTutorialPages[6];
-// The main menu, where every road out of a level that is not Restart or Next ends.
-extern const char* const kMainMenu;
-// The epilogue, where Continue on the last level's panel leads.
-extern const char* const kEpilogue;
 
 // A road out of a level: the level scene to remove, then the scene to go to.
 struct Road {
@@ -32,21 +25,23 @@ std::optional<Road> restartRoad(std::optional<int> level);
 // to 4 have one; empty otherwise (level 0 has no target, level 5 ends with Continue).
 std::optional<Road> nextRoad(std::optional<int> level);
 
-// Registers every scene module with the scene manager; they share `state`. Names that no
-// folder registers yet stand in as plain pages showing their name.
-void registerScenes(engine::Scenes& scenes, GameState& state);
-
 // The all-levels removal: removes "game scene", "game scene1" to "game scene5" in order.
 // At most one of them is loaded, so this removes the level that was played.
 void removeAllLevels(engine::Scenes& scenes);
 
-// Restart: removes the scene of `state.level` and goes to its tutorial page, so that the
-// page and then the level run from their beginning. Without a known level it falls back
-// to the main menu after the all-levels removal, so a button never leaves the game stuck.
-void restartLevel(engine::Scenes& scenes, const GameState& state);
+// The flow of the game: takes each reported outcome down its road.
+class Flow : public kit::Flow {
+ public:
+  // Reads `state.level` for Restart, Next and a level's win.
+  Flow(engine::Scenes& scenes, const kit::GameState& state) : scenes_(scenes), state_(state) {}
+  // Makes the requests of the road from `scene` on `what`, in order. An outcome with no
+  // road from that scene is a fault of the game: it asserts, and does nothing in a
+  // release build.
+  void report(const std::string& scene, kit::Outcome what) override;
 
-// Next: removes the scene of `state.level` and goes to the next level's page; outside
-// levels 1 to 4 it falls back to the main menu after the all-levels removal.
-void nextLevel(engine::Scenes& scenes, const GameState& state);
+ private:
+  engine::Scenes& scenes_;
+  const kit::GameState& state_;
+};
 
 }  // namespace app

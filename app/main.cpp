@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "app/canvas.h"
-#include "app/flow.h"
-#include "app/game_state.h"
+#include "app/game.h"
 #include "engine/assets.h"
 #include "engine/runtime.h"
 #include "engine/window.h"
@@ -56,9 +56,10 @@ int main(int, char**) {
   const app::CanvasSize canvas = app::canvasFor(wc.width, wc.height);
   wc.canvasW = canvas.w;
   wc.canvasH = canvas.h;
-  app::GameState state;
-  return engine::runWindow(wc, [&state](engine::Runtime& rt) {
-    app::registerScenes(rt.scenes(), state);
+  std::unique_ptr<app::Game> game;
+  const int code = engine::runWindow(wc, [&game](engine::Runtime& rt) {
+    game = std::make_unique<app::Game>(rt);
     rt.scenes().gotoScene(PELLWIG_FIRST_SCENE);
   });
+  return code;
 }

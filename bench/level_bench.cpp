@@ -3,10 +3,10 @@
 // drawing, and one drawing of the frame with SDL's software renderer at 800 x 1423.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
-#include "app/flow.h"
-#include "app/game_state.h"
+#include "app/game.h"
 #include "engine/headless.h"
 #include "level/level_scene.h"
 #include "level/levels.h"
@@ -25,7 +25,7 @@ engine::HeadlessConfig screen(int w, int h) {
 class BusyLevel {
  public:
   BusyLevel(int w, int h) : host_(screen(w, h)) {
-    app::registerScenes(host_.rt().scenes(), state_);
+    game_ = std::make_unique<app::Game>(host_.rt());
     host_.rt().scenes().gotoScene("game scene");
     host_.wait(4100);  // past the curtain
     refill();
@@ -68,7 +68,7 @@ class BusyLevel {
   }
 
  private:
-  app::GameState state_;
+  std::unique_ptr<app::Game> game_;  // outlives the runtime whose scenes use it
   engine::Headless host_;
 };
 

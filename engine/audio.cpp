@@ -53,7 +53,8 @@ void Audio::open() {
 }
 
 void Audio::log(const std::string& op, const std::string& file, int channel, int loops) {
-  journal_.push_back({clock_.now(), op, file, channel, loops});
+  if (journalLimit_ && journal_.size() >= journalLimit_) journal_.pop_front();
+  journal_.push_back({clock_.now(), op, file, ChannelId{channel}, loops});
 }
 
 std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* lengthMs) {
@@ -84,53 +85,56 @@ SoundId Audio::load(const std::string& file, bool /*stream*/, ScopeId owner) {
   }
   if (!chunk) {
     chunk = decode(file, &len);
-    if (!chunk && opened_) return 0;
+    if (!chunk && opened_) return {};
   }
-  SoundId id = next_++;
+  SoundId id{next_++};
   sounds_[id] = Sound{file, chunk, len, owner};
   log("load", file, -1, 0);
   return id;
 }
 
-int Audio::play(SoundId sound, int loops, ScopeId owner) {
+ChannelId Audio::play(SoundId sound, int loops, ScopeId owner) {
   auto it = sounds_.find(sound);
-  if (it == sounds_.end()) return -1;
+  if (it == sounds_.end()) return {};
   update();
   for (int c = 0; c < kChannels; ++c) {
     Channel& ch = channels_[c];
-    if (ch.sound != 0) continue;
+    if (ch.sound) continue;
     ch = Channel{sound, false, clock_.now(), 0, loops, owner};
     if (opened_ && it->second.chunk) Mix_PlayChannel(c, it->second.chunk.get(), loops);
     log("play", it->second.file, c, loops);
-    return c;
+    return ChannelId{c};
   }
-  return -1;
+  return {};
 }
 
-void Audio::pause(int c) {
-  if (c < 0 || c >= kChannels || channels_[c].sound == 0 || channels_[c].paused) return;
+void Audio::pause(ChannelId id) {
+  const int c = id.value();
+  if (c < 0 || c >= kChannels || !channels_[c].sound || channels_[c].paused) return;
   channels_[c].paused = true;
   channels_[c].pausedAt = clock_.now();
   if (opened_) Mix_Pause(c);
-  log("pause", fileOn(c), c, 0);
+  log("pause", fileOn(id), c, 0);
 }
 
 void Audio::pauseAll() {
   update();
-  for (int c = 0; c < kChannels; ++c) pause(c);
+  for (int c = 0; c < kChannels; ++c) pause(ChannelId{c});
 }
 
-void Audio::resume(int c) {
-  if (c < 0 || c >= kChannels || channels_[c].sound == 0 || !channels_[c].paused) return;
+void Audio::resume(ChannelId id) {
+  const int c = id.value();
+  if (c < 0 || c >= kChannels || !channels_[c].sound || !channels_[c].paused) return;
   channels_[c].paused = false;
   channels_[c].startedAt += clock_.now() - channels_[c].pausedAt;
   if (opened_) Mix_Resume(c);
-  log("resume", fileOn(c), c, 0);
+  log("resume", fileOn(id), c, 0);
 }
 
-void Audio::stop(int c) {
-  if (c < 0 || c >= kChannels || channels_[c].sound == 0) return;
-  log("stop", fileOn(c), c, 0);
+void Audio::stop(ChannelId id) {
+  const int c = id.value();
+  if (c < 0 || c >= kChannels || !channels_[c].sound) return;
+  log("stop", fileOn(id), c, 0);
   if (opened_) Mix_HaltChannel(c);
   channels_[c] = Channel{};
 }
@@ -139,30 +143,44 @@ void Audio::release(SoundId sound) {
   auto it = sounds_.find(sound);
   if (it == sounds_.end()) return;
   for (int c = 0; c < kChannels; ++c)
-    if (channels_[c].sound == sound) stop(c);
+    if (channels_[c].sound == sound) stop(ChannelId{c});
   log("release", it->second.file, -1, 0);
   sounds_.erase(it);
 }
 
 void Audio::releaseOwnedBy(ScopeId owner) {
   for (int c = 0; c < kChannels; ++c)
-    if (channels_[c].sound != 0 && channels_[c].owner == owner) stop(c);
+    if (channels_[c].sound && channels_[c].owner == owner) stop(ChannelId{c});
   std::vector<SoundId> mine;
   for (const auto& [id, s] : sounds_)
     if (s.owner == owner) mine.push_back(id);
   for (SoundId id : mine) release(id);
 }
 
-bool Audio::playing(int c) const {
-  return c >= 0 && c < kChannels && channels_[c].sound != 0 && !channels_[c].paused;
+const Audio::Channel* Audio::channel(ChannelId id) const {
+  const int c = id.value();
+  if (c < 0 || c >= kChannels || !channels_[c].sound) return nullptr;
+  return &channels_[c];
 }
 
-bool Audio::paused(int c) const {
-  return c >= 0 && c < kChannels && channels_[c].sound != 0 && channels_[c].paused;
+bool Audio::playing(ChannelId id) const {
+  const Channel* ch = channel(id);
+  return ch && !ch->paused;
 }
 
-std::string Audio::fileOn(int c) const {
-  if (c < 0 || c >= kChannels || channels_[c].sound == 0) return {};
+bool Audio::paused(ChannelId id) const {
+  const Channel* ch = channel(id);
+  return ch && ch->paused;
+}
+
+bool Audio::plays(ChannelId id, SoundId sound) const {
+  const Channel* ch = channel(id);
+  return ch && sound && ch->sound == sound;
+}
+
+std::string Audio::fileOn(ChannelId id) const {
+  const int c = id.value();
+  if (!channel(id)) return {};
   auto it = sounds_.find(channels_[c].sound);
   return it == sounds_.end() ? std::string() : it->second.file;
 }
@@ -174,7 +192,7 @@ double Audio::length(SoundId sound) const {
 
 size_t Audio::busyChannels() const {
   size_t n = 0;
-  for (const auto& ch : channels_) n += ch.sound != 0;
+  for (const auto& ch : channels_) n += ch.sound ? 1 : 0;
   return n;
 }
 
@@ -182,7 +200,7 @@ void Audio::update() {
   const double now = clock_.now();
   for (int c = 0; c < kChannels; ++c) {
     Channel& ch = channels_[c];
-    if (ch.sound == 0 || ch.paused || ch.loops < 0) continue;
+    if (!ch.sound || ch.paused || ch.loops < 0) continue;
     auto it = sounds_.find(ch.sound);
     if (it == sounds_.end()) continue;
     const double end = ch.startedAt + it->second.lengthMs * (ch.loops + 1);
@@ -200,7 +218,7 @@ void Audio::suspend() {
 void Audio::wake() {
   if (!opened_) return;
   for (int c = 0; c < kChannels; ++c)
-    if (channels_[c].sound != 0 && !channels_[c].paused) Mix_Resume(c);
+    if (channels_[c].sound && !channels_[c].paused) Mix_Resume(c);
 }
 
 }  // namespace engine

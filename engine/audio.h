@@ -2,6 +2,7 @@
 // journal of what was loaded, played, paused, stopped and released.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,11 +19,11 @@ class Clock;
 
 // One line of the sound journal.
 struct AudioEntry {
-  double t;          // clock time, ms
-  std::string op;    // "load", "play", "pause", "resume", "stop", "release"
-  std::string file;  // empty for pause/resume of every channel
-  int channel;       // -1 where no channel is concerned
-  int loops;         // for "play": 0 once, -1 for ever
+  double t;           // clock time, ms
+  std::string op;     // "load", "play", "pause", "resume", "stop", "release"
+  std::string file;   // empty for pause/resume of every channel
+  ChannelId channel;  // none where no channel is concerned
+  int loops;          // for "play": 0 once, -1 for ever
 };
 
 // The game's audio. Channel states follow the runtime's clock whether or not a device
@@ -46,28 +47,34 @@ class Audio {
   // narration. Returns 0 with an error message when the file cannot be decoded.
   SoundId load(const std::string& file, bool stream, ScopeId owner);
   // Plays the sound on the first free channel: loops 0 plays it once, -1 for ever.
-  // Returns the channel, or -1 when none is free or the sound is dead.
-  int play(SoundId sound, int loops, ScopeId owner);
-  // Pauses one channel; every playing channel with pauseAll().
-  void pause(int channel);
+  // Returns the channel, or none when no channel is free or the sound is dead.
+  ChannelId play(SoundId sound, int loops, ScopeId owner);
+  // Pauses one channel; every playing channel with pauseAll(). Safe on none.
+  void pause(ChannelId channel);
   void pauseAll();
-  void resume(int channel);
+  void resume(ChannelId channel);
   // Stops a channel; it is free again.
-  void stop(int channel);
+  void stop(ChannelId channel);
   // Stops the sound's channels and frees it. Safe on dead handles.
   void release(SoundId sound);
   // Stops every channel the owner played and releases every sound it loaded.
   void releaseOwnedBy(ScopeId owner);
 
-  bool playing(int channel) const;
-  bool paused(int channel) const;
+  bool playing(ChannelId channel) const;
+  bool paused(ChannelId channel) const;
+  // True while the channel still holds that sound (playing or paused): a channel freed
+  // when its sound ended may by then hold another scene's sound.
+  bool plays(ChannelId channel, SoundId sound) const;
   // The file on a channel, empty when it is free.
-  std::string fileOn(int channel) const;
+  std::string fileOn(ChannelId channel) const;
   // Length of the sound in ms.
   double length(SoundId sound) const;
   size_t liveSounds() const { return sounds_.size(); }
   size_t busyChannels() const;
-  const std::vector<AudioEntry>& journal() const { return journal_; }
+  // The journal, oldest first. With a limit set only the latest entries are kept.
+  const std::deque<AudioEntry>& journal() const { return journal_; }
+  // Keeps at most n journal entries (0: all of them, as tests want).
+  void setJournalLimit(size_t n) { journalLimit_ = n; }
   const std::string& lastError() const { return error_; }
 
   // Frees channels whose sound has ended by the clock (part of every frame).
@@ -84,13 +91,14 @@ class Audio {
     ScopeId owner;
   };
   struct Channel {
-    SoundId sound = 0;
+    SoundId sound;
     bool paused = false;
     double startedAt = 0, pausedAt = 0;
     int loops = 0;
     ScopeId owner = kNoScope;
   };
   void log(const std::string& op, const std::string& file, int channel, int loops);
+  const Channel* channel(ChannelId id) const;
   std::shared_ptr<Mix_Chunk> decode(const std::string& file, double* lengthMs);
 
   const Clock& clock_;
@@ -99,8 +107,9 @@ class Audio {
   int freq_ = 0, channelsPerFrame_ = 0, bytesPerSample_ = 0;
   std::map<SoundId, Sound> sounds_;
   Channel channels_[kChannels];
-  SoundId next_ = 1;
-  std::vector<AudioEntry> journal_;
+  std::uint64_t next_ = 1;
+  std::deque<AudioEntry> journal_;
+  size_t journalLimit_ = 0;
   std::string error_;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 BodyId Contacts::add(const ObjectPtr& obj, BodyDef def, ScopeId owner) {
   assert(obj && def.radius > 0 && "a body needs an object and a radius");
-  bodies_.items.push_back(Body{next_++, obj, def, owner, {}, false});
+  bodies_.items.push_back(Body{BodyId{next_++}, obj, def, owner, {}, false});
   return bodies_.items.back().id;
 }
 

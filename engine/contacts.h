@@ -54,7 +54,7 @@ class Contacts {
 
   HandleList<Body> bodies_;
   std::set<std::pair<BodyId, BodyId>> touching_;
-  BodyId next_ = 1;
+  std::uint64_t next_ = 1;
   bool stepping_ = false;
 };
 

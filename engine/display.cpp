@@ -8,10 +8,6 @@ namespace engine {
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-TextMeasure& measure() {
-  static TextMeasure m;
-  return m;
-}
 }  // namespace
 
 Affine Affine::operator*(const Affine& o) const {
@@ -162,16 +158,17 @@ Text::Text(std::string f, double s, std::string t)
 
 void Text::setText(const std::string& t) {
   text_ = t;
-  if (measure()) {
-    measure()(font, size, text_, &width, &height);
+  if (measure_) {
+    measure_(font, size, text_, &width, &height);
   } else {
     width = 0.5 * size * static_cast<double>(text_.size());
     height = 1.2 * size;
   }
 }
 
-void Text::setMeasure(TextMeasure m) {
-  measure() = std::move(m);
+void Text::measureWith(TextMeasure m) {
+  measure_ = std::move(m);
+  setText(text_);
 }
 
 Sprite::Sprite(std::string file, SheetData data, std::vector<Sequence> sequences)

@@ -46,7 +46,7 @@ struct Affine {
 // rotation and scaling. Rotation is in degrees clockwise; a negative scale mirrors.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(Kind kind) : kind(kind) {}
+  explicit DisplayObject(Kind k) : kind(k) {}
   virtual ~DisplayObject() = default;
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
@@ -124,12 +124,13 @@ class Text : public DisplayObject {
   const std::string& text() const { return text_; }
   // Replaces the text and measures it again.
   void setText(const std::string& t);
-  // Installed by the runtime so that texts know their size; without one a rough
-  // estimate is used.
-  static void setMeasure(TextMeasure m);
+  // Measures this text with m from now on (a scene's texts use their runtime's fonts);
+  // without one its size is a rough estimate from the number of characters.
+  void measureWith(TextMeasure m);
 
  private:
   std::string text_;
+  TextMeasure measure_;
 };
 
 // A figure drawn from a sprite sheet, placed and scaled by its untrimmed source frame.

@@ -14,21 +14,22 @@ namespace engine {
 template <class Item>
 class HandleList {
  public:
+  using Id = decltype(Item::id);
   std::vector<Item> items;
 
   // The live item with that handle, or null.
-  Item* find(std::uint64_t id) {
+  Item* find(Id id) {
     for (auto& it : items)
       if (it.id == id && !it.dead) return &it;
     return nullptr;
   }
-  const Item* find(std::uint64_t id) const {
+  const Item* find(Id id) const {
     for (const auto& it : items)
       if (it.id == id && !it.dead) return &it;
     return nullptr;
   }
   // Marks the item dead; it is erased at the next sweep.
-  void kill(std::uint64_t id) {
+  void kill(Id id) {
     if (Item* it = find(id)) it->dead = true;
   }
   void killOwnedBy(ScopeId owner) {

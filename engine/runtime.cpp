@@ -15,16 +15,14 @@ Runtime::Runtime(const RuntimeConfig& c)
       top_(std::make_shared<Group>()),
       scenes_(*this) {
   top_->name = "top";
-  Text::setMeasure([this](const std::string& font, double size, const std::string& text, double* w,
-                          double* h) { assets_.measure(font, size, text, w, h); });
+  measure_ = [this](const std::string& font, double size, const std::string& text, double* w,
+                    double* h) { assets_.measure(font, size, text, w, h); };
 }
 
-Runtime::~Runtime() {
-  Text::setMeasure(nullptr);
-}
+Runtime::~Runtime() = default;
 
 ListenerId Runtime::onFrame(std::function<void()> fn, ScopeId owner) {
-  listeners_.push_back(Listener{nextListener_++, owner, std::move(fn), false});
+  listeners_.push_back(Listener{ListenerId{nextListener_++}, owner, std::move(fn), false});
   return listeners_.back().id;
 }
 

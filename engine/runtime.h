@@ -49,6 +49,8 @@ class Runtime {
   Random& random() { return random_; }
   // Objects outside any scene, drawn above all scenes.
   Group& topLayer() { return *top_; }
+  // Measures a text in this runtime's fonts (the scenes' texts use it).
+  const TextMeasure& textMeasure() const { return measure_; }
 
   // Calls fn on every frame (step 4) until removed or its owner is cleared.
   ListenerId onFrame(std::function<void()> fn, ScopeId owner);
@@ -90,8 +92,9 @@ class Runtime {
   Assets assets_;
   Random random_;
   std::shared_ptr<Group> top_;
+  TextMeasure measure_;
   std::vector<Listener> listeners_;
-  ListenerId nextListener_ = 1;
+  std::uint64_t nextListener_ = 1;
   ScopeId nextScope_ = 1;
   bool suspended_ = false;
   // Declared last: scenes are destroyed first, while everything they own still exists.

@@ -43,7 +43,15 @@ SoundId Scene::loadStream(const std::string& file) {
   return rt.audio().load(file, true, scope());
 }
 
-int Scene::play(SoundId sound, int loops) {
+bool Scene::touchBeganHere() const {
+  return created() && rt.touch().serial() > createdAtTouch_;
+}
+
+void Scene::measure(Text& text) const {
+  text.measureWith(rt.textMeasure());
+}
+
+ChannelId Scene::play(SoundId sound, int loops) {
   return rt.audio().play(sound, loops, scope());
 }
 
@@ -81,6 +89,7 @@ void Scenes::create(Scene& s) {
   s.sceneScope_ = rt_.newScope();
   s.view_ = std::make_shared<Group>();
   s.view_->name = s.name();
+  s.createdAtTouch_ = rt_.touch().serial();
   s.create();
 }
 
@@ -111,7 +120,7 @@ void Scenes::finishOverlay() {
   Scene* o = overlay_;
   if (!o) return;
   rt_.tweens().cancel(fade_);
-  fade_ = 0;
+  fade_ = {};
   overlay_ = nullptr;
   leaving_ = false;
   if (o->created()) {

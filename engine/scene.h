@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio.h"
@@ -49,6 +50,9 @@ class Scene {
   // module's.
   ScopeId scope() const;
   ScopeId moduleScope() const { return moduleScope_; }
+  // True when the touch in progress began after the scene was created: a touch that was
+  // already down when an Overlay opened is not the Overlay's to act on.
+  bool touchBeganHere() const;
 
  protected:
   Runtime& rt;
@@ -58,6 +62,7 @@ class Scene {
   std::shared_ptr<T> make(Args&&... args) {
     auto obj = std::make_shared<T>(std::forward<Args>(args)...);
     obj->owner = scope();
+    if constexpr (std::is_base_of_v<Text, T>) measure(*obj);
     return obj;
   }
   // Adds an object at the top of the scene's drawing order.
@@ -72,14 +77,17 @@ class Scene {
   SoundId loadSound(const std::string& file);
   SoundId loadStream(const std::string& file);
   // Plays a sound on a free channel (loops 0 once, -1 for ever); returns the channel.
-  int play(SoundId sound, int loops = 0);
+  ChannelId play(SoundId sound, int loops = 0);
 
  private:
   friend class Scenes;
+  // Lets a text of the scene measure itself in the runtime's fonts.
+  void measure(Text& text) const;
   std::string name_;
   std::shared_ptr<Group> view_;
   ScopeId moduleScope_;
   ScopeId sceneScope_ = kNoScope;
+  std::uint64_t createdAtTouch_ = 0;
 };
 
 // The scene manager.
@@ -137,7 +145,7 @@ class Scenes {
   Scene* current_ = nullptr;
   Scene* overlay_ = nullptr;
   bool leaving_ = false;
-  TweenId fade_ = 0;
+  TweenId fade_;
 };
 
 }  // namespace engine

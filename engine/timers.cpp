@@ -10,7 +10,8 @@ namespace engine {
 TimerId Timers::start(double delayMs, int repeats, std::function<void()> fn, ScopeId owner) {
   assert(repeats >= 0 && "a timer repeats a positive number of times or kForever");
   assert(delayMs >= 0 && "a timer's delay cannot be negative");
-  Timer t{next_++, delayMs, clock_.now() + delayMs, 0, repeats, false, false, owner, std::move(fn)};
+  Timer t{TimerId{next_++}, delayMs, clock_.now() + delayMs, 0, repeats, false, false, owner,
+          std::move(fn)};
   timers_.items.push_back(std::move(t));
   return timers_.items.back().id;
 }

@@ -56,7 +56,7 @@ class Timers {
   }
   const Clock& clock_;
   HandleList<Timer> timers_;  // in the order they were started
-  TimerId next_ = 1;
+  std::uint64_t next_ = 1;
   bool firing_ = false;
 };
 

@@ -36,6 +36,7 @@ void Touches::deliver(const std::function<std::vector<const Group*>()>& topDown)
 }
 
 void Touches::dispatch(const TouchEvent& e, const std::vector<const Group*>& topDown) {
+  if (e.phase == Phase::Began) ++serial_;
   if (ObjectPtr f = focus()) {
     TouchHandler h = f->onTouch;  // the handler may replace itself
     if (h) h(e);

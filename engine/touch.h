@@ -1,6 +1,7 @@
 // Touch delivery: one touch at a time, hit testing from the top down, focus capture.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -25,12 +26,17 @@ class Touches {
   void deliver(const std::function<std::vector<const Group*>()>& topDown);
   // Delivers one phase now.
   void dispatch(const TouchEvent& e, const std::vector<const Group*>& topDown);
+  // The number of the touch in progress or last ended, counting every touch that began
+  // (0 before the first). A layer shown while touch n was down can tell that touch from
+  // the ones that began after it.
+  std::uint64_t serial() const { return serial_; }
   // Number of objects in the layers that have a touch handler, for leak checks.
   static size_t handlerCount(const std::vector<const Group*>& layers);
 
  private:
   std::deque<TouchEvent> queue_;
   std::weak_ptr<DisplayObject> focus_;
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ TweenId Tweens::start(const ObjectPtr& obj, Targets to, double timeMs,
                       std::function<void()> onComplete, ScopeId owner) {
   assert(obj && "a tween needs an object");
   Tween tw;
-  tw.id = next_++;
+  tw.id = TweenId{next_++};
   tw.obj = obj;
   tw.raw = obj.get();
   tw.startTime = clock_.now();

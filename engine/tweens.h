@@ -71,7 +71,7 @@ class Tweens {
 
   const Clock& clock_;
   HandleList<Tween> tweens_;
-  TweenId next_ = 1;
+  std::uint64_t next_ = 1;
   bool advancing_ = false;
 };
 

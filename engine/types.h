@@ -21,12 +21,31 @@ constexpr int kPropCount = 8;
 using ScopeId = std::uint32_t;
 constexpr ScopeId kNoScope = 0;
 
-// Handles of runtime items. 0 is never a live handle.
-using TimerId = std::uint64_t;
-using TweenId = std::uint64_t;
-using ListenerId = std::uint64_t;
-using BodyId = std::uint64_t;
-using SoundId = std::uint64_t;
+// A handle of one kind of runtime item. Each kind is its own type, so that a timer's
+// handle cannot be passed where a tween's is wanted. A default-made handle names nothing;
+// `if (id)` tells whether it names an item (which may since have ended).
+template <class Tag, class Rep = std::uint64_t, Rep kNone = 0>
+class Handle {
+ public:
+  constexpr Handle() = default;
+  constexpr explicit Handle(Rep value) : value_(value) {}
+  constexpr Rep value() const { return value_; }
+  constexpr explicit operator bool() const { return value_ != kNone; }
+  friend constexpr bool operator==(Handle a, Handle b) { return a.value_ == b.value_; }
+  friend constexpr bool operator!=(Handle a, Handle b) { return a.value_ != b.value_; }
+  friend constexpr bool operator<(Handle a, Handle b) { return a.value_ < b.value_; }
+
+ private:
+  Rep value_ = kNone;
+};
+
+using TimerId = Handle<struct TimerTag>;
+using TweenId = Handle<struct TweenTag>;
+using ListenerId = Handle<struct ListenerTag>;
+using BodyId = Handle<struct BodyTag>;
+using SoundId = Handle<struct SoundTag>;
+// A mixer channel: its value is the channel's number, from 0; none is -1.
+using ChannelId = Handle<struct ChannelTag, int, -1>;
 
 // Repeat count of a timer that repeats until cancelled.
 constexpr int kForever = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/render.h"
 
@@ -65,6 +66,8 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     rc.assetDir = c.assetDir;
     Runtime rt(rc);
     rt.audio().open();
+    // A long session keeps only the latest lines of the sound journal.
+    rt.audio().setJournalLimit(1024);
     Renderer renderer(sdl, rt.assets(), c.canvasW, c.canvasH);
     auto resize = [&] {
       int pw, ph;
@@ -81,6 +84,7 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     };
     start(rt);
     bool mouseDown = false;
+    std::vector<SDL_FingerID> fingers;  // the fingers down, first one first
     bool running = true;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -104,7 +108,7 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
             break;
           case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
+            if (e.button.button != SDL_BUTTON_LEFT || mouseDown || !fingers.empty()) break;
             mouseDown = true;
             toCanvas(e.button.x, e.button.y, &x, &y);
             rt.touch().queue({Phase::Began, x, y});
@@ -123,12 +127,28 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
           case SDL_FINGERDOWN:
           case SDL_FINGERMOTION:
           case SDL_FINGERUP: {
+            // The game follows one touch: the first finger down begins it, a finger that
+            // joins it changes nothing, and it ends when the last finger lifts. It moves
+            // with the finger that began it while that one is down, then with any other.
+            const SDL_FingerID id = e.tfinger.fingerId;
+            const bool known = std::find(fingers.begin(), fingers.end(), id) != fingers.end();
+            Phase p = Phase::Moved;
+            if (e.type == SDL_FINGERDOWN) {
+              if (known) break;
+              fingers.push_back(id);
+              if (fingers.size() > 1 || mouseDown) break;
+              p = Phase::Began;
+            } else if (e.type == SDL_FINGERUP) {
+              if (!known) break;
+              fingers.erase(std::find(fingers.begin(), fingers.end(), id));
+              if (!fingers.empty()) break;
+              p = Phase::Ended;
+            } else if (!known || fingers.front() != id) {
+              break;
+            }
             int ww, wh;
             SDL_GetWindowSize(win, &ww, &wh);
             toCanvas(e.tfinger.x * ww, e.tfinger.y * wh, &x, &y);
-            const Phase p = e.type == SDL_FINGERDOWN ? Phase::Began
-                            : e.type == SDL_FINGERUP ? Phase::Ended
-                                                     : Phase::Moved;
             rt.touch().queue({p, x, y});
             break;
           }

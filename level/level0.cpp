@@ -37,7 +37,6 @@ const LevelSpec& level0() {
       0,
       "game scene",
       std::nullopt,
-      nullptr,
       "game bg 1.wav",
       {"Excellent.wav", "Magnificent.wav", "Amazing.wav"},
       "It's gonna be huge.wav",

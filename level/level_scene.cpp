@@ -30,28 +30,28 @@ bool passed(double x, double start, double exit) {
 }
 }  // namespace
 
-LevelScene::LevelScene(engine::Runtime& r, app::GameState& state, const LevelSpec& table)
-    : Scene(r), state_(state), table_(table) {}
+LevelScene::LevelScene(engine::Runtime& r, kit::Context context, const LevelSpec& table)
+    : GameScene(r, context), table_(table) {}
 
 void LevelScene::load() {
-  state_.replayBg = true;
-  state_.level = table_.number;
+  state.replayBg = true;
+  state.level = table_.number;
   b1_ = b2_ = b3_ = false;
   pullDown_ = true;
-  state_.transferScore = [this] { transferScore(); };
+  state.transferScore = [this] { transferScore(); };
   timerS_ = every(100, [this] {
-    if (state_.transferScore) state_.transferScore();
+    if (state.transferScore) state.transferScore();
   });
-  state_.timerS = timerS_;
+  state.timerS = timerS_;
 }
 
 void LevelScene::transferScore() {
-  state_.S = score();
+  state.S = score();
   if (table_.targetScore && score() >= *table_.targetScore) {
-    if (table_.successScene) rt.scenes().showOverlay(table_.successScene);
-    if (musicChannel_ >= 0) rt.audio().pause(musicChannel_);
+    rt.audio().pause(musicChannel_);
     rt.timers().pause(timerS_);
     rt.touch().releaseFocus();
+    report(kit::Outcome::Won);
   }
 }
 
@@ -149,7 +149,7 @@ std::vector<ObjectPtr> LevelScene::makePieces(Piece p) {
     }
     case Piece::Swimmers: {
       std::vector<ObjectPtr> out;
-      swimmers_.assign(table_.swimmerSlots.size(), Swimmer{nullptr, nullptr, 0});
+      swimmers_.assign(table_.swimmerSlots.size(), Swimmer{nullptr, nullptr, {}});
       for (unsigned category : table_.swimmerDrawOrder) {
         for (size_t i = 0; i < table_.swimmerSlots.size(); ++i) {
           const SwimmerSlot& s = table_.swimmerSlots[i];
@@ -249,7 +249,7 @@ void LevelScene::create() {
   for (Piece p : table_.drawingOrder)
     for (const ObjectPtr& o : makePieces(p)) add(o);
   assert(line_ && hook_ && dropPad_ && curtain_ && "a level needs its line, hook, pad, curtain");
-  state_.score = 0;
+  state.score = 0;
   spiralTurns_ = 1;
   hookActive_ = true;
   movement_ = true;
@@ -274,7 +274,7 @@ void LevelScene::didShow() {
     if (swimmers_[i].obj)
       rt.contacts().setHandler(swimmers_[i].body, [this, i](engine::BodyId) { catchHead(i); });
   curtain_->onTouch = [](const engine::TouchEvent&) { return true; };
-  if (state_.replayBg && table_.music) {
+  if (state.replayBg && table_.music) {
     music_ = loadStream(table_.music);
     musicChannel_ = play(music_, -1);
   }
@@ -319,9 +319,9 @@ void LevelScene::releaseSounds() {
   for (engine::SoundId* s : {&music_, &reel_, &hurt_, &catchSound_, &bonus_, &walk_, &praise_[0],
                              &praise_[1], &praise_[2]}) {
     if (*s) rt.audio().release(*s);
-    *s = 0;
+    *s = {};
   }
-  musicChannel_ = walkChannel_ = -1;
+  musicChannel_ = walkChannel_ = {};
 }
 
 void LevelScene::willHide() {
@@ -332,9 +332,9 @@ void LevelScene::destroy() {
   // Every timer, tween and body of the scene goes with its lifetime; timerS belongs to the
   // module, so it is cancelled here.
   rt.timers().cancel(timerS_);
-  if (state_.timerS == timerS_) {
-    state_.timerS = 0;
-    state_.transferScore = nullptr;
+  if (state.timerS == timerS_) {
+    state.timerS = {};
+    state.transferScore = nullptr;
   }
   for (const ObjectPtr& o : {leftPad_, rightPad_, dropPad_, pauseButton_, curtain_})
     if (o) o->onTouch = nullptr;
@@ -501,8 +501,8 @@ void LevelScene::endWalk() {
     rt.audio().stop(walkChannel_);
     rt.audio().release(walk_);
   }
-  walk_ = 0;
-  walkChannel_ = -1;
+  walk_ = {};
+  walkChannel_ = {};
 }
 
 void LevelScene::unblockCheck() {
@@ -565,7 +565,7 @@ void LevelScene::catchHead(size_t i) {
   tween(line_, {{Prop::Height, kLineRest}}, h);
   hookY_ = hook_->y;
   rt.contacts().remove(hookBody_);
-  hookBody_ = 0;
+  hookBody_ = {};
   hook_->removeSelf();
   hook_.reset();
   caught_ = image(k.caught, "CaughtImage", line_->x, hookY_, table_.palette.caught);
@@ -589,7 +589,7 @@ void LevelScene::landingCheck() {
   movement_ = true;
   if (!harmfulCatch_ && scoring_) {
     // Whole points: 50 x 1.1 is 55.
-    state_.score = score() + static_cast<int>(std::lround(50 * catchMultiplier_));
+    state.score = score() + static_cast<int>(std::lround(50 * catchMultiplier_));
     play(catchSound_);
     if (!hugeVoice_) {
       const int r = rt.random().range(0, 3);
@@ -630,8 +630,8 @@ void LevelScene::die() {
   rt.touch().releaseFocus();
   for (const ObjectPtr& o : {leftPad_, rightPad_, dropPad_})
     if (o) o->onTouch = nullptr;
-  if (musicChannel_ >= 0) rt.audio().pause(musicChannel_);
-  rt.scenes().showOverlay("death scene");
+  rt.audio().pause(musicChannel_);
+  report(kit::Outcome::Died);
 }
 
 void LevelScene::upDateScore() {
@@ -642,8 +642,8 @@ bool LevelScene::menuEvent(const engine::TouchEvent& e) {
   if (e.phase == Phase::Began) {
     rt.touch().setFocus(pauseButton_);
   } else if (e.phase == Phase::Ended) {
-    rt.scenes().showOverlay("pause");
     rt.touch().releaseFocus();
+    report(kit::Outcome::Pause);
   } else if (e.phase == Phase::Cancelled) {
     rt.touch().releaseFocus();  // a cancelled press opens nothing
   }

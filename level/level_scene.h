@@ -7,23 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "engine/display.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "kit/game_scene.h"
 #include "level/level_table.h"
 
 namespace level {
 
-class LevelScene : public engine::Scene {
+class LevelScene : public kit::GameScene {
  public:
   // The line's height at rest and at the bottom; the Hook's y (its top edge) with them.
   static constexpr double kLineRest = 140, kLineBottom = 1100;
   static constexpr double kHookRest = 200, kHookBottom = 1160;
 
-  // A scene module of the level that `table` describes; it reads and writes `state`.
-  // The table must outlive the module.
-  LevelScene(engine::Runtime& rt, app::GameState& state, const LevelSpec& table);
+  // A scene module of the level that `table` describes. The table must outlive it.
+  LevelScene(engine::Runtime& rt, kit::Context context, const LevelSpec& table);
 
   // Sets `level` and `replayBg`, resets the level's flags and starts timerS.
   void load() override;
@@ -62,14 +61,13 @@ class LevelScene : public engine::Scene {
   // Called with every Hook made again after a landing, before it joins the scene.
   virtual void hookMade(engine::Image& hook) { (void)hook; }
 
-  app::GameState& state() { return state_; }
-  int score() const { return state_.score.value_or(0); }
+  int score() const { return state.score.value_or(0); }
   // Whatever hangs at the end of the line: the bare Hook, or the caught image.
   engine::ObjectPtr endOfLine() const;
   // The object that stands for a piece of the drawing order, or null.
   engine::ObjectPtr piece(Piece p) const;
   engine::DisplayObject& line() const { return *line_; }
-  int musicChannel() const { return musicChannel_; }
+  engine::ChannelId musicChannel() const { return musicChannel_; }
 
  private:
   struct Swimmer {
@@ -114,13 +112,12 @@ class LevelScene : public engine::Scene {
   void raiseEachTick();
   void releaseSounds();
 
-  app::GameState& state_;
   const LevelSpec& table_;
 
   // Module state, set when the module is loaded.
   bool pullDown_ = true;
   bool b1_ = false, b2_ = false, b3_ = false;
-  engine::TimerId timerS_ = 0;
+  engine::TimerId timerS_;
 
   // Level state, set when the scene is created.
   bool hookActive_ = true, movement_ = true, scoring_ = false, harmfulCatch_ = false;
@@ -142,16 +139,16 @@ class LevelScene : public engine::Scene {
   std::vector<Swimmer> swimmers_;  // in the order of the table's slots
   std::vector<Shadow> shadows_;
   std::vector<std::pair<Piece, engine::ObjectPtr>> extras_;
-  engine::BodyId hookBody_ = 0;
+  engine::BodyId hookBody_;
 
   // Tweens that later steps stop.
-  engine::TweenId dropLine_ = 0, dropHook_ = 0, reelLine_ = 0, reelHook_ = 0;
-  engine::TweenId walkLine_ = 0, walkHook_ = 0, walkRod_ = 0;
+  engine::TweenId dropLine_, dropHook_, reelLine_, reelHook_;
+  engine::TweenId walkLine_, walkHook_, walkRod_;
 
   // Sounds and channels.
-  engine::SoundId music_ = 0, reel_ = 0, hurt_ = 0, catchSound_ = 0, bonus_ = 0, walk_ = 0;
-  engine::SoundId praise_[3] = {0, 0, 0};
-  int musicChannel_ = -1, walkChannel_ = -1;
+  engine::SoundId music_, reel_, hurt_, catchSound_, bonus_, walk_;
+  engine::SoundId praise_[3];
+  engine::ChannelId musicChannel_, walkChannel_;
 };
 
 }  // namespace level

@@ -159,9 +159,8 @@ struct LevelSpec {
   // The value given to the shared `level` when the module is loaded.
   int number;
   const char* sceneName;
-  // The score that wins the level and the Overlay it opens; none in an endless level.
+  // The score that wins the level; none in an endless level.
   std::optional<int> targetScore;
-  const char* successScene;
   // Streamed and looped from the time the scene has been shown.
   const char* music;
   // Drawn 0 to 3 at a scoring landing: 0 the first, 1 the second, 2 or 3 the third.

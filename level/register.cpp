@@ -7,10 +7,10 @@
 
 namespace level {
 
-void registerScenes(engine::Scenes& scenes, app::GameState& state) {
+void registerScenes(engine::Scenes& scenes, kit::Context context) {
   const LevelSpec& l0 = level0();
-  scenes.add(l0.sceneName, [&state, &l0](engine::Runtime& rt) {
-    return std::make_unique<LevelScene>(rt, state, l0);
+  scenes.add(l0.sceneName, [context, &l0](engine::Runtime& rt) {
+    return std::make_unique<LevelScene>(rt, context, l0);
   });
 }
 

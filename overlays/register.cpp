@@ -1,14 +1,16 @@
 #include "overlays/register.h"
 
+#include <memory>
+
 #include "overlays/panel.h"
 
 namespace overlays {
 
-void registerScenes(engine::Scenes& scenes, app::GameState& state) {
-  scenes.add("pause", [&state](engine::Runtime& rt) { return makePause(rt, state); });
-  scenes.add("death scene", [&state](engine::Runtime& rt) { return makeDeath(rt, state); });
-  scenes.add("success", [&state](engine::Runtime& rt) { return makeSuccess(rt, state); });
-  scenes.add("successFinal", [&state](engine::Runtime& rt) { return makeSuccessFinal(rt, state); });
+void registerScenes(engine::Scenes& scenes, kit::Context context) {
+  for (const PanelSpec& spec : panels())
+    scenes.add(spec.sceneName, [context, &spec](engine::Runtime& rt) {
+      return std::make_unique<Panel>(rt, context, spec);
+    });
 }
 
 }  // namespace overlays

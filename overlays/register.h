@@ -1,12 +1,12 @@
 // The scenes of this folder, registered under their names.
 #pragma once
 
-#include "app/game_state.h"
 #include "engine/scene.h"
+#include "kit/game_scene.h"
 
 namespace overlays {
 
-// Registers this folder's scene modules; they share `state`.
-void registerScenes(engine::Scenes& scenes, app::GameState& state);
+// Registers this folder's scene modules; they share the game's state and flow.
+void registerScenes(engine::Scenes& scenes, kit::Context context);
 
 }  // namespace overlays

@@ -18,7 +18,7 @@ class Chart : public StandIn {
       background_->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase == engine::Phase::Ended) {
           rt.touch().releaseFocus();
-          leaveFor("how1");
+          report(kit::Outcome::Done);
         }
         return true;
       };
@@ -33,8 +33,9 @@ class Chart : public StandIn {
 
 }  // namespace
 
-void addChart(engine::Scenes& scenes, app::GameState& state) {
-  scenes.add("chart", [&state](engine::Runtime& rt) { return std::make_unique<Chart>(rt, state); });
+void addChart(engine::Scenes& scenes, kit::Context context) {
+  scenes.add("chart",
+             [context](engine::Runtime& rt) { return std::make_unique<Chart>(rt, context); });
 }
 
 }  // namespace screens

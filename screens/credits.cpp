@@ -1,6 +1,5 @@
 // "end": the credits with their looping music; after 56 s the game returns to a freshly
 // built menu, with no level left loaded.
-#include "app/flow.h"
 #include "screens/standin.h"
 
 namespace screens {
@@ -17,10 +16,7 @@ class Credits : public StandIn {
     addBackdrop({0, 0, 0});
     after(56000, [this] {
       pauseTrack(music_);
-      engine::Scenes& scenes = rt.scenes();
-      scenes.remove("end");  // this module is freed only after the frame
-      app::removeAllLevels(scenes);
-      scenes.gotoScene(app::kMainMenu);
+      report(kit::Outcome::Done);
     });
     loadTrack(music_, "epibgm.wav", true);
     if (state.replay) playTrack(music_, -1);
@@ -35,8 +31,9 @@ class Credits : public StandIn {
 
 }  // namespace
 
-void addCredits(engine::Scenes& scenes, app::GameState& state) {
-  scenes.add("end", [&state](engine::Runtime& rt) { return std::make_unique<Credits>(rt, state); });
+void addCredits(engine::Scenes& scenes, kit::Context context) {
+  scenes.add("end",
+             [context](engine::Runtime& rt) { return std::make_unique<Credits>(rt, context); });
 }
 
 }  // namespace screens

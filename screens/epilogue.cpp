@@ -21,7 +21,7 @@ class Epilogue : public StandIn {
     after(145000, [this] {
       pauseTrack(narration_);
       pauseTrack(music_);
-      leaveFor("end");
+      report(kit::Outcome::Done);
     });
     loadTrack(music_, "epibgm.wav", true);
     if (state.replay) playTrack(music_, 0);  // once: the rest may be narration or silence
@@ -39,9 +39,9 @@ class Epilogue : public StandIn {
 
 }  // namespace
 
-void addEpilogue(engine::Scenes& scenes, app::GameState& state) {
+void addEpilogue(engine::Scenes& scenes, kit::Context context) {
   scenes.add("epi",
-             [&state](engine::Runtime& rt) { return std::make_unique<Epilogue>(rt, state); });
+             [context](engine::Runtime& rt) { return std::make_unique<Epilogue>(rt, context); });
 }
 
 }  // namespace screens

@@ -14,7 +14,7 @@ class How : public StandIn {
 
   void create() override {
     addBackdrop({0.2, 0.2, 0.2});
-    after(6000, [this] { leaveFor("game scene"); });
+    after(6000, [this] { report(kit::Outcome::Done); });
   }
 
   void didShow() override {
@@ -32,8 +32,8 @@ class How : public StandIn {
 
 }  // namespace
 
-void addHow(engine::Scenes& scenes, app::GameState& state) {
-  scenes.add("how", [&state](engine::Runtime& rt) { return std::make_unique<How>(rt, state); });
+void addHow(engine::Scenes& scenes, kit::Context context) {
+  scenes.add("how", [context](engine::Runtime& rt) { return std::make_unique<How>(rt, context); });
 }
 
 }  // namespace screens

@@ -28,7 +28,7 @@ class Intro : public StandIn {
           pauseTrack(narration_);
           pauseTrack(music_);
           rt.touch().releaseFocus();
-          leaveFor("chart");
+          report(kit::Outcome::Done);
         }
         return true;
       };
@@ -37,7 +37,7 @@ class Intro : public StandIn {
       if (skipped_) return;
       pauseTrack(narration_);
       pauseTrack(music_);
-      leaveFor("chart");
+      report(kit::Outcome::Done);
     });
     loadTrack(music_, "creepyintro.wav", true);
     if (state.replay) playTrack(music_, -1);
@@ -61,8 +61,9 @@ class Intro : public StandIn {
 
 }  // namespace
 
-void addIntro(engine::Scenes& scenes, app::GameState& state) {
-  scenes.add("intro", [&state](engine::Runtime& rt) { return std::make_unique<Intro>(rt, state); });
+void addIntro(engine::Scenes& scenes, kit::Context context) {
+  scenes.add("intro",
+             [context](engine::Runtime& rt) { return std::make_unique<Intro>(rt, context); });
 }
 
 }  // namespace screens

@@ -6,8 +6,6 @@ namespace screens {
 
 namespace {
 
-constexpr engine::Color kPressTint{0.5, 0.5, 0.5};
-
 class Menu : public StandIn {
  public:
   using StandIn::StandIn;
@@ -22,16 +20,14 @@ class Menu : public StandIn {
   void didShow() override {
     loadTrack(music_, "start bg.wav", true);
     playTrack(music_, -1);
-    play_->onTouch = press(play_.get(), [this] {
-      play_->tint = {1, 1, 1};
+    makeButton(play_, [this] {
+      play_->tint = kit::kUntinted;
       pauseTrack(music_);
-      rt.touch().releaseFocus();
-      leaveFor("intro");
+      report(kit::Outcome::Play);
     });
-    about_->onTouch = press(about_.get(), [this] {
-      rt.scenes().showOverlay("about");
-      about_->tint = {1, 1, 1};
-      rt.touch().releaseFocus();
+    makeButton(about_, [this] {
+      about_->tint = kit::kUntinted;
+      report(kit::Outcome::About);
     });
     const double restY = rt.canvasH() - 100;
     after(4000, [this, restY] {
@@ -49,28 +45,9 @@ class Menu : public StandIn {
  private:
   std::shared_ptr<engine::Image> button(const std::string& name, const std::string& file, double x,
                                         double y) {
-    auto b = make<engine::Image>(file, 321.1, 113.4);
-    b->name = name;
-    b->x = x;
-    b->y = y;
+    auto b = image(name, file, 321.1, 113.4, x, y);
     add(b);
     return b;
-  }
-
-  // Began takes the focus and the press tint; ended runs the steps (which give the focus
-  // back); a cancelled touch only gives the focus back.
-  engine::TouchHandler press(engine::Image* b, std::function<void()> steps) {
-    return [this, b, steps](const engine::TouchEvent& e) {
-      if (e.phase == engine::Phase::Began) {
-        rt.touch().setFocus(b->shared_from_this());
-        b->tint = kPressTint;
-      } else if (e.phase == engine::Phase::Ended) {
-        steps();
-      } else if (e.phase == engine::Phase::Cancelled) {
-        rt.touch().releaseFocus();
-      }
-      return true;
-    };
   }
 
   std::shared_ptr<engine::Image> play_, about_;
@@ -79,9 +56,9 @@ class Menu : public StandIn {
 
 }  // namespace
 
-void addMenu(engine::Scenes& scenes, app::GameState& state) {
+void addMenu(engine::Scenes& scenes, kit::Context context) {
   scenes.add("mainMenue",
-             [&state](engine::Runtime& rt) { return std::make_unique<Menu>(rt, state); });
+             [context](engine::Runtime& rt) { return std::make_unique<Menu>(rt, context); });
 }
 
 }  // namespace screens

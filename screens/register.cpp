@@ -4,16 +4,16 @@
 
 namespace screens {
 
-void registerScenes(engine::Scenes& scenes, app::GameState& state) {
-  addSplash(scenes, state);
-  addMenu(scenes, state);
-  addAbout(scenes, state);
-  addIntro(scenes, state);
-  addChart(scenes, state);
-  addHow(scenes, state);
-  addTutorialPages(scenes, state);
-  addEpilogue(scenes, state);
-  addCredits(scenes, state);
+void registerScenes(engine::Scenes& scenes, kit::Context context) {
+  addSplash(scenes, context);
+  addMenu(scenes, context);
+  addAbout(scenes, context);
+  addIntro(scenes, context);
+  addChart(scenes, context);
+  addHow(scenes, context);
+  addTutorialPages(scenes, context);
+  addEpilogue(scenes, context);
+  addCredits(scenes, context);
 }
 
 }  // namespace screens

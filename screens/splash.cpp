@@ -11,15 +11,15 @@ class Splash : public StandIn {
   using StandIn::StandIn;
   void create() override {
     addBackdrop({1, 1, 1}, {0, 0, 0});
-    after(5000, [this] { leaveFor("mainMenue"); });
+    after(5000, [this] { report(kit::Outcome::Done); });
   }
 };
 
 }  // namespace
 
-void addSplash(engine::Scenes& scenes, app::GameState& state) {
+void addSplash(engine::Scenes& scenes, kit::Context context) {
   scenes.add("splashscreen",
-             [&state](engine::Runtime& rt) { return std::make_unique<Splash>(rt, state); });
+             [context](engine::Runtime& rt) { return std::make_unique<Splash>(rt, context); });
 }
 
 }  // namespace screens

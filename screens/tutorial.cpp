@@ -3,7 +3,6 @@
 // skips it.
 #include <string>
 
-#include "app/flow.h"
 #include "screens/standin.h"
 
 namespace screens {
@@ -21,8 +20,8 @@ constexpr PageSpec kPages[6] = {
 
 class TutorialPage : public StandIn {
  public:
-  TutorialPage(engine::Runtime& rt, app::GameState& state, int level)
-      : StandIn(rt, state), level_(level) {}
+  TutorialPage(engine::Runtime& runtime, kit::Context context, int level)
+      : StandIn(runtime, context), level_(level) {}
 
   void load() override { state.replay = true; }
 
@@ -33,7 +32,7 @@ class TutorialPage : public StandIn {
     after(page.clipAtMs, [this] {
       if (state.replay) playTrack(clip_, 0);
     });
-    after(13000, [this] { leaveFor(app::kLevelScenes[level_]); });
+    after(13000, [this] { report(kit::Outcome::Done); });
   }
 
   void willHide() override { dropTrack(clip_); }
@@ -46,10 +45,10 @@ class TutorialPage : public StandIn {
 
 }  // namespace
 
-void addTutorialPages(engine::Scenes& scenes, app::GameState& state) {
+void addTutorialPages(engine::Scenes& scenes, kit::Context context) {
   for (int n = 1; n <= 5; ++n)
-    scenes.add("how" + std::to_string(n), [&state, n](engine::Runtime& rt) {
-      return std::make_unique<TutorialPage>(rt, state, n);
+    scenes.add("how" + std::to_string(n), [context, n](engine::Runtime& rt) {
+      return std::make_unique<TutorialPage>(rt, context, n);
     });
 }
 

@@ -68,8 +68,8 @@ TEST(EngineTimers, PauseResumeCancelAndRepeatCount) {
 TEST(EngineTimers, CallbackMayCancelItselfAndOthers) {
   engine::Runtime rt(config());
   int a = 0, b = 0;
-  engine::TimerId tb = 0;
-  engine::TimerId ta = 0;
+  engine::TimerId tb;
+  engine::TimerId ta;
   ta = rt.timers().start(
       10, engine::kForever,
       [&] {

@@ -66,11 +66,11 @@ TEST(EngineAudio, ChannelsFollowTheClockAndTheJournalRecordsEveryStep) {
   rt.audio().open();
   const engine::SoundId chime = rt.audio().load("success.wav", false, engine::kNoScope);
   const engine::SoundId music = rt.audio().load("game bg 1.wav", true, engine::kNoScope);
-  ASSERT_NE(chime, 0u);
+  ASSERT_TRUE(chime);
   EXPECT_NEAR(rt.audio().length(chime), 500, 1);
-  const int cm = rt.audio().play(music, -1, engine::kNoScope);
-  const int cc = rt.audio().play(chime, 0, engine::kNoScope);
-  EXPECT_NE(cm, cc);
+  const engine::ChannelId cm = rt.audio().play(music, -1, engine::kNoScope);
+  const engine::ChannelId cc = rt.audio().play(chime, 0, engine::kNoScope);
+  EXPECT_TRUE(cm != cc);
   for (int i = 0; i < 12; ++i) rt.step();  // 400 ms
   EXPECT_TRUE(rt.audio().playing(cc));
   for (int i = 0; i < 4; ++i) rt.step();  // 533 ms: the chime has ended, the loop goes on
@@ -95,9 +95,9 @@ TEST(EngineAudio, UndecodableSoundIsNamedAndPlaysNothing) {
   a.touch("hurt.wav", "not a sound");
   engine::Runtime rt(at(a.dir));
   rt.audio().open();
-  EXPECT_EQ(rt.audio().load("hurt.wav", false, engine::kNoScope), 0u);
+  EXPECT_FALSE(rt.audio().load("hurt.wav", false, engine::kNoScope));
   EXPECT_NE(rt.audio().lastError().find("hurt.wav"), std::string::npos);
-  EXPECT_EQ(rt.audio().play(0, 0, engine::kNoScope), -1);
+  EXPECT_FALSE(rt.audio().play({}, 0, engine::kNoScope));
 }
 
 TEST(EngineContacts, CategoriesMasksOrderAndRemoval) {

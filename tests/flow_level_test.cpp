@@ -151,12 +151,11 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     SCOPED_TRACE(c.panel);
     level::LevelSpec table = level::level0();
     table.number = c.number;
-    table.sceneName = app::kLevelScenes[c.number];
+    table.sceneName = kit::kLevelScenes[c.number];
     table.targetScore = 150;
-    table.successScene = c.panel;
     LevelGame g;
     g.rt().scenes().add(table.sceneName, [&g, &table](engine::Runtime& rt) {
-      return std::make_unique<level::LevelScene>(rt, g.state(), table);
+      return std::make_unique<level::LevelScene>(rt, g.context(), table);
     });
     g.play(table.sceneName);
     g.land(kDodo);  // one catch short

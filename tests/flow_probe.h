@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/flow.h"
+#include "kit/names.h"
 #include "tests/harness.h"
 
 namespace flowtest {
@@ -18,21 +19,21 @@ namespace flowtest {
 // The pause button's place and size on every probe level.
 constexpr double kPauseX = 60, kPauseY = 60;
 
-class ProbeLevel : public engine::Scene {
+class ProbeLevel : public kit::GameScene {
  public:
-  ProbeLevel(engine::Runtime& rt, app::GameState& state, int level, std::optional<int> target,
+  ProbeLevel(engine::Runtime& runtime, kit::Context context, int level, std::optional<int> target,
              std::shared_ptr<std::vector<std::string>> log)
-      : Scene(rt), state_(state), level_(level), target_(target), log_(log) {}
+      : GameScene(runtime, context), level_(level), target_(target), log_(log) {}
 
   void load() override {
-    state_.level = level_;
-    state_.replayBg = true;
-    state_.transferScore = [this] { transfer(); };
-    state_.timerS = every(100, [this] { state_.transferScore(); });
+    state.level = level_;
+    state.replayBg = true;
+    state.transferScore = [this] { transfer(); };
+    state.timerS = every(100, [this] { state.transferScore(); });
     note("load");
   }
   void create() override {
-    state_.score = 0;
+    state.score = 0;
     auto pause = make<engine::Image>("pause.png", 40, 60);
     pause->name = "pause button";
     pause->x = kPauseX;
@@ -42,15 +43,15 @@ class ProbeLevel : public engine::Scene {
       if (e.phase == engine::Phase::Began) rt.touch().setFocus(raw->shared_from_this());
       if (e.phase == engine::Phase::Ended) {
         ++pausePresses;
-        rt.scenes().showOverlay("pause");
         rt.touch().releaseFocus();
+        report(kit::Outcome::Pause);
       }
       return true;
     };
     add(pause);
   }
   void didShow() override {
-    if (!state_.replayBg) return;
+    if (!state.replayBg) return;
     music_ = loadStream("game bg 1.wav");
     musicChannel = play(music_, -1);
   }
@@ -73,41 +74,41 @@ class ProbeLevel : public engine::Scene {
   void die() {
     rt.touch().releaseFocus();
     rt.audio().pause(musicChannel);
-    rt.scenes().showOverlay("death scene");
+    report(kit::Outcome::Died);
   }
   // A landing that adds points (the score rises at once; S follows at the next transfer).
-  void land(int points) { state_.score = state_.score.value_or(0) + points; }
+  void land(int points) { state.score = state.score.value_or(0) + points; }
   // A one-shot timer of the level (it dies with the level).
   void later(double ms, std::function<void()> fn) { after(ms, std::move(fn)); }
 
   int pausePresses = 0;
-  int musicChannel = -1;
+  engine::ChannelId musicChannel;
 
  private:
   void transfer() {
-    state_.S = state_.score;
-    if (!target_ || state_.score.value_or(0) < *target_) return;
-    rt.scenes().showOverlay(level_ == 5 ? "successFinal" : "success");
+    state.S = state.score;
+    if (!target_ || state.score.value_or(0) < *target_) return;
     rt.audio().pause(musicChannel);
-    rt.timers().pause(state_.timerS);
+    rt.timers().pause(state.timerS);
     rt.touch().releaseFocus();
+    report(kit::Outcome::Won);
   }
   void note(const std::string& what) {
     if (log_) log_->push_back(name() + ":" + what);
   }
 
-  app::GameState& state_;
   const int level_;
   const std::optional<int> target_;
   std::shared_ptr<std::vector<std::string>> log_;
-  engine::SoundId music_ = 0;
+  engine::SoundId music_;
 };
 
 // The files that are heard right now (on channels that play and are not paused).
 inline std::vector<std::string> heard(engine::Runtime& rt) {
   std::vector<std::string> out;
   for (int c = 0; c < engine::Audio::kChannels; ++c)
-    if (rt.audio().playing(c)) out.push_back(rt.audio().fileOn(c));
+    if (rt.audio().playing(engine::ChannelId{c}))
+      out.push_back(rt.audio().fileOn(engine::ChannelId{c}));
   return out;
 }
 
@@ -121,8 +122,8 @@ struct ProbeGame : harness::Game {
       : Game(screenW, screenH) {
     for (int n = 0; n <= 5; ++n) {
       const std::optional<int> t = n == 0 ? std::nullopt : target;
-      rt().scenes().add(app::kLevelScenes[n], [this, n, t](engine::Runtime& r) {
-        return std::make_unique<ProbeLevel>(r, state(), n, t, log);
+      rt().scenes().add(kit::kLevelScenes[n], [this, n, t](engine::Runtime& r) {
+        return std::make_unique<ProbeLevel>(r, context(), n, t, log);
       });
     }
   }

@@ -249,10 +249,9 @@ TEST(LevelPause, ThePauseButtonOpensThePauseOverlayAndTheLevelRunsOn) {
 const level::LevelSpec& targetTable() {
   static const level::LevelSpec table = [] {
     level::LevelSpec s = level::level0();
-    s.sceneName = "target level";
+    s.sceneName = "game scene3";
     s.number = 3;
     s.targetScore = 100;
-    s.successScene = "success";
     return s;
   }();
   return table;
@@ -260,10 +259,10 @@ const level::LevelSpec& targetTable() {
 
 TEST(LevelOutcome, ReachingTheTargetOpensTheSuccessOverlayOnce) {
   Level g(800, 1200, "");
-  g.rt().scenes().add("target level", [&g](engine::Runtime& rt) {
-    return std::make_unique<level::LevelScene>(rt, g.state(), targetTable());
+  g.rt().scenes().add("game scene3", [&g](engine::Runtime& rt) {
+    return std::make_unique<level::LevelScene>(rt, g.context(), targetTable());
   });
-  g.start("target level");
+  g.start("game scene3");
   EXPECT_EQ(g.state().level, 3);
   auto& scene = *static_cast<level::LevelScene*>(g.rt().scenes().current());
   g.parkSwimmers();

@@ -171,8 +171,8 @@ TEST_P(LevelRegime, DurationsComeFromTheRangeOfTheScore) {
 INSTANTIATE_TEST_SUITE_P(Scores, LevelRegime,
                          ::testing::Values(RegimeCase{0, false}, RegimeCase{4800, false},
                                            RegimeCase{5000, false}, RegimeCase{5050, true}),
-                         [](const ::testing::TestParamInfo<RegimeCase>& info) {
-                           return "score" + std::to_string(info.param.score);
+                         [](const ::testing::TestParamInfo<RegimeCase>& tp) {
+                           return "score" + std::to_string(tp.param.score);
                          });
 
 TEST(LevelTraffic, ACrossingOfZeroOrLessIsNeverSeenAndIsBackAtTheStartOnTheNextTick) {

@@ -28,7 +28,7 @@ std::string textOf(ProbeGame& g, const std::string& name) {
 
 // Starts level n and opens the panel asked for the way the level would.
 void open(ProbeGame& g, int level, const std::string& which) {
-  g.start(app::kLevelScenes[level]);
+  g.start(kit::kLevelScenes[level]);
   g.frame();
   if (which == "pause") g.tapOn("pause button");
   if (which == "death scene") g.level()->die();
@@ -206,14 +206,16 @@ TEST(OverlayPanels, AButtonActsWhereverTheFingerIsLifted) {
   }
 }
 
-TEST(OverlayPanels, ACancelledTouchChangesNothingAndGivesTheFocusBack) {
+TEST(OverlayPanels, ACancelledTouchChangesNothingButTheTintAndGivesTheFocusBack) {
   ProbeGame g;
   open(g, 2, "pause");
   auto [bx, by] = g.at("Restart button");
   g.down(bx, by);
   g.frame();
+  EXPECT_EQ(harness::find(g.rt(), "Restart button")->tint, (engine::Color{0.5, 0.5, 0.5}));
   g.cancel(bx, by);
   g.frame();
+  EXPECT_EQ(harness::find(g.rt(), "Restart button")->tint, (engine::Color{1, 1, 1}));
   EXPECT_EQ(g.overlay(), "pause");
   EXPECT_EQ(g.scene(), "game scene2");
   EXPECT_EQ(g.rt().touch().focus(), nullptr);
@@ -248,11 +250,11 @@ TEST(OverlayPanels, RestartAndNextLeadByLevelThroughThePageToAFreshLevel) {
     g.wait(100);  // the panel's line is under way
     g.state().replayBg = false;
     g.tapOn(c.button);
-    const std::string page = app::kTutorialPages[c.lands];
+    const std::string page = kit::kTutorialPages[c.lands];
     EXPECT_EQ(g.scene(), page);
     EXPECT_EQ(g.log->back(),
-              std::string(app::kLevelScenes[c.level]) + ":destroy panel=fading ahead=");
-    EXPECT_FALSE(g.rt().scenes().loaded(app::kLevelScenes[c.level]));
+              std::string(kit::kLevelScenes[c.level]) + ":destroy panel=fading ahead=");
+    EXPECT_FALSE(g.rt().scenes().loaded(kit::kLevelScenes[c.level]));
     const bool pause = std::string(c.panel) == "pause";
     // The death and success panels set replayBg; pause leaves it to the page and level.
     EXPECT_EQ(g.state().replayBg, !pause || c.lands == 0);
@@ -269,8 +271,8 @@ TEST(OverlayPanels, RestartAndNextLeadByLevelThroughThePageToAFreshLevel) {
     g.wait(400);
     EXPECT_EQ(panel(g, c.panel), nullptr);
     g.wait(c.lands == 0 ? 6000 : 13000);
-    EXPECT_EQ(g.scene(), app::kLevelScenes[c.lands]);
-    EXPECT_EQ(g.loads(app::kLevelScenes[c.lands]), c.lands == c.level ? 2 : 1);
+    EXPECT_EQ(g.scene(), kit::kLevelScenes[c.lands]);
+    EXPECT_EQ(g.loads(kit::kLevelScenes[c.lands]), c.lands == c.level ? 2 : 1);
     EXPECT_EQ(g.state().level, c.lands);
     EXPECT_EQ(g.state().score, 0);
     g.wait(100);
@@ -288,7 +290,7 @@ TEST(OverlayPanels, MainMenuFromEveryPanelLeadsToAFreshlyBuiltMenu) {
     g.tapOn("Main Menu button");
     EXPECT_EQ(g.scene(), "mainMenue");
     EXPECT_EQ(g.log->back(), "game scene4:destroy panel=fading ahead=");
-    for (const char* level : app::kLevelScenes) EXPECT_FALSE(g.rt().scenes().loaded(level));
+    for (const char* level : kit::kLevelScenes) EXPECT_FALSE(g.rt().scenes().loaded(level));
     const bool pause = std::string(which) == "pause";
     EXPECT_EQ(g.state().replayBg, !pause);
     // The menu opens from the beginning: its buttons still below the canvas, its music new.
@@ -339,7 +341,7 @@ TEST(OverlayPanels, TheLineStartsTenMillisecondsAfterThePanelOpens) {
         Case{"successFinal", 5, "HA HA HA.wav"}}) {
     SCOPED_TRACE(c.panel);
     ProbeGame g(1000);
-    g.start(app::kLevelScenes[c.level]);
+    g.start(kit::kLevelScenes[c.level]);
     g.frame();
     const double opened = g.rt().now();
     g.rt().scenes().showOverlay(c.panel);
@@ -359,17 +361,49 @@ TEST(OverlayPanels, AButtonReleasedWithinTenMillisecondsLeavesBeforeTheLinePlays
     ProbeGame g;
     g.start("game scene1");
     g.frame();
-    g.down(kShadeX, kShadeY);  // the finger is on the water when the fourth head lands
-    g.frame();
     g.level()->die();
     auto [x, y] = g.at(button);
+    g.down(x, y);
     g.up(x, y);
-    g.frame();  // the release comes before the line's 10 ms are up
+    g.frame();  // press and release come before the line's 10 ms are up
     EXPECT_EQ(g.scene(), std::string(button) == "Restart button" ? "how1" : "mainMenue");
     g.wait(600);
     EXPECT_TRUE(harness::sounds(g.rt(), "play", "I would rather.wav").empty());
     EXPECT_EQ(harness::sounds(g.rt(), "release", "I would rather.wav").size(), 1u);
   }
+}
+
+TEST(OverlayPanels, AFingerHeldWhileAPanelOpensDoesNothingToItToItsEnd) {
+  ProbeGame g;
+  g.start("game scene1");
+  g.frame();
+  g.down(kShadeX, kShadeY);  // the finger is on the water when the fourth head lands
+  g.frame();
+  g.level()->die();
+  auto [x, y] = g.at("Main Menu button");
+  g.move(x, y);
+  g.frame();
+  g.up(x, y);
+  g.frame();
+  EXPECT_EQ(g.scene(), "game scene1");
+  EXPECT_EQ(g.overlay(), "death scene");
+  EXPECT_EQ(harness::find(g.rt(), "Main Menu button")->tint, (engine::Color{1, 1, 1}));
+  // The next touch is the panel's.
+  g.tap(x, y);
+  EXPECT_EQ(g.scene(), "mainMenue");
+}
+
+TEST(OverlayPanels, TheShadeCoversAWideCanvasToItsSides) {
+  ProbeGame g(std::nullopt, 3000, 1000);
+  ASSERT_GT(g.rt().canvasW(), 2000);
+  open(g, 0, "pause");
+  const engine::DisplayObject* shade = harness::find(g.rt(), "OverlayShade");
+  ASSERT_NE(shade, nullptr);
+  for (double x : {2.0, g.rt().canvasW() - 2.0}) EXPECT_TRUE(shade->contains(x, 10)) << x;
+  g.tap(g.rt().canvasW() - 2.0, 600);
+  g.wait(400);
+  EXPECT_EQ(g.overlay(), "")
+      << "the touch at the side closed the panel: it did not reach the level";
 }
 
 TEST(OverlayPanels, AnOutcomeAskedForUnderPauseTakesItsPlaceAtOnce) {
@@ -411,7 +445,7 @@ TEST(OverlayPanels, ContinueLeadsToTheEpilogueAfterTheAllLevelsRemoval) {
   g.tapOn("Continue button");
   EXPECT_EQ(g.scene(), "epi");
   EXPECT_EQ(g.log->back(), "game scene5:destroy panel=fading ahead=");
-  for (const char* level : app::kLevelScenes) EXPECT_FALSE(g.rt().scenes().loaded(level));
+  for (const char* level : kit::kLevelScenes) EXPECT_FALSE(g.rt().scenes().loaded(level));
   EXPECT_TRUE(g.state().replayBg);
   EXPECT_EQ(harness::sounds(g.rt(), "pause", "HA HA HA.wav").size(), 1u);
 }

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/canvas.h"
-#include "app/flow.h"
+#include "app/game.h"
 
 namespace scenario {
 
@@ -72,7 +72,7 @@ Session::Session(int screenW, int screenH, std::uint32_t seed) {
   hc.canvasH = c.h;
   hc.seed = seed;
   host_ = std::make_unique<engine::Headless>(hc);
-  app::registerScenes(rt().scenes(), state_);
+  game_ = std::make_unique<app::Game>(rt());
 }
 
 bool Session::start(const std::string& scene) {
@@ -90,7 +90,7 @@ nlohmann::json Session::dump() {
   j["scene"] = cur.empty() ? nlohmann::json(nullptr) : nlohmann::json(cur);
   j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
   j["state"] = {
-      {"level", orNull(state_.level)}, {"score", orNull(state_.score)}, {"S", orNull(state_.S)}};
+      {"level", orNull(state().level)}, {"score", orNull(state().score)}, {"S", orNull(state().S)}};
   nlohmann::json objects = nlohmann::json::array();
   for (const engine::Group* layer : r.layers()) {
     const std::string scene = layer == &r.topLayer() ? std::string() : layer->name;
@@ -103,7 +103,7 @@ nlohmann::json Session::dump() {
         {{"t", e.t},
          {"op", e.op},
          {"file", e.file.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.file)},
-         {"channel", e.channel < 0 ? nlohmann::json(nullptr) : nlohmann::json(e.channel)},
+         {"channel", e.channel ? nlohmann::json(e.channel.value()) : nlohmann::json(nullptr)},
          {"loops", e.loops}});
   }
   j["audio"] = std::move(audio);

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/game_state.h"
+#include "app/game.h"
 #include "engine/headless.h"
 
 namespace scenario {
@@ -21,7 +21,9 @@ class Session {
 
   engine::Headless& host() { return *host_; }
   engine::Runtime& rt() { return host_->rt(); }
-  app::GameState& state() { return state_; }
+  kit::GameState& state() { return game_->state(); }
+  // What scenes are built with, for tests that register scenes of their own.
+  kit::Context context() { return game_->context(); }
 
   // Goes to the scene as the game would; false when there is no scene of that name.
   bool start(const std::string& scene);
@@ -34,7 +36,9 @@ class Session {
   int runScript(std::istream& script, std::ostream& err);
 
  private:
-  app::GameState state_;
+  // Before the host: the scenes refer to the game's state and flow until the runtime
+  // that holds them is gone.
+  std::unique_ptr<app::Game> game_;
   std::unique_ptr<engine::Headless> host_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "engine/types.h"
 
-namespace app {
+namespace kit {
 
 struct GameState {
   // The level being played, or the one last played; set when a level's module loads.
@@ -16,7 +16,7 @@ struct GameState {
   // The copy of `score` that the outcome panels show, refreshed by timerS.
   std::optional<int> S;
   // The loaded level's score-transfer timer, every 100 ms.
-  engine::TimerId timerS = 0;
+  engine::TimerId timerS;
   // The loaded level's score transfer (and success check), called by timerS.
   std::function<void()> transferScore;
   // Only ever set to true: a level and the page "how" start their music while it is.
@@ -25,4 +25,4 @@ struct GameState {
   bool replay = false;
 };
 
-}  // namespace app
+}  // namespace kit

@@ -1,0 +1,24 @@
+#include "app/game.h"
+
+#include <memory>
+
+#include "app/placeholder.h"
+#include "kit/names.h"
+#include "level/register.h"
+#include "overlays/register.h"
+#include "screens/register.h"
+
+namespace app {
+
+Game::Game(engine::Runtime& rt) : flow_(rt.scenes(), state_) {
+  engine::Scenes& scenes = rt.scenes();
+  level::registerScenes(scenes, context());
+  overlays::registerScenes(scenes, context());
+  screens::registerScenes(scenes, context());
+  // Levels still to be built stand in under their names, so the flow can be walked.
+  for (const char* name : kit::kLevelScenes)
+    if (!scenes.has(name))
+      scenes.add(name, [](engine::Runtime& r) { return std::make_unique<Placeholder>(r); });
+}
+
+}  // namespace app
