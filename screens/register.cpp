@@ -1,5 +1,6 @@
 #include "screens/register.h"
 
+#include "screens/page.h"
 #include "screens/standin.h"
 
 namespace screens {
@@ -10,7 +11,6 @@ void registerScenes(engine::Scenes& scenes, kit::Context context) {
   addAbout(scenes, context);
   addIntro(scenes, context);
   addChart(scenes, context);
-  addHow(scenes, context);
   addTutorialPages(scenes, context);
   addEpilogue(scenes, context);
   addCredits(scenes, context);
