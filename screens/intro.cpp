@@ -1,69 +1,73 @@
-// "intro": the story with its narration and music; a tap skips it from 4 s on, and it
-// moves on to the chart by itself at 145 s.
-#include "screens/standin.h"
+// "intro": the story of how it began, rising up a black screen under its narration and a
+// looping music. A tap skips it from 4 s on; it moves on to the chart by itself at 145 s.
+#include "kit/names.h"
+#include "screens/register.h"
+#include "screens/story.h"
 
 namespace screens {
 
 namespace {
 
-class Intro : public StandIn {
- public:
-  using StandIn::StandIn;
+using engine::Prop;
 
-  void load() override {
-    state.replay = true;
-    skipped_ = false;
-  }
+const ScreenObject kObjects[] = {
+    {.name = kStoryBackground,
+     .shape = Shape::Rect,
+     .width = 2000,
+     .height = 3000,
+     .x = fromCentre(0),
+     .y = fromCentre(0),
+     .tint = kit::kBlack},
+    // Its top edge starts at the canvas's bottom edge.
+    {.name = kStoryScroll,
+     .shape = Shape::Image,
+     .file = "intro.png",
+     .width = 1000,
+     .height = 5000,
+     .x = fromCentre(0),
+     .y = fromEnd(0),
+     .restY = at(-10000),
+     .anchorY = 0},
+    {.name = "skip hint",
+     .shape = Shape::Text,
+     .text = "Tap to Skip",
+     .size = 50,
+     .x = fromCentre(0),
+     .y = at(40),
+     .alpha = 0},
+    {.name = kScreenCurtain,
+     .shape = Shape::Rect,
+     .width = 3000,
+     .height = 3000,
+     .x = fromCentre(30),
+     .y = fromCentre(0)},
+};
 
-  void create() override {
-    background_ = addBackdrop({0, 0, 0});
-    loadTrack(narration_, "Intro Final.mp3", false);
-    after(10, [this] {
-      if (state.replay) playTrack(narration_, 0);
-    });
-    after(4000, [this] {
-      background_->onTouch = [this](const engine::TouchEvent& e) {
-        if (e.phase == engine::Phase::Ended) {
-          skipped_ = true;
-          pauseTrack(narration_);
-          pauseTrack(music_);
-          rt.touch().releaseFocus();
-          report(kit::Outcome::Done);
-        }
-        return true;
-      };
-    });
-    after(145000, [this] {
-      if (skipped_) return;
-      pauseTrack(narration_);
-      pauseTrack(music_);
-      report(kit::Outcome::Done);
-    });
-    loadTrack(music_, "creepyintro.wav", true);
-    if (state.replay) playTrack(music_, -1);
-  }
+const Cue kCues[] = {
+    {.atMs = 10,
+     .moves = {{.object = kScreenCurtain, .prop = Prop::Alpha, .to = at(0), .ms = 2000}}},
+    // A steady (H + 10000) / 255000 units a millisecond; the story moves on long before
+    // the picture has gone.
+    {.atMs = 1000, .moves = {{.object = kStoryScroll, .toRest = true, .ms = 255000}}},
+};
 
-  void willHide() override {
-    dropTrack(narration_);
-    dropTrack(music_);
-  }
-
-  void destroy() override {
-    willHide();
-    background_.reset();
-  }
-
- private:
-  bool skipped_ = false;
-  std::shared_ptr<engine::Rect> background_;
-  Track narration_, music_;
+const StorySpec kIntro = {
+    .sceneName = kit::kIntro,
+    .objects = kObjects,
+    .cues = kCues,
+    .narration = "Intro Final.mp3",
+    .music = "creepyintro.wav",
+    .musicLoops = true,
+    .tapFromMs = 4000,
+    .hint = "skip hint",
+    .hintFromMs = 8000,
+    .hintAlpha = 0.5,
 };
 
 }  // namespace
 
 void addIntro(engine::Scenes& scenes, kit::Context context) {
-  scenes.add("intro",
-             [context](engine::Runtime& rt) { return std::make_unique<Intro>(rt, context); });
+  addStory(scenes, context, kIntro);
 }
 
 }  // namespace screens

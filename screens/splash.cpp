@@ -1,24 +1,94 @@
-// "splashscreen": shown once at start-up; moves on to the menu after 5 s, whatever the
-// player does.
-#include "screens/standin.h"
+// "splashscreen": the makers' white card, shown once at start-up. It fades in from white
+// and moves on to the menu after 5 s, whatever the player does: it takes no touch.
+#include "kit/names.h"
+#include "screens/layout.h"
+#include "screens/register.h"
 
 namespace screens {
 
 namespace {
 
-class Splash : public StandIn {
+using engine::Prop;
+
+// The two makers of the credits' first card; the monogram is the second one's initial.
+constexpr const char* kFirstName = "Mara Quillon";
+constexpr const char* kSecondName = "Teo Brandt";
+constexpr const char* kMonogram = "T";
+// The monogram's letter stands on (cx, cy + 555) and the second name is written across
+// its foot. A capital has no descender, so the letter's bottom is the line's baseline:
+// the anchor sits at the font's ascent over its line height (485 of 620 in "BELLB.TTF").
+constexpr double kMonogramBaseline = 485.0 / 620.0;
+
+const ScreenObject kObjects[] = {
+    {.name = "background",
+     .shape = Shape::Rect,
+     .width = 2000,
+     .height = 3000,
+     .x = fromCentre(0),
+     .y = fromCentre(0)},
+    {.name = "logo",
+     .shape = Shape::Image,
+     .file = "vorlith.png",
+     .width = 500,
+     .height = 500,
+     .x = fromCentre(0),
+     .y = fromCentre(-350)},
+    {.name = "monogram",
+     .shape = Shape::Text,
+     .text = kMonogram,
+     .font = "BELLB.TTF",
+     .size = 500,
+     .x = fromCentre(0),
+     .y = fromCentre(555),
+     .anchorY = kMonogramBaseline,
+     .tint = kit::kBlack},
+    {.name = "first name",
+     .shape = Shape::Text,
+     .text = kFirstName,
+     .font = "pricedown bl.ttf",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(-48),
+     .tint = kit::kBlack},
+    {.name = "second name",
+     .shape = Shape::Text,
+     .text = kSecondName,
+     .font = "pricedown bl.ttf",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(475),
+     .tint = kit::kBlack},
+    {.name = "ScreenCurtain",
+     .shape = Shape::Rect,
+     .width = 3000,
+     .height = 3000,
+     .x = fromCentre(30),
+     .y = fromCentre(0)},
+};
+
+// The white curtain lifts: the logo and the black names come up out of the white.
+const Cue kCues[] = {
+    {.atMs = 10,
+     .moves = {{.object = "ScreenCurtain", .prop = Prop::Alpha, .to = at(0), .ms = 1500}}},
+};
+
+constexpr double kLeaveAtMs = 5000;
+
+class Splash : public Screen {
  public:
-  using StandIn::StandIn;
+  using Screen::Screen;
+
   void create() override {
-    addBackdrop({1, 1, 1}, {0, 0, 0});
-    after(5000, [this] { report(kit::Outcome::Done); });
+    build(kObjects);
+    startCues(kCues);
+    after(kLeaveAtMs, [this] { report(kit::Outcome::Done); });
   }
 };
 
 }  // namespace
 
 void addSplash(engine::Scenes& scenes, kit::Context context) {
-  scenes.add("splashscreen",
+  scenes.add(kit::kSplash,
              [context](engine::Runtime& rt) { return std::make_unique<Splash>(rt, context); });
 }
 

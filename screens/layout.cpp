@@ -1,0 +1,71 @@
+#include "screens/layout.h"
+
+#include <cassert>
+#include <memory>
+
+namespace screens {
+
+void Screen::build(std::span<const ScreenObject> table) {
+  table_ = table;
+  for (const ScreenObject& r : table) {
+    const double x = xAt(r.x), y = yAt(r.y);
+    engine::ObjectPtr o;
+    switch (r.shape) {
+      case Shape::Image:
+        o = image(r.name, r.file, r.width, r.height, x, y, r.tint);
+        break;
+      case Shape::Rect:
+        o = rect(r.name, r.width, r.height, x, y, r.tint);
+        break;
+      case Shape::Text:
+        o = text(r.name, r.text, r.size, x, y, r.tint, r.font);
+        break;
+    }
+    o->anchorX = r.anchorX;
+    o->anchorY = r.anchorY;
+    o->rotation = r.rotation;
+    o->alpha = r.alpha;
+    add(o);
+  }
+}
+
+const engine::ObjectPtr& Screen::object(std::string_view name) const {
+  for (const engine::ObjectPtr& o : viewPtr()->children())
+    if (o->name == name) return o;
+  assert(!"no object of that name on this screen");
+  static const engine::ObjectPtr none;
+  return none;
+}
+
+const ScreenObject& Screen::row(std::string_view name) const {
+  for (const ScreenObject& r : table_)
+    if (name == r.name) return r;
+  assert(!"no row of that name in this screen's table");
+  return table_.front();
+}
+
+double Screen::valueFor(engine::Prop prop, Along a) const {
+  return prop == engine::Prop::X ? xAt(a) : yAt(a);
+}
+
+void Screen::run(const Move& m) {
+  const engine::ObjectPtr& o = object(m.object);
+  if (!o) return;
+  if (m.onlyFrom && o->get(m.prop) != valueFor(m.prop, *m.onlyFrom)) return;
+  Along to = m.to;
+  if (m.toRest) {
+    const ScreenObject& r = row(m.object);
+    assert(r.restY && m.prop == engine::Prop::Y && "only a row with a resting place rests");
+    to = r.restY.value_or(r.y);
+  }
+  tween(o, {{m.prop, valueFor(m.prop, to)}}, m.ms);
+}
+
+void Screen::startCues(std::span<const Cue> cues) {
+  for (const Cue& c : cues)
+    timer(c.atMs, c.forever ? engine::kForever : 1, [this, &c] {
+      for (const Move& m : c.moves) run(m);
+    });
+}
+
+}  // namespace screens
