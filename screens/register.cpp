@@ -1,6 +1,5 @@
 #include "screens/register.h"
 
-#include "screens/page.h"
 #include "screens/standin.h"
 
 namespace screens {

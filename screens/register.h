@@ -17,4 +17,10 @@ void addAbout(engine::Scenes& scenes, kit::Context context);
 void addIntro(engine::Scenes& scenes, kit::Context context);
 void addChart(engine::Scenes& scenes, kit::Context context);
 
+// The level pages and the ending, one module each: "how" and "how1" to "how5", the
+// epilogue "epi" and the credits "end".
+void addTutorialPages(engine::Scenes& scenes, kit::Context context);
+void addEpilogue(engine::Scenes& scenes, kit::Context context);
+void addCredits(engine::Scenes& scenes, kit::Context context);
+
 }  // namespace screens

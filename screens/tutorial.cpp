@@ -4,44 +4,23 @@
 // with its instructions in place from the start and starts it at 6 s. No page takes a
 // touch.
 #include <memory>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "kit/names.h"
 #include "screens/page.h"
+#include "screens/register.h"
 
 namespace screens {
 
 namespace {
 
-// What an object of a page does at the swap.
-enum class Swap {
-  // Stays where it is (the background).
-  Stays,
-  // Moves up by 500 over 1000 ms (the title and its shadow).
-  Rises,
-  // Moves sideways by the page's pictureShift over 1000 ms, off the canvas (the picture).
-  Leaves,
-  // Comes up from below the canvas to restY over 2000 ms (the advice).
-  SlidesIn,
-};
-
-struct PageObject {
-  Piece piece;
-  Swap swap = Swap::Stays;
-  Coord restY = {};
-};
-
-struct PageSpec {
-  // The page's index in kit::kTutorialPages: its level.
-  int level;
-  // Bottom first; the curtain is drawn above them all.
-  std::vector<PageObject> objects;
-  const char* clip;
-  // The pages of levels 1 to 5 play their clip this long after they are made; "how" this
-  // long after it has been shown.
-  double clipAtMs;
-  double pictureShift = 0;
-};
+// The rows of the title card, which the swap sends off the canvas: the title (and the
+// shadow of page 2's) rises, the picture leaves sideways. Every row with a resting place
+// is advice, which the swap slides up to it.
+constexpr const char* kTitle = "title";
+constexpr const char* kTitleShadow = "title shadow";
+constexpr const char* kPicture = "picture";
 
 constexpr double kSwapAtMs = 7000;
 constexpr double kRiseBy = 500, kRiseMs = 1000;
@@ -50,6 +29,19 @@ constexpr double kSlideMs = 2000;
 constexpr double kLevelPageMs = 13000;
 constexpr double kEndlessPageMs = 6000;
 
+struct PageSpec {
+  // The page's level: its index in kit::kTutorialPages.
+  int level;
+  // Bottom first, the curtain last.
+  std::span<const ScreenObject> objects;
+  const char* clip;
+  // The pages of levels 1 to 5 play their clip this long after they are made; "how" this
+  // long after it has been shown.
+  double clipAtMs;
+  // How far the picture moves sideways at the swap.
+  double pictureShift = 0;
+};
+
 constexpr engine::Color kAdviceFill{0.5, 0.8, 0.71};
 constexpr engine::Color kInstructionFill{0.5, 0.6, 0.61};
 constexpr engine::Color kShadowFill{0.2, 0.2, 0.21};
@@ -57,485 +49,418 @@ constexpr double kShadowAlpha = 0.6;
 constexpr engine::Color kValueFill{1, 0.9, 0.91};
 
 // The two columns of the point values, and the values 180 to the right of their heads.
-constexpr Coord kLeftColumn = share(0.25, -50), kLeftValue = share(0.25, 130);
-constexpr Coord kRightColumn = share(0.75, -80), kRightValue = share(0.75, 100);
+constexpr Along kLeftColumn = fromShare(0.25, -50), kLeftValue = fromShare(0.25, 130);
+constexpr Along kRightColumn = fromShare(0.75, -80), kRightValue = fromShare(0.75, 100);
 
-Piece greenBackground(engine::Color tint) {
+constexpr ScreenObject greenBackground(engine::Color tint) {
   return {.name = "background",
-          .look = Look::Picture,
-          .content = "green background.png",
-          .w = 2000,
-          .h = 3000,
-          .x = centre(),
-          .y = centre(),
-          .colour = tint};
+          .shape = Shape::Image,
+          .file = "green background.png",
+          .width = 2000,
+          .height = 3000,
+          .x = fromCentre(0),
+          .y = fromCentre(0),
+          .tint = tint};
 }
 
-PageObject title(const char* line, engine::Color fill) {
-  return {.piece = {.name = "title",
-                    .look = Look::Line,
-                    .content = line,
-                    .size = 250,
-                    .x = centre(10),
-                    .y = centre(-500),
-                    .colour = fill},
-          .swap = Swap::Rises};
+constexpr ScreenObject title(const char* line, engine::Color fill) {
+  return {.name = kTitle,
+          .shape = Shape::Text,
+          .text = line,
+          .size = 250,
+          .x = fromCentre(10),
+          .y = fromCentre(-500),
+          .tint = fill};
 }
 
-const std::vector<PageSpec>& pages() {
-  static const std::vector<PageSpec>
-      list =
-          {
-              // The endless level's page: its instructions as they stand from the start.
-              {
-                  .level = 0,
-                  .objects =
-                      {
-                          {.piece = greenBackground({0.2, 0.2, 0.2})},
-                          {.piece = {.name = "head",
-                                     .look = Look::Picture,
-                                     .content = "deadly head.png",
-                                     .w = 445,
-                                     .h = 490,
-                                     .x = centre(10),
-                                     .y = centre(-250)}},
-                          {.piece = {.name = "AVOID!",
-                                     .look = Look::Line,
-                                     .content = "AVOID!",
-                                     .size = 250,
-                                     .x = centre(10),
-                                     .y = centre(100),
-                                     .colour = kInstructionFill}},
-                          {.piece = {.name = "to move left or right",
-                                     .look = Look::Line,
-                                     .content = "to move left or right",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(320),
-                                     .colour = kInstructionFill}},
-                          {.piece = {.name = "Click the buttons",
-                                     .look = Look::Line,
-                                     .content = "Click the buttons",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(250),
-                                     .colour = kInstructionFill}},
-                          {.piece = {.name = "to release the hook",
-                                     .look = Look::Line,
-                                     .content = "to release the hook",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(480),
-                                     .colour = kInstructionFill}},
-                          {.piece = {.name = "Click anywhere else",
-                                     .look = Look::Line,
-                                     .content = "Click anywhere else",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(410),
-                                     .colour = kInstructionFill}},
-                      },
-                  .clip = "Ambition.mp3",
-                  .clipAtMs = 3000,
-              },
-              // The rainy night: the same instructions, and what to avoid.
-              {
-                  .level = 1,
-                  .objects =
-                      {
-                          {.piece = greenBackground({0.3, 0.2, 0.25})},
-                          {.piece = {.name = "head",
-                                     .look = Look::Picture,
-                                     .content = "deadly head.png",
-                                     .w = 445,
-                                     .h = 490,
-                                     .x = centre(10),
-                                     .y = centre(-250 + 1500)},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(-250)},
-                          {.piece = {.name = "AVOID!",
-                                     .look = Look::Line,
-                                     .content = "AVOID!",
-                                     .size = 250,
-                                     .x = centre(10),
-                                     .y = centre(100 + 1500),
-                                     .colour = {0.7, 0.6, 0.61}},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(100)},
-                          {.piece = {.name = "to move left or right",
-                                     .look = Look::Line,
-                                     .content = "to move left or right",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(320 + 1500),
-                                     .colour = kInstructionFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(320)},
-                          {.piece = {.name = "Click the buttons",
-                                     .look = Look::Line,
-                                     .content = "Click the buttons",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(250 + 1500),
-                                     .colour = kInstructionFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(250)},
-                          {.piece = {.name = "to release the hook",
-                                     .look = Look::Line,
-                                     .content = "to release the hook",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(480 + 1500),
-                                     .colour = kInstructionFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(480)},
-                          {.piece = {.name = "Click anywhere else",
-                                     .look = Look::Line,
-                                     .content = "Click anywhere else",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(410 + 1500),
-                                     .colour = kInstructionFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(410)},
-                          title("level 1", {0.7, 0.6, 0.61}),
-                          {.piece = {.name = "picture",
-                                     .look = Look::Picture,
-                                     .content = "how1 pel.png",
-                                     .w = 728.4615384615385,
-                                     .h = 1121.5384615384614,
-                                     .x = edge(-350),
-                                     .y = centre(160)},
-                           .swap = Swap::Leaves},
-                      },
-                  .clip = "Martini.wav",
-                  .clipAtMs = 3000,
-                  .pictureShift = 900,
-              },
-              // The giant harmful head: like father, like son.
-              {
-                  .level = 2,
-                  .objects =
-                      {
-                          {.piece = greenBackground({0.9, 0.8, 0.75})},
-                          {.piece = {.name = "head",
-                                     .look = Look::Picture,
-                                     .content = "mega deadly head.png",
-                                     .w = 667.5,
-                                     .h = 735,
-                                     .x = centre(10),
-                                     .y = centre(-250 + 1500)},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(-200)},
-                          {.piece = {.name = "AVOID! shadow",
-                                     .look = Look::Line,
-                                     .content = "AVOID!",
-                                     .size = 250,
-                                     .x = centre(15),
-                                     .y = centre(120 + 3000),
-                                     .colour = kShadowFill,
-                                     .alpha = kShadowAlpha},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(320)},
-                          {.piece = {.name = "AVOID!",
-                                     .look = Look::Line,
-                                     .content = "AVOID!",
-                                     .size = 250,
-                                     .x = centre(10),
-                                     .y = centre(100 + 3000),
-                                     .colour = {0.9, 0.7, 0.71}},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(300)},
-                          {.piece = {.name = "like son?",
-                                     .look = Look::Line,
-                                     .content = "like son?",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(320 + 3000),
-                                     .colour = kAdviceFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(520)},
-                          {.piece = {.name = "like father,",
-                                     .look = Look::Line,
-                                     .content = "like father,",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(250 + 3000),
-                                     .colour = kAdviceFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(450)},
-                          {.piece = {.name = "picture",
-                                     .look = Look::Picture,
-                                     .content = "how2 pel.png",
-                                     .w = 1082.2222222222222,
-                                     .h = 1468.888888888889,
-                                     .x = at(530),
-                                     .y = centre()},
-                           .swap = Swap::Leaves},
-                          {.piece = {.name = "title shadow",
-                                     .look = Look::Line,
-                                     .content = "level 2",
-                                     .size = 250,
-                                     .x = centre(15),
-                                     .y = centre(-480),
-                                     .colour = kShadowFill,
-                                     .alpha = kShadowAlpha},
-                           .swap = Swap::Rises},
-                          title("level 2", {0.9, 0.7, 0.71}),
-                      },
-                  .clip = "monster.mp3",
-                  .clipAtMs = 3000,
-                  .pictureShift = -1200,
-              },
-              // The scare: the player's own evil likeness.
-              {
-                  .level = 3,
-                  .objects =
-                      {
-                          {.piece = greenBackground({0.4, 0.25, 0.35})},
-                          {.piece = {.name = "head",
-                                     .look = Look::Picture,
-                                     .content = "evil pel head.png",
-                                     .w = 611,
-                                     .h = 636,
-                                     .x = centre(-60),
-                                     .y = centre(-250 + 1500)},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(-200)},
-                          {.piece = {.name = "AVOID!",
-                                     .look = Look::Line,
-                                     .content = "AVOID!",
-                                     .size = 250,
-                                     .x = centre(10),
-                                     .y = centre(100 + 3000),
-                                     .colour = {0.7, 0.6, 0.51}},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(300)},
-                          {.piece = {.name = "by your own past",
-                                     .look = Look::Line,
-                                     .content = "by your own past",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(320 + 3000),
-                                     .colour = kAdviceFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(520)},
-                          {.piece = {.name = "Don't get trapped",
-                                     .look = Look::Line,
-                                     .content = "Don't get trapped",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(250 + 3000),
-                                     .colour = kAdviceFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(450)},
-                          {.piece = {.name = "picture",
-                                     .look = Look::Picture,
-                                     .content = "how3 pel.png",
-                                     .w = 865.8,
-                                     .h = 1768,
-                                     .x = centre(25),
-                                     .y = centre(550)},
-                           .swap = Swap::Leaves},
-                          title("level 3", {0.6, 0.5, 0.41}),
-                      },
-                  .clip = "part.mp3",
-                  .clipAtMs = 3000,
-                  .pictureShift = -1200,
-              },
-              // Twenty hooks: the point values, and the limit.
-              {
-                  .level = 4,
-                  .objects =
-                      {
-                          {.piece = {.name = "background",
-                                     .look = Look::Rectangle,
-                                     .w = 2000,
-                                     .h = 3000,
-                                     .x = centre(),
-                                     .y = centre(),
-                                     .colour = {0.8, 0.55, 0.55}}},
-                          {.piece = {.name = "use it wisely",
-                                     .look = Look::Line,
-                                     .content = "use it wisely",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(420 + 2000),
-                                     .colour = kValueFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(420)},
-                          {.piece = {.name = "you only have 20 chances",
-                                     .look = Look::Line,
-                                     .content = "you only have 20 chances",
-                                     .size = 80,
-                                     .x = centre(),
-                                     .y = centre(350 + 2000),
-                                     .colour = kValueFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(350)},
-                          {.piece = {.name = "picture",
-                                     .look = Look::Picture,
-                                     .content = "how4 pel.png",
-                                     .w = 789.1666666666667,
-                                     .h = 1215,
-                                     .x = at(390),
-                                     .y = centre(170)},
-                           .swap = Swap::Leaves},
-                          title("level 4", {1, 0.9, 0.91}),
-                          {.piece = {.name = "head1",
-                                     .look = Look::Picture,
-                                     .content = "head1.png",
-                                     .w = 178,
-                                     .h = 196,
-                                     .x = kLeftColumn,
-                                     .y = at(2400)},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(300)},
-                          {.piece = {.name = "value of head1",
-                                     .look = Look::Line,
-                                     .content = "50",
-                                     .size = 150,
-                                     .x = kLeftValue,
-                                     .y = at(2400),
-                                     .colour = kValueFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(300)},
-                          {.piece = {.name = "head2",
-                                     .look = Look::Picture,
-                                     .content = "head2.png",
-                                     .w = 192.8,
-                                     .h = 226,
-                                     .x = kLeftColumn,
-                                     .y = at(2750)},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(650)},
-                          {.piece = {.name = "value of head2",
-                                     .look = Look::Line,
-                                     .content = "55",
-                                     .size = 150,
-                                     .x = kLeftValue,
-                                     .y = at(2750),
-                                     .colour = kValueFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(650)},
-                          {.piece = {.name = "head3",
-                                     .look = Look::Picture,
-                                     .content = "head3.png",
-                                     .w = 178,
-                                     .h = 240.8,
-                                     .x = kRightColumn,
-                                     .y = at(2750)},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(650)},
-                          {.piece = {.name = "value of head3",
-                                     .look = Look::Line,
-                                     .content = "60",
-                                     .size = 150,
-                                     .x = kRightValue,
-                                     .y = at(2750),
-                                     .colour = kValueFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(650)},
-                          {.piece = {.name = "dodo head",
-                                     .look = Look::Picture,
-                                     .content = "dodo blorf.png",
-                                     .w = 180,
-                                     .h = 224.4,
-                                     .x = kRightColumn,
-                                     .y = at(2400)},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(300)},
-                          {.piece = {.name = "value of dodo head",
-                                     .look = Look::Line,
-                                     .content = "100",
-                                     .size = 150,
-                                     .x = kRightValue,
-                                     .y = at(2400),
-                                     .colour = kValueFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = at(300)},
-                      },
-                  .clip = "75.mp3",
-                  .clipAtMs = 2000,
-                  .pictureShift = -1200,
-              },
-              // Every head disguised: it's random.
-              {
-                  .level = 5,
-                  .objects =
-                      {
-                          {.piece = greenBackground({0.4, 0.35, 0.45})},
-                          {.piece = {.name = "head",
-                                     .look = Look::Picture,
-                                     .content = "dino.png",
-                                     .w = 563.4,
-                                     .h = 608.4,
-                                     .x = centre(),
-                                     .y = centre(-250 + 1500)},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(-200)},
-                          {.piece = {.name = "random!",
-                                     .look = Look::Line,
-                                     .content = "random!",
-                                     .size = 250,
-                                     .x = centre(10),
-                                     .y = centre(100 + 3000),
-                                     .colour = {0.9, 0.6, 0.61}},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(200)},
-                          {.piece = {.name = "could be me?",
-                                     .look = Look::Line,
-                                     .content = "could be me?",
-                                     .size = 90,
-                                     .x = centre(),
-                                     .y = centre(320 + 3000),
-                                     .colour = kAdviceFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(420)},
-                          {.piece = {.name = "Could be you,",
-                                     .look = Look::Line,
-                                     .content = "Could be you,",
-                                     .size = 100,
-                                     .x = centre(),
-                                     .y = centre(250 + 3000),
-                                     .colour = kAdviceFill},
-                           .swap = Swap::SlidesIn,
-                           .restY = centre(350)},
-                          {.piece = {.name = "picture",
-                                     .look = Look::Picture,
-                                     .content = "how5 pel.png",
-                                     .w = 816.3,
-                                     .h = 1207.8,
-                                     .x = centre(25),
-                                     .y = centre(300)},
-                           .swap = Swap::Leaves},
-                          title("level 5", {0.9, 0.6, 0.61}),
-                      },
-                  .clip = "physical.mp3",
-                  .clipAtMs = 2000,
-                  .pictureShift = -1200,
-              },
-          };
-  return list;
-}
+// The endless level's page: its instructions as they stand from the start.
+constexpr ScreenObject kHow[] = {
+    greenBackground({0.2, 0.2, 0.2}),
+    {.name = "head",
+     .shape = Shape::Image,
+     .file = "deadly head.png",
+     .width = 445,
+     .height = 490,
+     .x = fromCentre(10),
+     .y = fromCentre(-250)},
+    {.name = "AVOID!",
+     .shape = Shape::Text,
+     .text = "AVOID!",
+     .size = 250,
+     .x = fromCentre(10),
+     .y = fromCentre(100),
+     .tint = kInstructionFill},
+    {.name = "to move left or right",
+     .shape = Shape::Text,
+     .text = "to move left or right",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(320),
+     .tint = kInstructionFill},
+    {.name = "Click the buttons",
+     .shape = Shape::Text,
+     .text = "Click the buttons",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(250),
+     .tint = kInstructionFill},
+    {.name = "to release the hook",
+     .shape = Shape::Text,
+     .text = "to release the hook",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(480),
+     .tint = kInstructionFill},
+    {.name = "Click anywhere else",
+     .shape = Shape::Text,
+     .text = "Click anywhere else",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(410),
+     .tint = kInstructionFill},
+    kCurtain,
+};
 
-// What the pages share: the objects of their table under the curtain, and their clip.
-class TutorialPage : public TableScreen {
+// The rainy night: the same instructions, coming up from 1500 below their places.
+constexpr ScreenObject kHow1[] = {
+    greenBackground({0.3, 0.2, 0.25}),
+    {.name = "head",
+     .shape = Shape::Image,
+     .file = "deadly head.png",
+     .width = 445,
+     .height = 490,
+     .x = fromCentre(10),
+     .y = fromCentre(-250 + 1500),
+     .restY = fromCentre(-250)},
+    {.name = "AVOID!",
+     .shape = Shape::Text,
+     .text = "AVOID!",
+     .size = 250,
+     .x = fromCentre(10),
+     .y = fromCentre(100 + 1500),
+     .restY = fromCentre(100),
+     .tint = {0.7, 0.6, 0.61}},
+    {.name = "to move left or right",
+     .shape = Shape::Text,
+     .text = "to move left or right",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(320 + 1500),
+     .restY = fromCentre(320),
+     .tint = kInstructionFill},
+    {.name = "Click the buttons",
+     .shape = Shape::Text,
+     .text = "Click the buttons",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(250 + 1500),
+     .restY = fromCentre(250),
+     .tint = kInstructionFill},
+    {.name = "to release the hook",
+     .shape = Shape::Text,
+     .text = "to release the hook",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(480 + 1500),
+     .restY = fromCentre(480),
+     .tint = kInstructionFill},
+    {.name = "Click anywhere else",
+     .shape = Shape::Text,
+     .text = "Click anywhere else",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(410 + 1500),
+     .restY = fromCentre(410),
+     .tint = kInstructionFill},
+    title("level 1", {0.7, 0.6, 0.61}),
+    {.name = kPicture,
+     .shape = Shape::Image,
+     .file = "how1 pel.png",
+     .width = 728.4615384615385,
+     .height = 1121.5384615384614,
+     .x = fromEnd(-350),
+     .y = fromCentre(160)},
+    kCurtain,
+};
+
+// The giant harmful head: like father, like son.
+constexpr ScreenObject kHow2[] = {
+    greenBackground({0.9, 0.8, 0.75}),
+    {.name = "head",
+     .shape = Shape::Image,
+     .file = "mega deadly head.png",
+     .width = 667.5,
+     .height = 735,
+     .x = fromCentre(10),
+     .y = fromCentre(-250 + 1500),
+     .restY = fromCentre(-200)},
+    {.name = "AVOID! shadow",
+     .shape = Shape::Text,
+     .text = "AVOID!",
+     .size = 250,
+     .x = fromCentre(15),
+     .y = fromCentre(120 + 3000),
+     .restY = fromCentre(320),
+     .tint = kShadowFill,
+     .alpha = kShadowAlpha},
+    {.name = "AVOID!",
+     .shape = Shape::Text,
+     .text = "AVOID!",
+     .size = 250,
+     .x = fromCentre(10),
+     .y = fromCentre(100 + 3000),
+     .restY = fromCentre(300),
+     .tint = {0.9, 0.7, 0.71}},
+    {.name = "like son?",
+     .shape = Shape::Text,
+     .text = "like son?",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(320 + 3000),
+     .restY = fromCentre(520),
+     .tint = kAdviceFill},
+    {.name = "like father,",
+     .shape = Shape::Text,
+     .text = "like father,",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(250 + 3000),
+     .restY = fromCentre(450),
+     .tint = kAdviceFill},
+    {.name = kPicture,
+     .shape = Shape::Image,
+     .file = "how2 pel.png",
+     .width = 1082.2222222222222,
+     .height = 1468.888888888889,
+     .x = at(530),
+     .y = fromCentre(0)},
+    {.name = kTitleShadow,
+     .shape = Shape::Text,
+     .text = "level 2",
+     .size = 250,
+     .x = fromCentre(15),
+     .y = fromCentre(-480),
+     .tint = kShadowFill,
+     .alpha = kShadowAlpha},
+    title("level 2", {0.9, 0.7, 0.71}),
+    kCurtain,
+};
+
+// The scare: the player's own evil likeness.
+constexpr ScreenObject kHow3[] = {
+    greenBackground({0.4, 0.25, 0.35}),
+    {.name = "head",
+     .shape = Shape::Image,
+     .file = "evil pel head.png",
+     .width = 611,
+     .height = 636,
+     .x = fromCentre(-60),
+     .y = fromCentre(-250 + 1500),
+     .restY = fromCentre(-200)},
+    {.name = "AVOID!",
+     .shape = Shape::Text,
+     .text = "AVOID!",
+     .size = 250,
+     .x = fromCentre(10),
+     .y = fromCentre(100 + 3000),
+     .restY = fromCentre(300),
+     .tint = {0.7, 0.6, 0.51}},
+    {.name = "by your own past",
+     .shape = Shape::Text,
+     .text = "by your own past",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(320 + 3000),
+     .restY = fromCentre(520),
+     .tint = kAdviceFill},
+    {.name = "Don't get trapped",
+     .shape = Shape::Text,
+     .text = "Don't get trapped",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(250 + 3000),
+     .restY = fromCentre(450),
+     .tint = kAdviceFill},
+    {.name = kPicture,
+     .shape = Shape::Image,
+     .file = "how3 pel.png",
+     .width = 865.8,
+     .height = 1768,
+     .x = fromCentre(25),
+     .y = fromCentre(550)},
+    title("level 3", {0.6, 0.5, 0.41}),
+    kCurtain,
+};
+
+// Twenty hooks: the point values, and the limit.
+constexpr ScreenObject kHow4[] = {
+    {.name = "background",
+     .shape = Shape::Rect,
+     .width = 2000,
+     .height = 3000,
+     .x = fromCentre(0),
+     .y = fromCentre(0),
+     .tint = {0.8, 0.55, 0.55}},
+    {.name = "use it wisely",
+     .shape = Shape::Text,
+     .text = "use it wisely",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(420 + 2000),
+     .restY = fromCentre(420),
+     .tint = kValueFill},
+    {.name = "you only have 20 chances",
+     .shape = Shape::Text,
+     .text = "you only have 20 chances",
+     .size = 80,
+     .x = fromCentre(0),
+     .y = fromCentre(350 + 2000),
+     .restY = fromCentre(350),
+     .tint = kValueFill},
+    {.name = kPicture,
+     .shape = Shape::Image,
+     .file = "how4 pel.png",
+     .width = 789.1666666666667,
+     .height = 1215,
+     .x = at(390),
+     .y = fromCentre(170)},
+    title("level 4", {1, 0.9, 0.91}),
+    {.name = "head1",
+     .shape = Shape::Image,
+     .file = "head1.png",
+     .width = 178,
+     .height = 196,
+     .x = kLeftColumn,
+     .y = at(2400),
+     .restY = at(300)},
+    {.name = "value of head1",
+     .shape = Shape::Text,
+     .text = "50",
+     .size = 150,
+     .x = kLeftValue,
+     .y = at(2400),
+     .restY = at(300),
+     .tint = kValueFill},
+    {.name = "head2",
+     .shape = Shape::Image,
+     .file = "head2.png",
+     .width = 192.8,
+     .height = 226,
+     .x = kLeftColumn,
+     .y = at(2750),
+     .restY = at(650)},
+    {.name = "value of head2",
+     .shape = Shape::Text,
+     .text = "55",
+     .size = 150,
+     .x = kLeftValue,
+     .y = at(2750),
+     .restY = at(650),
+     .tint = kValueFill},
+    {.name = "head3",
+     .shape = Shape::Image,
+     .file = "head3.png",
+     .width = 178,
+     .height = 240.8,
+     .x = kRightColumn,
+     .y = at(2750),
+     .restY = at(650)},
+    {.name = "value of head3",
+     .shape = Shape::Text,
+     .text = "60",
+     .size = 150,
+     .x = kRightValue,
+     .y = at(2750),
+     .restY = at(650),
+     .tint = kValueFill},
+    {.name = "dodo head",
+     .shape = Shape::Image,
+     .file = "dodo blorf.png",
+     .width = 180,
+     .height = 224.4,
+     .x = kRightColumn,
+     .y = at(2400),
+     .restY = at(300)},
+    {.name = "value of dodo head",
+     .shape = Shape::Text,
+     .text = "100",
+     .size = 150,
+     .x = kRightValue,
+     .y = at(2400),
+     .restY = at(300),
+     .tint = kValueFill},
+    kCurtain,
+};
+
+// Every head disguised: it's random.
+constexpr ScreenObject kHow5[] = {
+    greenBackground({0.4, 0.35, 0.45}),
+    {.name = "head",
+     .shape = Shape::Image,
+     .file = "dino.png",
+     .width = 563.4,
+     .height = 608.4,
+     .x = fromCentre(0),
+     .y = fromCentre(-250 + 1500),
+     .restY = fromCentre(-200)},
+    {.name = "random!",
+     .shape = Shape::Text,
+     .text = "random!",
+     .size = 250,
+     .x = fromCentre(10),
+     .y = fromCentre(100 + 3000),
+     .restY = fromCentre(200),
+     .tint = {0.9, 0.6, 0.61}},
+    {.name = "could be me?",
+     .shape = Shape::Text,
+     .text = "could be me?",
+     .size = 90,
+     .x = fromCentre(0),
+     .y = fromCentre(320 + 3000),
+     .restY = fromCentre(420),
+     .tint = kAdviceFill},
+    {.name = "Could be you,",
+     .shape = Shape::Text,
+     .text = "Could be you,",
+     .size = 100,
+     .x = fromCentre(0),
+     .y = fromCentre(250 + 3000),
+     .restY = fromCentre(350),
+     .tint = kAdviceFill},
+    {.name = kPicture,
+     .shape = Shape::Image,
+     .file = "how5 pel.png",
+     .width = 816.3,
+     .height = 1207.8,
+     .x = fromCentre(25),
+     .y = fromCentre(300)},
+    title("level 5", {0.9, 0.6, 0.61}),
+    kCurtain,
+};
+
+const PageSpec kPages[] = {
+    {.level = 0, .objects = kHow, .clip = "Ambition.mp3", .clipAtMs = 3000},
+    {.level = 1, .objects = kHow1, .clip = "Martini.wav", .clipAtMs = 3000, .pictureShift = 900},
+    {.level = 2, .objects = kHow2, .clip = "monster.mp3", .clipAtMs = 3000, .pictureShift = -1200},
+    {.level = 3, .objects = kHow3, .clip = "part.mp3", .clipAtMs = 3000, .pictureShift = -1200},
+    {.level = 4, .objects = kHow4, .clip = "75.mp3", .clipAtMs = 2000, .pictureShift = -1200},
+    {.level = 5, .objects = kHow5, .clip = "physical.mp3", .clipAtMs = 2000, .pictureShift = -1200},
+};
+
+// What the pages share: their table's objects under the lifting curtain, and their clip.
+class TutorialPage : public Screen {
  public:
   TutorialPage(engine::Runtime& runtime, kit::Context context, const PageSpec& spec)
-      : TableScreen(runtime, context), spec_(spec) {}
+      : Screen(runtime, context), spec_(spec) {}
 
   // Stops the clip and releases it (if still held).
-  void destroy() override {
-    dropTrack(clip_);
-    placed_.clear();
-  }
+  void destroy() override { dropTrack(clip_); }
 
  protected:
-  // Builds the table's objects bottom first, then the curtain, which lifts from 10 ms on.
-  void build() {
-    for (const PageObject& o : spec_.objects) placed_.push_back({addPiece(o.piece), &o});
-    addCurtain();
+  // Builds the objects bottom first; the curtain lifts from 10 ms on.
+  void buildPage() {
+    build(spec_.objects);
+    startCues({&kCurtainLifts, 1});
   }
   void loadClip() { loadTrack(clip_, spec_.clip, false); }
   // Plays the clip once, spec_.clipAtMs from now.
@@ -544,33 +469,23 @@ class TutorialPage : public TableScreen {
   }
   void dropClip() { dropTrack(clip_); }
 
-  // The title card slides away and the advice slides up into place, all from this instant.
+  // The title card slides away and the advice slides up into place, all in this instant.
   void swapCard() {
-    for (const auto& [object, row] : placed_) {
-      switch (row->swap) {
-        case Swap::Stays:
-          break;
-        case Swap::Rises:
-          tween(object, {{engine::Prop::Y, object->y - kRiseBy}}, kRiseMs);
-          break;
-        case Swap::Leaves:
-          tween(object, {{engine::Prop::X, object->x + spec_.pictureShift}}, kLeaveMs);
-          break;
-        case Swap::SlidesIn:
-          tween(object, {{engine::Prop::Y, onY(row->restY)}}, kSlideMs);
-          break;
-      }
+    for (const ScreenObject& row : spec_.objects) {
+      const std::string_view name = row.name;
+      const engine::ObjectPtr& o = object(name);
+      if (row.restY)
+        run({.object = row.name, .toRest = true, .ms = kSlideMs});
+      else if (name == kTitle || name == kTitleShadow)
+        tween(o, {{engine::Prop::Y, o->y - kRiseBy}}, kRiseMs);
+      else if (name == kPicture)
+        tween(o, {{engine::Prop::X, o->x + spec_.pictureShift}}, kLeaveMs);
     }
   }
 
   const PageSpec& spec_;
 
  private:
-  struct Placed {
-    engine::ObjectPtr object;
-    const PageObject* row;
-  };
-  std::vector<Placed> placed_;
   Track clip_;
 };
 
@@ -582,7 +497,7 @@ class LevelPage : public TutorialPage {
   void load() override { state.replay = true; }
 
   void create() override {
-    build();
+    buildPage();
     loadClip();
     if (state.replay) playClipLater();
     after(kSwapAtMs, [this] { swapCard(); });
@@ -601,7 +516,7 @@ class EndlessPage : public TutorialPage {
   void load() override { state.replayBg = true; }
 
   void create() override {
-    build();
+    buildPage();
     after(kEndlessPageMs, [this] { report(kit::Outcome::Done); });
   }
 
@@ -618,7 +533,7 @@ class EndlessPage : public TutorialPage {
 }  // namespace
 
 void addTutorialPages(engine::Scenes& scenes, kit::Context context) {
-  for (const PageSpec& spec : pages())
+  for (const PageSpec& spec : kPages)
     scenes.add(kit::kTutorialPages[spec.level],
                [context, &spec](engine::Runtime& rt) -> std::unique_ptr<engine::Scene> {
                  if (spec.level == 0) return std::make_unique<EndlessPage>(rt, context, spec);
