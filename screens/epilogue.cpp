@@ -1,47 +1,56 @@
-// "epi": the story's end with its narration and a music played once; it cannot be
-// skipped and moves on to the credits at 145 s.
-#include "screens/standin.h"
+// "epi": how the story ends, rising up a black screen under its narration and a music
+// that plays once. Nothing skips it; it moves on to the credits at 145 s.
+#include "kit/names.h"
+#include "screens/page.h"
+#include "screens/register.h"
+#include "screens/story.h"
 
 namespace screens {
 
 namespace {
 
-class Epilogue : public StandIn {
- public:
-  using StandIn::StandIn;
+const ScreenObject kObjects[] = {
+    {.name = kStoryBackground,
+     .shape = Shape::Rect,
+     .width = 2000,
+     .height = 3000,
+     .x = fromCentre(0),
+     .y = fromCentre(0),
+     .tint = kit::kBlack},
+    // Its top edge starts at the canvas's bottom edge.
+    {.name = kStoryScroll,
+     .shape = Shape::Image,
+     .file = "epi.png",
+     .width = 1000,
+     .height = 5000,
+     .x = fromCentre(0),
+     .y = fromEnd(0),
+     .restY = at(-10000),
+     .anchorY = 0},
+    kCurtain,
+};
 
-  void load() override { state.replay = true; }
+const Cue kCues[] = {
+    kCurtainLifts,
+    // The epilogue moves on long before the picture has gone.
+    {.atMs = 1000, .moves = {{.object = kStoryScroll, .toRest = true, .ms = 256000}}},
+};
 
-  void create() override {
-    addBackdrop({0, 0, 0});
-    loadTrack(narration_, "Epi4.mp3", false);
-    after(10, [this] {
-      if (state.replay) playTrack(narration_, 0);
-    });
-    after(145000, [this] {
-      pauseTrack(narration_);
-      pauseTrack(music_);
-      report(kit::Outcome::Done);
-    });
-    loadTrack(music_, "epibgm.wav", true);
-    if (state.replay) playTrack(music_, 0);  // once: the rest may be narration or silence
-  }
-
-  void willHide() override {
-    dropTrack(narration_);
-    dropTrack(music_);
-  }
-  void destroy() override { willHide(); }
-
- private:
-  Track narration_, music_;
+const StorySpec kEpilogue = {
+    .sceneName = kit::kEpilogue,
+    .objects = kObjects,
+    .cues = kCues,
+    .narration = "Epi4.mp3",
+    .music = "epibgm.wav",
+    // Once: if it ends first, the rest of the story has only the narration, or silence.
+    .musicLoops = false,
+    .advanceMs = 145000,
 };
 
 }  // namespace
 
 void addEpilogue(engine::Scenes& scenes, kit::Context context) {
-  scenes.add("epi",
-             [context](engine::Runtime& rt) { return std::make_unique<Epilogue>(rt, context); });
+  addStory(scenes, context, kEpilogue);
 }
 
 }  // namespace screens
