@@ -28,7 +28,7 @@ Audio::~Audio() {
 
 void Audio::open() {
   if (opened_) return;
-  auto tryOpen = [this]() {
+  auto tryOpen = []() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -72,7 +72,7 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
   return std::shared_ptr<Mix_Chunk>(raw, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
 }
 
-SoundId Audio::load(const std::string& file, bool /*stream*/, ScopeId owner) {
+SoundId Audio::load(const std::string& file, ScopeId owner) {
   double len = 0;
   std::shared_ptr<Mix_Chunk> chunk;
   // A sound already loaded shares its decoded samples.

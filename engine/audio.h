@@ -43,9 +43,10 @@ class Audio {
   void open();
   bool heard() const { return heard_; }
 
-  // Loads a sound file of the asset folder (WAV or MP3); `stream` marks music and
-  // narration. Returns 0 with an error message when the file cannot be decoded.
-  SoundId load(const std::string& file, bool stream, ScopeId owner);
+  // Loads a sound file of the asset folder (WAV or MP3), decoded whole into memory: music
+  // and narration are played as any other sound, each on a channel of its own. Returns
+  // none, with an error message, when the file cannot be decoded.
+  SoundId load(const std::string& file, ScopeId owner);
   // Plays the sound on the first free channel: loops 0 plays it once, -1 for ever.
   // Returns the channel, or none when no channel is free or the sound is dead.
   ChannelId play(SoundId sound, int loops, ScopeId owner);

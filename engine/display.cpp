@@ -151,7 +151,7 @@ Rect::Rect(double w, double h) : DisplayObject(Kind::Rect) {
   height = h;
 }
 
-Text::Text(std::string f, double s, std::string t)
+Text::Text(std::string f, double s, const std::string& t)
     : DisplayObject(Kind::Text), font(std::move(f)), size(s) {
   setText(t);
 }

@@ -118,7 +118,7 @@ using TextMeasure = std::function<void(const std::string& font, double size,
 // follow the text.
 class Text : public DisplayObject {
  public:
-  Text(std::string font, double size, std::string text);
+  Text(std::string font, double size, const std::string& text);
   const std::string font;
   const double size;
   const std::string& text() const { return text_; }

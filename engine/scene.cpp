@@ -23,8 +23,9 @@ TimerId Scene::timer(double ms, int repeats, std::function<void()> fn) {
   return rt.timers().start(ms, repeats, std::move(fn), scope());
 }
 
-TweenId Scene::tween(const ObjectPtr& obj, Targets to, double ms, std::function<void()> done) {
-  return rt.tweens().start(obj, std::move(to), ms, std::move(done), scope());
+TweenId Scene::tween(const ObjectPtr& obj, const Targets& to, double ms,
+                     std::function<void()> done) {
+  return rt.tweens().start(obj, to, ms, std::move(done), scope());
 }
 
 ListenerId Scene::onFrame(std::function<void()> fn) {
@@ -36,11 +37,11 @@ BodyId Scene::addBody(const ObjectPtr& obj, BodyDef def) {
 }
 
 SoundId Scene::loadSound(const std::string& file) {
-  return rt.audio().load(file, false, scope());
+  return rt.audio().load(file, scope());
 }
 
 SoundId Scene::loadStream(const std::string& file) {
-  return rt.audio().load(file, true, scope());
+  return rt.audio().load(file, scope());
 }
 
 bool Scene::touchBeganHere() const {

@@ -71,10 +71,14 @@ class Scene {
   TimerId timer(double ms, int repeats, std::function<void()> fn);
   TimerId after(double ms, std::function<void()> fn) { return timer(ms, 1, std::move(fn)); }
   TimerId every(double ms, std::function<void()> fn) { return timer(ms, kForever, std::move(fn)); }
-  TweenId tween(const ObjectPtr& obj, Targets to, double ms, std::function<void()> done = {});
+  TweenId tween(const ObjectPtr& obj, const Targets& to, double ms,
+                std::function<void()> done = {});
   ListenerId onFrame(std::function<void()> fn);
   BodyId addBody(const ObjectPtr& obj, BodyDef def);
+  // Loads a short sound (a voice, an effect) owned by the scene.
   SoundId loadSound(const std::string& file);
+  // Loads music or narration owned by the scene. Every sound is decoded whole, so this
+  // differs from loadSound only in what it says of the file.
   SoundId loadStream(const std::string& file);
   // Plays a sound on a free channel (loops 0 once, -1 for ever); returns the channel.
   ChannelId play(SoundId sound, int loops = 0);

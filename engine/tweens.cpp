@@ -8,7 +8,7 @@
 
 namespace engine {
 
-TweenId Tweens::start(const ObjectPtr& obj, Targets to, double timeMs,
+TweenId Tweens::start(const ObjectPtr& obj, const Targets& to, double timeMs,
                       std::function<void()> onComplete, ScopeId owner) {
   assert(obj && "a tween needs an object");
   Tween tw;

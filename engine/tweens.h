@@ -31,8 +31,8 @@ class Tweens {
 
   // Starts a tween of obj's properties toward their targets over timeMs (zero or less:
   // the targets are reached at the next advance). onComplete runs once, at the end.
-  TweenId start(const ObjectPtr& obj, Targets to, double timeMs, std::function<void()> onComplete,
-                ScopeId owner);
+  TweenId start(const ObjectPtr& obj, const Targets& to, double timeMs,
+                std::function<void()> onComplete, ScopeId owner);
   void pause(TweenId id);
   void resume(TweenId id);
   // Stops the tween where it is, without its completion. Safe on dead handles.

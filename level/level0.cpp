@@ -21,8 +21,8 @@ const std::vector<Spiral>& waterSpirals() {
 
 const LevelSpec& level0() {
   // Heights: the upper lanes start at 500, the lowest reach 250 or 270 above the bottom.
-  constexpr HeightRange kLanes{top(500), aboveBottom(250)};
-  constexpr HeightRange kLanesHigh{top(500), aboveBottom(270)};
+  static constexpr HeightRange kLanes{top(500), aboveBottom(250)};
+  static constexpr HeightRange kLanesHigh{top(500), aboveBottom(270)};
   // The silhouettes are head1.png scaled by 0.625, 0.5, 5/7, 0.625 and 0.5.
   auto shadow = [](double scale, double opacity) {
     return ShadowSlot{{"head1.png", 178 * scale, 196 * scale},

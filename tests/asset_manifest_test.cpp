@@ -85,21 +85,21 @@ class AssetManifest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audioUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-               Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+              Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     Mix_Init(MIX_INIT_MP3);
     IMG_Init(IMG_INIT_PNG);
-    ttfUp_ = TTF_Init() == 0;
+    ttfUp = TTF_Init() == 0;
   }
   static void TearDownTestSuite() {
-    if (audioUp_) Mix_CloseAudio();
-    if (ttfUp_) TTF_Quit();
+    if (audioUp) Mix_CloseAudio();
+    if (ttfUp) TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  static bool audioUp_, ttfUp_;
+  static bool audioUp, ttfUp;
 };
-bool AssetManifest::audioUp_ = false;
-bool AssetManifest::ttfUp_ = false;
+bool AssetManifest::audioUp = false;
+bool AssetManifest::ttfUp = false;
 
 TEST_F(AssetManifest, ListsEachFileOnceWithAKnownTypeAndSize) {
   std::string header;
@@ -118,8 +118,8 @@ TEST_F(AssetManifest, ListsEachFileOnceWithAKnownTypeAndSize) {
 }
 
 TEST_F(AssetManifest, EveryFileIsThereAndDecodes) {
-  ASSERT_TRUE(audioUp_) << Mix_GetError();
-  ASSERT_TRUE(ttfUp_) << TTF_GetError();
+  ASSERT_TRUE(audioUp) << Mix_GetError();
+  ASSERT_TRUE(ttfUp) << TTF_GetError();
   for (const auto& e : manifest()) {
     SCOPED_TRACE(e.file);
     if (e.type == "image" || e.type == "sheet") {
@@ -158,7 +158,7 @@ TEST_F(AssetManifest, EveryFileIsThereAndDecodes) {
 // A WAV is 16-bit PCM at 22050 or 44100 Hz; every sound, decoded as the game plays it,
 // peaks near -1 dBFS: neither near silent nor driven into clipping.
 TEST_F(AssetManifest, SoundsAreSixteenBitAndPeakJustBelowFullScale) {
-  ASSERT_TRUE(audioUp_) << Mix_GetError();
+  ASSERT_TRUE(audioUp) << Mix_GetError();
   for (const auto& e : manifest()) {
     if (e.type != "sound") continue;
     SCOPED_TRACE(e.file);

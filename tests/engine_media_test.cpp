@@ -64,8 +64,8 @@ TEST(EngineAudio, ChannelsFollowTheClockAndTheJournalRecordsEveryStep) {
   a.wav("game bg 1.wav", 300);
   engine::Runtime rt(at(a.dir));
   rt.audio().open();
-  const engine::SoundId chime = rt.audio().load("success.wav", false, engine::kNoScope);
-  const engine::SoundId music = rt.audio().load("game bg 1.wav", true, engine::kNoScope);
+  const engine::SoundId chime = rt.audio().load("success.wav", engine::kNoScope);
+  const engine::SoundId music = rt.audio().load("game bg 1.wav", engine::kNoScope);
   ASSERT_TRUE(chime);
   EXPECT_NEAR(rt.audio().length(chime), 500, 1);
   const engine::ChannelId cm = rt.audio().play(music, -1, engine::kNoScope);
@@ -95,7 +95,7 @@ TEST(EngineAudio, UndecodableSoundIsNamedAndPlaysNothing) {
   a.touch("hurt.wav", "not a sound");
   engine::Runtime rt(at(a.dir));
   rt.audio().open();
-  EXPECT_FALSE(rt.audio().load("hurt.wav", false, engine::kNoScope));
+  EXPECT_FALSE(rt.audio().load("hurt.wav", engine::kNoScope));
   EXPECT_NE(rt.audio().lastError().find("hurt.wav"), std::string::npos);
   EXPECT_FALSE(rt.audio().play({}, 0, engine::kNoScope));
 }

@@ -19,7 +19,7 @@ struct Fixture {
   // Last, so that scenes destroyed with it still find the log.
   engine::Runtime rt{engine::RuntimeConfig{}};
 
-  void add(const std::string& name, std::function<void(Probe&)> create = {}) {
+  void add(const std::string& name, const std::function<void(Probe&)>& create = {}) {
     rt.scenes().add(name, [this, name, create](engine::Runtime& r) {
       auto p = std::make_unique<Probe>(r);
       p->onLoad = [this, name](Probe&) {

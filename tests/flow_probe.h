@@ -23,7 +23,7 @@ class ProbeLevel : public kit::GameScene {
  public:
   ProbeLevel(engine::Runtime& runtime, kit::Context context, int level, std::optional<int> target,
              std::shared_ptr<std::vector<std::string>> log)
-      : GameScene(runtime, context), level_(level), target_(target), log_(log) {}
+      : GameScene(runtime, context), level_(level), target_(target), log_(std::move(log)) {}
 
   void load() override {
     state.level = level_;

@@ -26,15 +26,14 @@ Outcome start(const fs::path& program, const std::string& env) {
 
 // A copy of the game with an asset folder of our own beside it.
 fs::path gameWithAssets(const std::string& tag, const std::string& manifest) {
-  const fs::path root =
-      fs::temp_directory_path() / ("pellwig-start-" + tag + std::to_string(::getpid()));
+  fs::path root = fs::temp_directory_path() / ("pellwig-start-" + tag + std::to_string(::getpid()));
   fs::create_directories(root / "bin");
   fs::create_directories(root / "assets");
   const fs::path game = fs::path(PELLWIG_SCENARIO).parent_path() / "pellwig";
   fs::copy_file(game, root / "bin" / "pellwig", fs::copy_options::overwrite_existing);
   std::ofstream(root / "assets" / "manifest.tsv") << manifest;
   std::ofstream(root / "assets" / "hook.png") << "x";
-  std::ofstream(root / "assets" / "empty.wav");
+  { std::ofstream empty(root / "assets" / "empty.wav"); }
   return root;
 }
 
