@@ -98,7 +98,7 @@ TEST(Epilogue, RisesUpABlackScreenUnderTheCurtainAndMovesOnAt145Seconds) {
 
 TEST(Epilogue, PlaysItsMusicOnceAndPausesWhatStillPlaysWhenItLeaves) {
   Ending g("epi");
-  const engine::SoundId probe = g.rt().audio().load("epibgm.wav", true, engine::kNoScope);
+  const engine::SoundId probe = g.rt().audio().load("epibgm.wav", engine::kNoScope);
   const double musicMs = g.rt().audio().length(probe);
   g.rt().audio().release(probe);
   ASSERT_GT(musicMs, 0);

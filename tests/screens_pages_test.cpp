@@ -104,8 +104,9 @@ struct PageCase {
   int screenW = 0, screenH = 0;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) {
-  *os << c.scene << " on " << c.screenW << "x" << c.screenH;
+// How a failure names the case.
+std::ostream& operator<<(std::ostream& os, const PageCase& c) {
+  return os << c.scene << " on " << c.screenW << "x" << c.screenH;
 }
 
 std::string nameOf(const ::testing::TestParamInfo<PageCase>& info) {
