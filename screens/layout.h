@@ -96,7 +96,7 @@ class Screen : public kit::GameScene {
   void build(std::span<const ScreenObject> table);
   // The object made from the row of that name. Asserts that there is one.
   const engine::ObjectPtr& object(std::string_view name) const;
-  // Starts a timer for each cue, counted from now.
+  // Starts a timer for each cue, counted from now. The cues, too, must outlive the scene.
   void startCues(std::span<const Cue> cues);
   // Starts one move now (nothing when its guard does not hold).
   void run(const Move& move);

@@ -20,8 +20,8 @@ using flowtest::heard;
 struct Screen {
   int w, h;
 };
-void PrintTo(const Screen& s, std::ostream* os) {
-  *os << s.w << "x" << s.h;
+std::ostream& operator<<(std::ostream& os, const Screen& s) {
+  return os << s.w << "x" << s.h;
 }
 std::string screenName(const ::testing::TestParamInfo<Screen>& p) {
   return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);

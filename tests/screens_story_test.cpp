@@ -21,8 +21,8 @@ using flowtest::heard;
 struct Screen {
   int w, h;
 };
-void PrintTo(const Screen& s, std::ostream* os) {
-  *os << s.w << "x" << s.h;
+std::ostream& operator<<(std::ostream& os, const Screen& s) {
+  return os << s.w << "x" << s.h;
 }
 std::string screenName(const ::testing::TestParamInfo<Screen>& p) {
   return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
@@ -145,8 +145,8 @@ struct TapCase {
   // Where the touch leads: the scene itself when it is not yet accepted.
   const char* leadsTo;
 };
-void PrintTo(const TapCase& c, std::ostream* os) {
-  *os << c.name;
+std::ostream& operator<<(std::ostream& os, const TapCase& c) {
+  return os << c.name;
 }
 
 class StoryTaps : public ::testing::TestWithParam<TapCase> {};
