@@ -1,7 +1,5 @@
 #include "screens/register.h"
 
-#include "screens/standin.h"
-
 namespace screens {
 
 void registerScenes(engine::Scenes& scenes, kit::Context context) {
