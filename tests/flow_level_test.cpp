@@ -151,13 +151,12 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     SCOPED_TRACE(c.panel);
     level::LevelSpec table = level::level0();
     table.number = c.number;
-    table.sceneName = kit::kLevelScenes[c.number];
     table.targetScore = 150;
     LevelGame g;
-    g.rt().scenes().add(table.sceneName, [&g, &table](engine::Runtime& rt) {
+    g.rt().scenes().add(kit::kLevelScenes[c.number], [&g, &table](engine::Runtime& rt) {
       return std::make_unique<level::LevelScene>(rt, g.context(), table);
     });
-    g.play(table.sceneName);
+    g.play(kit::kLevelScenes[c.number]);
     g.land(kDodo);  // one catch short
     g.wait(300);
     EXPECT_EQ(g.overlay(), "");
@@ -176,7 +175,7 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     EXPECT_EQ(harness::sounds(g.rt(), "play", "HA HA HA.wav").size(), 1u);
     g.tapOn(c.button);
     EXPECT_EQ(g.scene(), c.next);
-    EXPECT_FALSE(g.rt().scenes().loaded(table.sceneName));
+    EXPECT_FALSE(g.rt().scenes().loaded(kit::kLevelScenes[c.number]));
   }
 }
 

@@ -249,7 +249,6 @@ TEST(LevelPause, ThePauseButtonOpensThePauseOverlayAndTheLevelRunsOn) {
 const level::LevelSpec& targetTable() {
   static const level::LevelSpec table = [] {
     level::LevelSpec s = level::level0();
-    s.sceneName = "game scene3";
     s.number = 3;
     s.targetScore = 100;
     return s;
