@@ -24,6 +24,8 @@ struct Swimmer {
   engine::BodyId body;
 };
 
+// The level scene as its parts and features use it. Everything made through it belongs to
+// the scene: removing the scene cancels, removes and releases it.
 class LevelContext {
  public:
   virtual ~LevelContext() = default;

@@ -11,6 +11,8 @@ namespace level {
 
 class Controls {
  public:
+  // Drives the line, the Hook and the player of `stage`; the level and the stage
+  // outlive it.
   Controls(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
 
   // Starts the unblock check (every 10 ms).

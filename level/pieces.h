@@ -79,6 +79,7 @@ struct Stage {
 // Makes the level's objects into its Stage.
 class Assembly {
  public:
+  // Makes into `stage` through the level's makers; both outlive it.
   Assembly(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
 
   // The objects of a piece that the level itself makes, bottom first, kept in the Stage;

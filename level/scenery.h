@@ -9,6 +9,7 @@ namespace level {
 
 class Scenery {
  public:
+  // Moves the objects of `stage`; the level and the stage outlive it.
   Scenery(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
 
   // Starts the sway, the spin, the curtain lift, the re-insertion tick and the pulse.

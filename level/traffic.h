@@ -11,6 +11,7 @@ namespace level {
 
 class Traffic {
  public:
+  // Moves the swimmers and shadows of `stage`; the level and the stage outlive it.
   Traffic(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
 
   // Starts the shadow tick, then the launch tick.
