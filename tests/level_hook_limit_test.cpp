@@ -38,21 +38,24 @@ std::vector<std::string> drawnNames(Level& g) {
 TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
   Level g(hookLimited());
   g.frame();
-  auto& caption = static_cast<engine::Text&>(g.obj("hooks left caption"));
-  EXPECT_EQ(caption.text(), "hooks left:");
-  EXPECT_DOUBLE_EQ(caption.size, 50);
-  EXPECT_DOUBLE_EQ(caption.x, 115);
-  EXPECT_DOUBLE_EQ(caption.y, 215);
-  EXPECT_DOUBLE_EQ(caption.anchorX, 0.5);
-  EXPECT_EQ(caption.tint, hookLimited().palette.texts);
-  auto& label = static_cast<engine::Text&>(g.obj("HooksLeftLabel"));
-  EXPECT_EQ(label.text(), "20");
-  EXPECT_DOUBLE_EQ(label.size, 60);
-  EXPECT_DOUBLE_EQ(label.x, 230);
-  EXPECT_DOUBLE_EQ(label.y, 215);
-  EXPECT_DOUBLE_EQ(label.anchorX, 0);
-  EXPECT_EQ(label.font, "GhoulFriAOE.ttf");
-  EXPECT_DOUBLE_EQ(label.alpha, 0);
+  struct Want {
+    const char* name;
+    const char* text;
+    double size, x, y, anchorX, alpha;
+  };
+  for (const Want& w : {Want{"hooks left caption", "hooks left:", 50, 115, 215, 0.5, 1},
+                        Want{"HooksLeftLabel", "20", 60, 230, 215, 0, 0}}) {
+    SCOPED_TRACE(w.name);
+    auto& t = static_cast<engine::Text&>(g.obj(w.name));
+    EXPECT_EQ(t.text(), w.text);
+    EXPECT_EQ(t.font, "GhoulFriAOE.ttf");
+    EXPECT_DOUBLE_EQ(t.size, w.size);
+    EXPECT_DOUBLE_EQ(t.x, w.x);
+    EXPECT_DOUBLE_EQ(t.y, w.y);
+    EXPECT_DOUBLE_EQ(t.anchorX, w.anchorX);
+    EXPECT_DOUBLE_EQ(t.alpha, w.alpha);
+    EXPECT_EQ(t.tint, hookLimited().palette.texts);
+  }
   // The caption lies above the HurtFlash; the label joins when the level has been shown.
   const std::vector<std::string> names = drawnNames(g);
   const auto flash = std::find(names.begin(), names.end(), "HurtFlash");
@@ -60,6 +63,7 @@ TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
   EXPECT_EQ(*(flash + 1), "hooks left caption");
   EXPECT_NE(std::find(flash, names.end(), "HooksLeftLabel"), names.end());
   // It fades in over 500 ms with the curtain's lift, 2 s after the level has been shown.
+  engine::DisplayObject& label = g.obj("HooksLeftLabel");
   g.until([&] { return g.rt().now() >= 1990; });
   EXPECT_DOUBLE_EQ(label.alpha, 0);
   g.until([&] { return g.rt().now() >= 2250; });
