@@ -24,7 +24,13 @@ inline constexpr SwimmerKind kDeadlyHead{
 // Level 0, "game scene": endless, faster past a score of 5000.
 const LevelSpec& level0();
 
-// Every level the game registers, by number.
+// Every level the game registers, by number. A level is written as a variation of
+// another: a copy of its table that changes what the level changes, for instance
+//   LevelSpec t = level0();
+//   t.number = 4;
+//   t.targetScore = 1600;
+//   t.features.hookLimit = HookLimit{.hooks = 20};
+//   slotOf(t, 64).travel = {.lo = 2000, .hi = 6000};
 const std::vector<const LevelSpec*>& levelTables();
 
 // The slot of `category` in `table`, so that a level can be written as a variation of
