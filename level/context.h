@@ -63,7 +63,8 @@ class LevelContext {
   // Timers, tweens, bodies and sounds of the scene.
   virtual engine::TimerId after(double ms, std::function<void()> fn) = 0;
   virtual engine::TimerId every(double ms, std::function<void()> fn) = 0;
-  virtual engine::TweenId tween(const engine::ObjectPtr& obj, engine::Targets to, double ms) = 0;
+  virtual engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
+                                double ms) = 0;
   virtual engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) = 0;
   virtual engine::SoundId loadSound(const std::string& file) = 0;
   virtual engine::SoundId loadStream(const std::string& file) = 0;

@@ -53,8 +53,9 @@ class LevelScene::Context final : public LevelContext {
   engine::TimerId every(double ms, std::function<void()> fn) override {
     return s_.every(ms, std::move(fn));
   }
-  engine::TweenId tween(const engine::ObjectPtr& obj, engine::Targets to, double ms) override {
-    return s_.tween(obj, std::move(to), ms);
+  engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
+                        double ms) override {
+    return s_.tween(obj, to, ms);
   }
   engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) override {
     return s_.addBody(obj, def);

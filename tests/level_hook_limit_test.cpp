@@ -107,8 +107,9 @@ struct HookCase {
   bool byTransfer;
 };
 
-void PrintTo(const HookCase& c, std::ostream* os) {
-  *os << c.name;
+// A failing case is told by its name.
+std::ostream& operator<<(std::ostream& os, const HookCase& c) {
+  return os << c.name;
 }
 
 class HookLimitOutcome : public ::testing::TestWithParam<HookCase> {};

@@ -237,8 +237,9 @@ struct CurtainTouch {
   bool cancelled;
 };
 
-void PrintTo(const CurtainTouch& c, std::ostream* os) {
-  *os << c.name;
+// A failing case is told by its name.
+std::ostream& operator<<(std::ostream& os, const CurtainTouch& c) {
+  return os << c.name;
 }
 
 class LevelCurtainTouch : public ::testing::TestWithParam<CurtainTouch> {};
