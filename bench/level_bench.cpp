@@ -55,8 +55,8 @@ class BusyLevel {
       ++i;
     }
     // The hook at the bottom, with a head swimming into it: caught on the next frame.
-    line->height = level::LevelScene::kLineBottom;
-    hook->y = level::LevelScene::kHookBottom;
+    line->height = level::kLineBottom;
+    hook->y = level::kHookBottom;
     rt.tweens().cancelOn(bait.get());
     double cx, cy;
     hook->worldCentre(&cx, &cy);

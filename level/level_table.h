@@ -1,110 +1,127 @@
 // The record that tells one level from another: plain data, one const table per level.
-// The LevelScene builds everything of a level from its table.
+// Every field has the value that most levels share (the endless level's), so a table names
+// only what its level changes. The LevelScene builds everything of a level from its table.
 #pragma once
 
+#include <array>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "engine/types.h"
+#include "kit/style.h"
 
 namespace level {
 
 // A height on the canvas, counted from the top edge or as a distance above the bottom
 // edge (so "H - 250" follows the canvas height).
 struct CanvasY {
-  int value;
-  bool fromBottom;
+  int value = 0;
+  bool fromBottom = false;
   // The height on a canvas `canvasH` high.
   int at(int canvasH) const { return fromBottom ? canvasH - value : value; }
 };
 
 // A height `v` from the top edge.
 constexpr CanvasY top(int v) {
-  return {v, false};
+  return {.value = v, .fromBottom = false};
 }
 // A height `d` above the bottom edge (H - d).
 constexpr CanvasY aboveBottom(int d) {
-  return {d, true};
+  return {.value = d, .fromBottom = true};
 }
 
 // A range of whole numbers, both ends included.
 struct IntRange {
-  int lo, hi;
+  int lo = 0, hi = 0;
 };
 
 // A range of heights, both ends included.
 struct HeightRange {
-  CanvasY lo, hi;
+  CanvasY lo{}, hi{};
 };
+
+// The lanes most heads swim in: from 500 down to 250 above the bottom edge.
+inline constexpr HeightRange kLanes{.lo = top(500), .hi = aboveBottom(250)};
+// The same lanes ending 270 above the bottom edge.
+inline constexpr HeightRange kLanesHigh{.lo = top(500), .hi = aboveBottom(270)};
 
 // An image file drawn at a size in canvas units.
 struct Picture {
-  const char* file;
-  double width, height;
+  const char* file = nullptr;
+  double width = 0, height = 0;
 };
 
 // The head that a swimmer carries: the image shown on the line when it is caught, the
 // points it brings (50 x multiplier, none for a harmful head), whether landing it costs a
 // heart, and whether its landing plays the level's bonus voice instead of a praise voice.
 struct SwimmerKind {
-  const char* name;
-  Picture caught;
-  std::optional<double> multiplier;
-  bool harmful;
-  bool bonusVoice;
+  const char* name = nullptr;
+  Picture caught{};
+  std::optional<double> multiplier{};
+  bool harmful = false;
+  bool bonusVoice = false;
 };
 
 // One of the seven swimmer places of a level, keyed by its contact category (2 to 128).
 // It crosses from startX to exitX (left to right when startX is the smaller) and is put
 // back at startX at a height drawn from respawnHeight after every crossing.
 struct SwimmerSlot {
-  unsigned category;
-  const SwimmerKind* kind;
-  // What the swimmer shows while it swims (the kind's own image in most levels).
-  Picture image;
+  unsigned category = 0;
+  const SwimmerKind* kind = nullptr;
+  // What the swimmer shows while it swims; none: its kind's own image.
+  Picture image{};
   // Mirrored horizontally; the caught image is mirrored and turned the same way.
-  bool mirrored;
-  double rotation;
-  engine::Color tint;
-  double startX, exitX;
+  bool mirrored = false;
+  double rotation = 0;
+  engine::Color tint = kit::kUntinted;
+  double startX = 0, exitX = 0;
   // Whole milliseconds from which a crossing's duration is drawn.
-  IntRange travel;
-  HeightRange firstHeight, respawnHeight;
-  double bodyRadius;
+  IntRange travel{.lo = 3000, .hi = 6000};
+  HeightRange firstHeight = kLanes, respawnHeight = kLanes;
+  double bodyRadius = 78;
   // Where the swimmer is made, when not at startX.
-  std::optional<double> madeAtX;
+  std::optional<double> madeAtX{};
+
+  // The picture the swimmer shows while it swims.
+  const Picture& swimming() const { return image.file ? image : kind->caught; }
 };
 
 // A dark silhouette crossing the water: no contact body, never hidden, never caught.
 struct ShadowSlot {
-  Picture image;
-  double opacity;
-  double startX, exitX;
-  IntRange travel;
-  HeightRange firstHeight, respawnHeight;
+  Picture image{};
+  double opacity = 1;
+  double startX = -95, exitX = 1500;
+  IntRange travel{.lo = 3000, .hi = 10000};
+  HeightRange firstHeight = kLanesHigh, respawnHeight = kLanes;
 };
 
 // A spiral image turned by the spiral spin.
 struct Spiral {
-  Picture image;
-  double x, y;
-  bool clockwise;
+  Picture image{};
+  double x = 0, y = 0;
+  bool clockwise = true;
 };
 
-// The tint of every tinted object; {1, 1, 1} draws an image in its own colours.
+// The tint of every tinted object; kit::kUntinted draws an image in its own colours.
 struct Palette {
-  engine::Color sky, water, nightShade;
-  engine::Color skySpirals, waterSpirals, waves;
-  engine::Color rodAndLine, hook, caught;
-  engine::Color hearts, pauseButton;
+  engine::Color sky = kit::kUntinted, water = kit::kUntinted;
+  engine::Color nightShade{0.15, 0.15, 0.15};
+  engine::Color skySpirals = kit::kUntinted, waterSpirals = kit::kUntinted;
+  engine::Color waves = kit::kUntinted;
+  engine::Color rodAndLine{0.2, 0.2, 0.2};
+  engine::Color hook = kit::kUntinted, caught = kit::kUntinted;
+  engine::Color hearts = kit::kUntinted, pauseButton = kit::kUntinted;
   // The walk-button images when made, while walking is blocked, when it is unblocked.
-  engine::Color walkButtonsMade, walkButtonsBlocked, walkButtonsUnblocked;
-  engine::Color texts;
+  engine::Color walkButtonsMade = kit::kUntinted;
+  engine::Color walkButtonsBlocked{0.5, 0.5, 0.5};
+  engine::Color walkButtonsUnblocked{1, 1, 1};
+  // Every text of the level's header (and of its own texts, such as the hooks left).
+  engine::Color texts{0.3, 0.4, 0.41};
   // The player when made, and after harmful landings 1, 2 and 3.
-  engine::Color player;
-  engine::Color playerHurt[3];
-  engine::Color hurtFlash, fadeCurtain;
+  engine::Color player = kit::kUntinted;
+  std::array<engine::Color, 3> playerHurt{{{0.9, 0.7, 0.7}, {0.7, 0.5, 0.5}, {0.5, 0.3, 0.3}}};
+  engine::Color hurtFlash{0.3, 0, 0};
+  engine::Color fadeCurtain{1, 1, 1};
 };
 
 // What a text of the header shows.
@@ -113,16 +130,17 @@ enum class HeaderContent { Caption, Score, Target };
 // One text in the upper left: a caption, the score or the target, anchored at its left
 // edge (anchorX 0) or its centre (0.5), its middle at y.
 struct HeaderText {
-  HeaderContent content;
-  const char* name;
-  const char* caption;
-  double x, y, anchorX;
-  double size;
+  HeaderContent content = HeaderContent::Caption;
+  const char* name = nullptr;
+  // The text of a caption.
+  const char* caption = nullptr;
+  double x = 0, y = 0, anchorX = 0.5;
+  double size = 80;
 };
 
 // The parts of a level's drawing order. Hook stands for whatever hangs at the end of the
 // line (the bare Hook, or the caught image in its place). The last group of parts is made
-// by a level's own module, not by the LevelScene itself.
+// by a level's features, not by the LevelScene itself.
 enum class Piece {
   Sky,
   Water,
@@ -146,55 +164,57 @@ enum class Piece {
   PlayerSprite,
   Hook,
   FadeCurtain,
-  // Made by a level's own module.
-  LightningFlash,
-  ScareFace,
-  ScreenStatic,
+  // Made by a level's features.
   HooksLeftCaption,
   HooksLeftLabel,
 };
 
+// Only so many landings in an attempt: every landing uses a hook, a drop that catches
+// nothing uses none. The count is shown under the target; when the last hook is used with
+// the score below the target, the attempt is lost.
+struct HookLimit {
+  int hooks = 20;
+};
+
+// The twists a level may take, each off unless its table sets it. Any level takes any set;
+// each is built by its own feature (level/feature.h).
+struct Features {
+  std::optional<HookLimit> hookLimit{};
+};
+
 // Every parameter of one level.
 struct LevelSpec {
-  // The value given to the shared `level` when the module is loaded.
-  int number;
-  const char* sceneName;
+  // The value given to the shared `level` when the module is loaded, 0 to 5; the level is
+  // registered under the scene name of its number (kit::kLevelScenes).
+  int number = 0;
   // The score that wins the level; none in an endless level.
-  std::optional<int> targetScore;
+  std::optional<int> targetScore{};
   // Streamed and looped from the time the scene has been shown.
-  const char* music;
+  const char* music = nullptr;
   // Drawn 0 to 3 at a scoring landing: 0 the first, 1 the second, 2 or 3 the third.
-  const char* praiseVoices[3];
+  std::array<const char*, 3> praiseVoices{"Excellent.wav", "Magnificent.wav", "Amazing.wav"};
   // Played instead at the landing of a kind that calls for it; null when none is loaded.
-  const char* bonusVoice;
-  // By contact category, 2 to 128.
-  std::vector<SwimmerSlot> swimmerSlots;
+  const char* bonusVoice = "It's gonna be huge.wav";
+  // One per contact category 2 to 128, in the order in which the launch tick walks them.
+  std::vector<SwimmerSlot> swimmerSlots{};
   // Categories of the swimmers in drawing order, bottom first.
-  std::vector<unsigned> swimmerDrawOrder;
-  std::vector<ShadowSlot> shadowSlots;
-  Palette palette;
-  std::vector<Spiral> skySpirals;
+  std::vector<unsigned> swimmerDrawOrder{64, 128, 2, 4, 32, 8, 16};
+  std::vector<ShadowSlot> shadowSlots{};
+  Palette palette{};
+  std::vector<Spiral> skySpirals{};
   // Above this score every crossing draws from the fast ranges; none: never.
-  std::optional<int> fastThreshold;
-  IntRange fastSwimmerTravel, fastShadowTravel;
-  // Landings allowed in an attempt; none: no limit.
-  std::optional<int> hooksLimit;
-  std::vector<HeaderText> headerTexts;
+  std::optional<int> fastThreshold{};
+  IntRange fastSwimmerTravel{.lo = 800, .hi = 2000}, fastShadowTravel{.lo = 1000, .hi = 3000};
+  std::vector<HeaderText> headerTexts{};
   // Added to the canvas centre y in the drop-time test of a press.
-  double centreTestOffset;
-  // Whether a cancelled touch on the DropPad reels the hook in like a release.
-  bool reelInOnCancel;
+  double centreTestOffset = 0;
   // The objects made at creation, bottom first (the PlayerSprite joins when shown).
-  std::vector<Piece> drawingOrder;
-  // Moved to the top of the drawing order, in this order, every raisePeriodMs.
-  std::vector<Piece> raisedEachTick;
-  double raisePeriodMs;
-  // The weather of the rainy level.
-  bool rain, lightning;
-  // Score bands (both ends included), face image and sound of the scare; none: no scare.
-  std::vector<std::pair<int, int>> scareBands;
-  const char* scareFaceImage;
-  const char* scareSound;
+  std::vector<Piece> drawingOrder{};
+  // Moved to the top of the drawing order, in this order, every raisePeriodMs (0.001:
+  // every frame).
+  std::vector<Piece> raisedEachTick{Piece::Hook, Piece::FadeCurtain};
+  double raisePeriodMs = 0.001;
+  Features features{};
 };
 
 // The six water spirals, the same in every level.

@@ -1,20 +1,40 @@
 // The heads that swim in the levels, and each level's table.
 #pragma once
 
+#include <vector>
+
 #include "level/level_table.h"
 
 namespace level {
 
 // The heads of the endless level and of most story levels.
-inline constexpr SwimmerKind kHead1{"Head1", {"head1.png", 178, 196}, 1.0, false, false};
-inline constexpr SwimmerKind kHead2{"Head2", {"head2.png", 192.8, 226}, 1.1, false, false};
-inline constexpr SwimmerKind kHead3{"Head3", {"head3.png", 178, 240.8}, 1.2, false, false};
-inline constexpr SwimmerKind kDodoHead{
-    "DodoHead", {"dodo blorf.png", 180, 224.4}, 2.0, false, true};
+inline constexpr SwimmerKind kHead1{
+    .name = "Head1", .caught = {"head1.png", 178, 196}, .multiplier = 1.0};
+inline constexpr SwimmerKind kHead2{
+    .name = "Head2", .caught = {"head2.png", 192.8, 226}, .multiplier = 1.1};
+inline constexpr SwimmerKind kHead3{
+    .name = "Head3", .caught = {"head3.png", 178, 240.8}, .multiplier = 1.2};
+inline constexpr SwimmerKind kDodoHead{.name = "DodoHead",
+                                       .caught = {"dodo blorf.png", 180, 224.4},
+                                       .multiplier = 2.0,
+                                       .bonusVoice = true};
 inline constexpr SwimmerKind kDeadlyHead{
-    "DeadlyHead", {"deadly head.png", 178, 196}, std::nullopt, true, false};
+    .name = "DeadlyHead", .caught = {"deadly head.png", 178, 196}, .harmful = true};
 
 // Level 0, "game scene": endless, faster past a score of 5000.
 const LevelSpec& level0();
+
+// Every level the game registers, by number. A level is written as a variation of
+// another: a copy of its table that changes what the level changes, for instance
+//   LevelSpec t = level0();
+//   t.number = 4;
+//   t.targetScore = 1600;
+//   t.features.hookLimit = HookLimit{.hooks = 20};
+//   slotOf(t, 64).travel = {.lo = 2000, .hi = 6000};
+const std::vector<const LevelSpec*>& levelTables();
+
+// The slot of `category` in `table`, so that a level can be written as a variation of
+// another; asserts that the table has it.
+SwimmerSlot& slotOf(LevelSpec& table, unsigned category);
 
 }  // namespace level

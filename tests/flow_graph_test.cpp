@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 
 namespace {
 
+using flowtest::FlowGame;
 using flowtest::heard;
-using flowtest::ProbeGame;
 
 bool loaded(harness::Game& g, const std::string& name) {
   return g.rt().scenes().loaded(name);
@@ -117,7 +117,7 @@ TEST(FlowGraph, EachTutorialPageRunsItsClipThenStartsItsLevel) {
                         {"how5", "physical.mp3", 2000, 13000, "game scene5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    ProbeGame g;
+    FlowGame g;
     g.start(c.page);
     EXPECT_TRUE(std::string(c.page) == "how" ? g.state().replayBg : g.state().replay);
     g.wait(1000);
@@ -137,7 +137,7 @@ TEST(FlowGraph, EachTutorialPageRunsItsClipThenStartsItsLevel) {
 }
 
 TEST(FlowGraph, TheEpilogueAndCreditsEndInAFreshMenuWithNoLevelLeft) {
-  ProbeGame g;
+  FlowGame g;
   g.start("game scene5");
   g.frame();
   g.rt().scenes().gotoScene("epi");  // the level is still loaded as Continue finds it

@@ -3,82 +3,28 @@
 // reached, and where their buttons lead.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "level/level_scene.h"
-#include "level/levels.h"
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 
 namespace {
 
-// A game on a level scene, with a hand on its swimmers.
-struct LevelGame : harness::Game {
-  engine::DisplayObject& obj(const std::string& name) {
-    engine::DisplayObject* o = harness::find(rt(), name);
-    if (!o) ADD_FAILURE() << "nothing named " << name;
-    static engine::Rect none(0, 0);
-    return o ? *o : none;
-  }
-  std::string text(const std::string& name) {
-    auto* t = dynamic_cast<engine::Text*>(harness::find(rt(), name));
-    return t ? t->text() : "<none>";
-  }
-  level::LevelScene& level() { return *dynamic_cast<level::LevelScene*>(rt().scenes().current()); }
-  // Starts the level and waits until its curtain has lifted and it answers touches; the
-  // swimmers are kept out of the water so that only the test's heads bite.
-  void play(const std::string& scene) {
-    start(scene);
-    untilPlayable();
-  }
-  void untilPlayable() {
-    wait(4100);
-    for (const level::SwimmerSlot& s : level().table().swimmerSlots) {
-      engine::DisplayObject& o = obj("Swimmer " + std::to_string(s.category));
-      rt().tweens().cancelOn(&o);
-      o.x = s.startX < s.exitX ? -2000 : 4000;
-    }
-  }
-  void until(const std::function<bool()>& pred, double limitMs = 10000) {
-    const double t0 = rt().now();
-    while (!pred() && rt().now() - t0 <= limitMs) frame();
-    EXPECT_TRUE(pred()) << "waited " << limitMs << " ms in vain";
-  }
-  // Puts the swimmer of that category on the Hook: the next frame's contacts catch it.
-  void hook(unsigned category) {
-    engine::DisplayObject& o = obj("Swimmer " + std::to_string(category));
-    rt().tweens().cancelOn(&o);
-    obj("Hook").worldCentre(&o.x, &o.y);
-    frame();
-    ASSERT_NE(harness::find(rt(), "CaughtImage"), nullptr);
-    o.x = -2000;
-  }
-  // Catches the head at the hook at rest and waits for its landing.
-  void land(unsigned category) {
-    hook(category);
-    until([&] { return level().hookActive(); });
-  }
-  void tapOn(const std::string& name) {
-    double x, y;
-    obj(name).worldCentre(&x, &y);
-    tap(x, y);
-  }
-};
-
-constexpr unsigned kDeadly = 64, kDodo = 16, kHead1 = 2;
+using flowtest::FlowGame;
+using flowtest::kDeadly;
+using flowtest::kDodo;
+using flowtest::kHead1;
 
 TEST(FlowLevel, PauseThenRestartLeadsThroughHowToAFreshLevelZero) {
-  LevelGame g;
-  g.play("game scene");
+  FlowGame g;
+  g.play(0);
   g.land(kDodo);
   g.land(kDeadly);
   // A head caught on the way up is still landed and scored with the panel up.
-  g.down(400, 800);
+  g.press(400, 800);
   g.wait(600);
-  g.up(400, 800);
-  g.frame();
-  g.hook(kHead1);
+  g.release(400, 800);
+  g.grab(kHead1);
   g.tapOn("pause button");
   ASSERT_EQ(g.overlay(), "pause");
   EXPECT_FALSE(g.level().hookActive());
@@ -98,10 +44,10 @@ TEST(FlowLevel, PauseThenRestartLeadsThroughHowToAFreshLevelZero) {
   EXPECT_EQ(g.scene(), "how");
   g.wait(200);
   ASSERT_EQ(g.scene(), "game scene");
+  EXPECT_EQ(g.loads("game scene"), 2);
   EXPECT_EQ(g.state().score, 0);
   EXPECT_EQ(g.level().harmfulCount(), 0);
-  for (int i = 1; i <= 3; ++i)
-    EXPECT_NE(harness::find(g.rt(), "HeartIcon " + std::to_string(i)), nullptr);
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(g.has("HeartIcon " + std::to_string(i)));
   EXPECT_EQ(g.text("ScoreLabel"), "0");
   g.wait(100);
   EXPECT_EQ(g.state().S, 0);
@@ -109,8 +55,8 @@ TEST(FlowLevel, PauseThenRestartLeadsThroughHowToAFreshLevelZero) {
 }
 
 TEST(FlowLevel, TheFourthHarmfulLandingShowsTheDeathPanelWithTheScore) {
-  LevelGame g;
-  g.play("game scene");
+  FlowGame g;
+  g.play(0);
   g.land(kDodo);
   g.wait(100);
   for (int i = 0; i < 3; ++i) g.land(kDeadly);
@@ -128,8 +74,8 @@ TEST(FlowLevel, TheFourthHarmfulLandingShowsTheDeathPanelWithTheScore) {
   g.wait(6100);
   ASSERT_EQ(g.scene(), "game scene");
   g.untilPlayable();
-  for (int i = 0; i < 4; ++i) g.land(kDeadly);
-  ASSERT_EQ(g.overlay(), "death scene");
+  g.parkSwimmers();
+  g.die();
   EXPECT_EQ(g.text("score text"), "0");
   g.tapOn("Main Menu button");
   EXPECT_EQ(g.scene(), "mainMenue");
@@ -138,7 +84,6 @@ TEST(FlowLevel, TheFourthHarmfulLandingShowsTheDeathPanelWithTheScore) {
   EXPECT_EQ(flowtest::heard(g.rt()), std::vector<std::string>{"start bg.wav"});
 }
 
-// A story level's table: level 0's scene with a target, as the story levels will have.
 TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
   struct Case {
     int number;
@@ -146,18 +91,12 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     const char* button;
     const char* next;
   };
-  for (const Case& c : {Case{1, "success", "Next button", "how2"},
-                        Case{5, "successFinal", "Continue button", "epi"}}) {
+  for (const Case& c :
+       {Case{1, "success", "Next button", "how2"}, Case{4, "success", "Next button", "how5"},
+        Case{5, "successFinal", "Continue button", "epi"}}) {
     SCOPED_TRACE(c.panel);
-    level::LevelSpec table = level::level0();
-    table.number = c.number;
-    table.sceneName = kit::kLevelScenes[c.number];
-    table.targetScore = 150;
-    LevelGame g;
-    g.rt().scenes().add(table.sceneName, [&g, &table](engine::Runtime& rt) {
-      return std::make_unique<level::LevelScene>(rt, g.context(), table);
-    });
-    g.play(table.sceneName);
+    FlowGame g(150);
+    g.play(c.number);
     g.land(kDodo);  // one catch short
     g.wait(300);
     EXPECT_EQ(g.overlay(), "");
@@ -167,6 +106,7 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     EXPECT_LE(g.rt().now() - landed, 100);
     EXPECT_EQ(g.text("score text"), "150");
     EXPECT_EQ(harness::sounds(g.rt(), "pause", "game bg 1.wav").size(), 1u);
+    EXPECT_TRUE(g.rt().timers().paused(g.state().timerS));
     // One more head landed beneath the panel raises the score, not S or the panel.
     g.land(kHead1);
     g.wait(300);
@@ -176,7 +116,7 @@ TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
     EXPECT_EQ(harness::sounds(g.rt(), "play", "HA HA HA.wav").size(), 1u);
     g.tapOn(c.button);
     EXPECT_EQ(g.scene(), c.next);
-    EXPECT_FALSE(g.rt().scenes().loaded(table.sceneName));
+    EXPECT_FALSE(g.rt().scenes().loaded(kit::kLevelScenes[c.number]));
   }
 }
 

@@ -249,7 +249,6 @@ TEST(LevelPause, ThePauseButtonOpensThePauseOverlayAndTheLevelRunsOn) {
 const level::LevelSpec& targetTable() {
   static const level::LevelSpec table = [] {
     level::LevelSpec s = level::level0();
-    s.sceneName = "game scene3";
     s.number = 3;
     s.targetScore = 100;
     return s;
@@ -258,13 +257,10 @@ const level::LevelSpec& targetTable() {
 }
 
 TEST(LevelOutcome, ReachingTheTargetOpensTheSuccessOverlayOnce) {
-  Level g(800, 1200, "");
-  g.rt().scenes().add("game scene3", [&g](engine::Runtime& rt) {
-    return std::make_unique<level::LevelScene>(rt, g.context(), targetTable());
-  });
-  g.start("game scene3");
+  Level g(targetTable());
+  EXPECT_EQ(g.scene().name(), "game scene3");
   EXPECT_EQ(g.state().level, 3);
-  auto& scene = *static_cast<level::LevelScene*>(g.rt().scenes().current());
+  level::LevelScene& scene = g.scene();
   g.parkSwimmers();
   g.untilPlayable();
   g.land(2);

@@ -1,5 +1,6 @@
-// A level 0 session for the level tests: the scene started at time 0, lookups by name,
-// and helpers that hook a chosen swimmer or park the traffic so that nothing else bites.
+// A level session for the level tests: a level's scene (level 0's, or any table's) started
+// at time 0, lookups by name, and helpers that hook a chosen swimmer or park the traffic
+// so that nothing else bites.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "kit/names.h"
 #include "level/level_scene.h"
 #include "level/levels.h"
+#include "level/register.h"
 #include "tests/harness.h"
 
 namespace leveltest {
@@ -18,11 +21,22 @@ namespace leveltest {
 constexpr double kFrame = engine::kFrameMs;
 
 struct Level : harness::Game {
-  // Level 0 on a screen of w x h pixels ("1080x1920" gives an 800 x 1423 canvas).
-  explicit Level(int w = 800, int h = 1200, const std::string& scene = "game scene") : Game(w, h) {
-    start(scene);
+  // The level of `table` (registered under its number's scene name, in place of the
+  // game's) on a screen of w x h pixels ("1080x1920" gives an 800 x 1423 canvas). The
+  // table must outlive the session.
+  explicit Level(int w = 800, int h = 1200, const level::LevelSpec& table = level::level0())
+      : Game(w, h) {
+    level::registerLevel(rt().scenes(), context(), table);
+    start(kit::kLevelScenes[table.number]);
   }
+  explicit Level(const level::LevelSpec& table) : Level(800, 1200, table) {}
 
+ protected:
+  // A session that starts no scene yet.
+  struct Unstarted {};
+  Level(Unstarted, int w, int h) : Game(w, h) {}
+
+ public:
   double W() { return rt().canvasW(); }
   double H() { return rt().canvasH(); }
   engine::DisplayObject& obj(const std::string& name) {
@@ -34,11 +48,20 @@ struct Level : harness::Game {
   bool has(const std::string& name) { return harness::find(rt(), name) != nullptr; }
   engine::DisplayObject& line() { return obj("FishingLine"); }
   engine::DisplayObject& hook() { return obj("Hook"); }
-  level::LevelScene& scene() { return *static_cast<level::LevelScene*>(rt().scenes().current()); }
+  // The level scene shown (the test fails if none is).
+  level::LevelScene& scene() {
+    auto* s = dynamic_cast<level::LevelScene*>(rt().scenes().current());
+    if (!s) ADD_FAILURE() << "no level is shown";
+    return *s;
+  }
+  std::string text(const std::string& name) {
+    auto* t = dynamic_cast<engine::Text*>(harness::find(rt(), name));
+    return t ? t->text() : "<none>";
+  }
 
   // Waits until the curtain has lifted and the level answers touches.
   void untilPlayable() {
-    while (rt().now() < 4000 - 1e-6) frame();
+    until([&] { return obj("FadeCurtain").alpha == 0; });
     frame();
   }
   // Steps frames until pred holds (at most limitMs); returns the ms that passed.
@@ -66,7 +89,7 @@ struct Level : harness::Game {
   // Keeps every swimmer out of the water and out of the traffic: neither at its start
   // nor past its exit, so the ticks leave it be.
   void parkSwimmers() {
-    for (const level::SwimmerSlot& s : level::level0().swimmerSlots) {
+    for (const level::SwimmerSlot& s : scene().table().swimmerSlots) {
       engine::DisplayObject& o = obj("Swimmer " + std::to_string(s.category));
       rt().tweens().cancelOn(&o);
       o.x = s.startX < s.exitX ? -2000 : 4000;
@@ -89,7 +112,7 @@ struct Level : harness::Game {
     frame();
     EXPECT_TRUE(has("CaughtImage"));
     sw.x = -2000;
-    for (const level::SwimmerSlot& s : level::level0().swimmerSlots)
+    for (const level::SwimmerSlot& s : scene().table().swimmerSlots)
       if (s.category == category && s.startX > s.exitX) sw.x = 4000;
   }
   // Catches the swimmer and waits for its landing.

@@ -1,5 +1,6 @@
 // Level 0's scene: what it is made of, how it comes to life, and that nothing of it
 // outlives its removal.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,69 @@ TEST(LevelScene, TouchesDuringTheFirstFourSecondsDoNothing) {
   g.wait(100);
   EXPECT_GT(g.line().height, 140);
 }
+
+// A touch that begins under the curtain, wherever and whenever it ends.
+struct CurtainTouch {
+  const char* name;
+  double beganAt, beganX, beganY;
+  // Where the finger has moved to by 4200 ms (none: it stays).
+  double movedX, movedY;
+  double endedAt;
+  bool cancelled;
+};
+
+// A failing case is told by its name.
+std::ostream& operator<<(std::ostream& os, const CurtainTouch& c) {
+  return os << c.name;
+}
+
+class LevelCurtainTouch : public ::testing::TestWithParam<CurtainTouch> {};
+
+TEST_P(LevelCurtainTouch, DoesNothingToItsEnd) {
+  const CurtainTouch c = GetParam();
+  Level g;
+  g.parkSwimmers();
+  g.wait(c.beganAt);
+  g.press(c.beganX, c.beganY);
+  double x = c.beganX, y = c.beganY;
+  if (c.movedX >= 0) {
+    g.until([&] { return g.rt().now() >= 4200; });
+    x = c.movedX;
+    y = c.movedY;
+    g.move(x, y);
+  }
+  g.until([&] { return g.rt().now() >= c.endedAt; }, 20000);
+  ASSERT_DOUBLE_EQ(g.obj("FadeCurtain").alpha, 0) << "the touch ends after the curtain";
+  if (c.cancelled)
+    g.cancel(x, y);
+  else
+    g.up(x, y);
+  g.frame();
+  EXPECT_EQ(g.overlay(), "");
+  EXPECT_DOUBLE_EQ(g.line().height, 140);
+  EXPECT_DOUBLE_EQ(g.line().x, 500);
+  EXPECT_EQ(g.count("play", "wind up.wav"), 0u);
+  EXPECT_EQ(g.count("play", "walk.wav"), 0u);
+  EXPECT_FALSE(g.rt().touch().focus());
+  // The next touch is the level's.
+  g.press(400, 700);
+  g.wait(100);
+  EXPECT_GT(g.line().height, 140);
+  g.release(400, 700);
+  EXPECT_EQ(g.count("play", "wind up.wav"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, LevelCurtainTouch,
+    ::testing::Values(CurtainTouch{"UpOnTheWater", 3500, 400, 700, -1, -1, 4500, false},
+                      CurtainTouch{"UpOnThePauseButton", 3500, 250, 36, -1, -1, 4500, false},
+                      CurtainTouch{"UpOnAWalkPad", 3500, 200, 1140, -1, -1, 4500, false},
+                      CurtainTouch{"DraggedOntoThePauseButton", 3000, 400, 700, 250, 36, 4500,
+                                   false},
+                      CurtainTouch{"DraggedOntoAWalkPad", 3000, 400, 700, 600, 1140, 4500, false},
+                      CurtainTouch{"CancelledOnTheWater", 3500, 400, 700, -1, -1, 4500, true},
+                      CurtainTouch{"HeldLongOnTheWater", 3900, 400, 700, -1, -1, 12000, false}),
+    [](const ::testing::TestParamInfo<CurtainTouch>& p) { return p.param.name; });
 
 TEST(LevelScene, SpiralsTurnTwiceInTheFirstSpinThenOnceEveryTwoSeconds) {
   Level g;

@@ -6,36 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 
 namespace {
 
 using engine::Phase;
-using flowtest::ProbeGame;
+using flowtest::FlowGame;
+using flowtest::kDodo;
 
 // A shade-only point of every panel (below the panels' buttons, beside their texts).
 constexpr double kShadeX = 60, kShadeY = 1100;
 
-engine::Scene* panel(ProbeGame& g, const std::string& name) {
+engine::Scene* panel(FlowGame& g, const std::string& name) {
   engine::Scene* s = g.rt().scenes().find(name);
   return s && s->created() ? s : nullptr;
 }
 
-std::string textOf(ProbeGame& g, const std::string& name) {
+std::string textOf(FlowGame& g, const std::string& name) {
   auto* t = dynamic_cast<engine::Text*>(harness::find(g.rt(), name));
   return t ? t->text() : "<none>";
 }
 
-// Starts level n and opens the panel asked for the way the level would.
-void open(ProbeGame& g, int level, const std::string& which) {
-  g.start(kit::kLevelScenes[level]);
-  g.frame();
+// Starts level n and opens the panel asked for the way the player would.
+void open(FlowGame& g, int level, const std::string& which) {
+  g.play(level);
   if (which == "pause") g.tapOn("pause button");
-  if (which == "death scene") g.level()->die();
-  if (which == "success" || which == "successFinal") {
-    g.level()->land(1000);
-    g.wait(100);
-  }
+  if (which == "death scene") g.die();
+  if (which == "success" || which == "successFinal") g.win();
   ASSERT_EQ(g.overlay(), which);
 }
 
@@ -92,7 +89,7 @@ TEST(OverlayPanels, DrawTheirObjectsBottomFirstAtTheirPlaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    ProbeGame g(std::nullopt, 1080, 1920);  // a 800 × 1423 canvas: the centre is not 400, 600
+    FlowGame g(std::nullopt, 1080, 1920);  // a 800 × 1423 canvas: the centre is not 400, 600
     const double cx = 400, cy = 1423 / 2.0;
     g.start("game scene5");
     g.state().S = 1234;
@@ -131,12 +128,10 @@ TEST(OverlayPanels, DrawTheirObjectsBottomFirstAtTheirPlaces) {
 TEST(OverlayPanels, TheShadeSwallowsEveryTouchAndOnlyThePauseShadeCloses) {
   for (const char* which : {"pause", "death scene", "success"}) {
     SCOPED_TRACE(which);
-    ProbeGame g(1000);
+    FlowGame g(100);
     open(g, 1, which);
-    const int presses = g.level()->pausePresses;
     // The pause button lies under the shade; so do the panel and every text.
-    std::vector<std::pair<double, double>> spots = {{flowtest::kPauseX, flowtest::kPauseY},
-                                                    g.at("panel")};
+    std::vector<std::pair<double, double>> spots = {g.at("pause button"), g.at("panel")};
     for (const char* t : {"title", "score caption", "score text"})
       if (harness::find(g.rt(), t)) spots.push_back(g.at(t));
     for (auto [x, y] : spots) {
@@ -147,22 +142,21 @@ TEST(OverlayPanels, TheShadeSwallowsEveryTouchAndOnlyThePauseShadeCloses) {
         g.wait(400);
         EXPECT_EQ(panel(g, "pause"), nullptr);
         EXPECT_EQ(g.scene(), "game scene1");
-        EXPECT_TRUE(g.rt().audio().playing(g.level()->musicChannel));
+        EXPECT_TRUE(g.rt().audio().playing(g.level().musicChannel()));
         break;
       }
-      EXPECT_EQ(g.overlay(), which);
+      EXPECT_EQ(g.overlay(), which) << "the touch reached no button of the level";
     }
-    EXPECT_EQ(g.level()->pausePresses, presses);
   }
 }
 
 TEST(OverlayPanels, TheLevelRunsOnBeneathPauseAndItsMusicNeverStops) {
-  ProbeGame g;
+  FlowGame g;
   open(g, 0, "pause");
-  g.level()->land(50);  // a catch reeled in before the pause comes home
+  g.land(flowtest::kHead1);  // a catch reeled in before the pause comes home
   g.wait(100);
   EXPECT_EQ(g.state().S, 50);
-  g.level()->land(100);
+  g.land(kDodo);
   g.wait(100);
   EXPECT_EQ(g.state().S, 150);
   g.tap(kShadeX, kShadeY);
@@ -170,7 +164,7 @@ TEST(OverlayPanels, TheLevelRunsOnBeneathPauseAndItsMusicNeverStops) {
   EXPECT_EQ(g.overlay(), "");
   EXPECT_EQ(g.state().score, 150);
   EXPECT_TRUE(harness::sounds(g.rt(), "pause", "game bg 1.wav").empty());
-  EXPECT_TRUE(g.rt().audio().playing(g.level()->musicChannel));
+  EXPECT_TRUE(g.rt().audio().playing(g.level().musicChannel()));
 }
 
 TEST(OverlayPanels, AButtonActsWhereverTheFingerIsLifted) {
@@ -181,7 +175,7 @@ TEST(OverlayPanels, AButtonActsWhereverTheFingerIsLifted) {
   for (const Case& c : {Case{"down on the shade, up on Restart", false},
                         Case{"down on Restart, up on the shade", true}}) {
     SCOPED_TRACE(c.name);
-    ProbeGame g;
+    FlowGame g;
     open(g, 3, "pause");
     auto [bx, by] = g.at("Restart button");
     auto* restart = harness::find(g.rt(), "Restart button");
@@ -207,7 +201,7 @@ TEST(OverlayPanels, AButtonActsWhereverTheFingerIsLifted) {
 }
 
 TEST(OverlayPanels, ACancelledTouchChangesNothingButTheTintAndGivesTheFocusBack) {
-  ProbeGame g;
+  FlowGame g;
   open(g, 2, "pause");
   auto [bx, by] = g.at("Restart button");
   g.down(bx, by);
@@ -245,7 +239,7 @@ TEST(OverlayPanels, RestartAndNextLeadByLevelThroughThePageToAFreshLevel) {
   for (int n = 1; n <= 4; ++n) cases.push_back({"success", "Next button", n, n + 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.panel) + " level " + std::to_string(c.level));
-    ProbeGame g(1000);
+    FlowGame g(100);
     open(g, c.level, c.panel);
     g.wait(100);  // the panel's line is under way
     g.state().replayBg = false;
@@ -283,7 +277,7 @@ TEST(OverlayPanels, RestartAndNextLeadByLevelThroughThePageToAFreshLevel) {
 TEST(OverlayPanels, MainMenuFromEveryPanelLeadsToAFreshlyBuiltMenu) {
   for (const char* which : {"pause", "death scene", "success"}) {
     SCOPED_TRACE(which);
-    ProbeGame g(1000);
+    FlowGame g(100);
     open(g, 4, which);
     g.wait(100);
     g.state().replayBg = false;
@@ -303,31 +297,31 @@ TEST(OverlayPanels, MainMenuFromEveryPanelLeadsToAFreshlyBuiltMenu) {
 }
 
 TEST(OverlayPanels, OutcomePanelsShowTheScoreAsItWasWhenTheyOpened) {
-  for (int points : {0, 350}) {
+  // The heads landed before the death: none, or three DodoHeads and a Head1.
+  for (const std::vector<unsigned>& heads :
+       {std::vector<unsigned>{}, std::vector<unsigned>{kDodo, kDodo, kDodo, flowtest::kHead1}}) {
+    const int points = heads.empty() ? 0 : 350;
     SCOPED_TRACE(points);
-    ProbeGame g;
-    g.start("game scene");
-    g.frame();
-    g.level()->land(points);
+    FlowGame g;
+    g.play(0);
+    for (unsigned h : heads) g.land(h);
     g.wait(100);
-    g.level()->die();
+    g.die();
     EXPECT_EQ(textOf(g, "score text"), std::to_string(points));
-    // A hook still down lands one more head beneath the panel: S follows, the panel not.
-    g.level()->land(60);
+    // One more head caught lands beneath the panel: S follows, the panel not.
+    g.land(8);  // a Head3, 60 points
     g.wait(200);
     EXPECT_EQ(g.state().S, points + 60);
     EXPECT_EQ(textOf(g, "score text"), std::to_string(points));
   }
-  ProbeGame g(1500);
-  g.start("game scene1");
-  g.frame();
-  g.level()->land(1500);
-  g.wait(100);
+  FlowGame g(100);
+  g.play(1);
+  g.win();
   ASSERT_EQ(g.overlay(), "success");
-  g.level()->land(55);
+  g.land(4);  // a Head2, 55 points
   g.wait(300);
-  EXPECT_EQ(g.state().S, 1500);
-  EXPECT_EQ(textOf(g, "score text"), "1500");
+  EXPECT_EQ(g.state().S, 100);
+  EXPECT_EQ(textOf(g, "score text"), "100");
 }
 
 TEST(OverlayPanels, TheLineStartsTenMillisecondsAfterThePanelOpens) {
@@ -340,7 +334,7 @@ TEST(OverlayPanels, TheLineStartsTenMillisecondsAfterThePanelOpens) {
        {Case{"death scene", 2, "I would rather.wav"}, Case{"success", 2, "HA HA HA.wav"},
         Case{"successFinal", 5, "HA HA HA.wav"}}) {
     SCOPED_TRACE(c.panel);
-    ProbeGame g(1000);
+    FlowGame g(100);
     g.start(kit::kLevelScenes[c.level]);
     g.frame();
     const double opened = g.rt().now();
@@ -358,10 +352,9 @@ TEST(OverlayPanels, TheLineStartsTenMillisecondsAfterThePanelOpens) {
 TEST(OverlayPanels, AButtonReleasedWithinTenMillisecondsLeavesBeforeTheLinePlays) {
   for (const char* button : {"Restart button", "Main Menu button"}) {
     SCOPED_TRACE(button);
-    ProbeGame g;
-    g.start("game scene1");
-    g.frame();
-    g.level()->die();
+    FlowGame g;
+    g.play(1);
+    g.die();
     auto [x, y] = g.at(button);
     g.down(x, y);
     g.up(x, y);
@@ -374,12 +367,12 @@ TEST(OverlayPanels, AButtonReleasedWithinTenMillisecondsLeavesBeforeTheLinePlays
 }
 
 TEST(OverlayPanels, AFingerHeldWhileAPanelOpensDoesNothingToItToItsEnd) {
-  ProbeGame g;
-  g.start("game scene1");
-  g.frame();
-  g.down(kShadeX, kShadeY);  // the finger is on the water when the fourth head lands
-  g.frame();
-  g.level()->die();
+  FlowGame g;
+  g.play(1);
+  for (int i = 0; i < 3; ++i) g.land(flowtest::kDeadly);
+  g.press(400, 700);  // the finger is on the water when the fourth head lands
+  g.wait(200);
+  g.die();
   auto [x, y] = g.at("Main Menu button");
   g.move(x, y);
   g.frame();
@@ -394,7 +387,7 @@ TEST(OverlayPanels, AFingerHeldWhileAPanelOpensDoesNothingToItToItsEnd) {
 }
 
 TEST(OverlayPanels, TheShadeCoversAWideCanvasToItsSides) {
-  ProbeGame g(std::nullopt, 3000, 1000);
+  FlowGame g(std::nullopt, 3000, 1000);
   ASSERT_GT(g.rt().canvasW(), 2000);
   open(g, 0, "pause");
   const engine::DisplayObject* shade = harness::find(g.rt(), "OverlayShade");
@@ -409,14 +402,12 @@ TEST(OverlayPanels, TheShadeCoversAWideCanvasToItsSides) {
 TEST(OverlayPanels, AnOutcomeAskedForUnderPauseTakesItsPlaceAtOnce) {
   for (const char* outcome : {"death scene", "successFinal"}) {
     SCOPED_TRACE(outcome);
-    ProbeGame g(1000);
+    FlowGame g(100);
     open(g, 5, "pause");
-    if (std::string(outcome) == "death scene") {
-      g.level()->die();
-    } else {
-      g.level()->land(1000);
-      g.wait(100);
-    }
+    if (std::string(outcome) == "death scene")
+      g.die();
+    else
+      g.win();
     EXPECT_EQ(g.overlay(), outcome);
     EXPECT_EQ(panel(g, "pause"), nullptr);  // gone without its fade
     EXPECT_EQ(harness::findAll(g.rt(), "OverlayShade").size(), 1u);
@@ -437,10 +428,10 @@ TEST(OverlayPanels, AnOutcomeAskedForUnderPauseTakesItsPlaceAtOnce) {
 }
 
 TEST(OverlayPanels, ContinueLeadsToTheEpilogueAfterTheAllLevelsRemoval) {
-  ProbeGame g(1000);
+  FlowGame g(100);
   open(g, 5, "successFinal");
   g.wait(100);
-  EXPECT_TRUE(g.rt().audio().paused(g.level()->musicChannel));
+  EXPECT_TRUE(g.rt().audio().paused(g.level().musicChannel()));
   g.state().replayBg = false;
   g.tapOn("Continue button");
   EXPECT_EQ(g.scene(), "epi");

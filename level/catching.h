@@ -1,0 +1,55 @@
+// Catching and landing: a swimmer that touches the bare Hook is caught (hidden, its head on
+// the line, the line reeling itself in); once the line is back at rest the head is landed:
+// points, a catch sound and a voice, or a heart lost, the screen flashed dark red and the
+// player darkened; then a bare Hook hangs on the line again.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "level/context.h"
+#include "level/pieces.h"
+
+namespace level {
+
+class Catching {
+ public:
+  // At every landing `landing` runs before any of its steps; at the fourth harmful
+  // landing `died` runs as its last step.
+  Catching(LevelContext& level, Stage& stage, std::function<void()> landing,
+           std::function<void()> died)
+      : level_(level),
+        stage_(stage),
+        assembly_(level, stage),
+        landing_(std::move(landing)),
+        died_(std::move(died)) {}
+
+  // Resets the catch for a new attempt: no head on the line, no harmful head caught.
+  void reset();
+  // Gives every swimmer its catch handler.
+  void attach();
+  void detach();
+  // Starts the landing check (every 10 ms).
+  void start();
+
+  // Harmful heads caught in this attempt.
+  int harmfulCount() const { return harmfulCount_; }
+
+ private:
+  void catchHead(const Swimmer& s);
+  void landingCheck();
+  void scoreLanding();
+  // Costs a heart; true at the fourth harmful landing.
+  bool hurtLanding();
+
+  LevelContext& level_;
+  Stage& stage_;
+  Assembly assembly_;
+  std::function<void()> landing_, died_;
+  // The head on the line.
+  bool scoring_ = false, harmfulCatch_ = false, hugeVoice_ = false;
+  double catchMultiplier_ = 1;
+  int harmfulCount_ = 0;
+};
+
+}  // namespace level

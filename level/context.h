@@ -1,0 +1,83 @@
+// What the parts of a level and its features see of the level scene: its table and score,
+// its objects as pieces of the drawing order, and the scene's own makers, so that every
+// object, timer, tween, body and sound they make belongs to the scene and goes with it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/contacts.h"
+#include "engine/display.h"
+#include "engine/runtime.h"
+#include "engine/tweens.h"
+#include "kit/game_state.h"
+#include "level/level_table.h"
+
+namespace level {
+
+// One swimmer of the level: its slot, its image in the water and its contact body.
+struct Swimmer {
+  const SwimmerSlot* slot = nullptr;
+  engine::ObjectPtr obj;
+  engine::BodyId body;
+};
+
+// The level scene as its parts and features use it. Everything made through it belongs to
+// the scene: removing the scene cancels, removes and releases it.
+class LevelContext {
+ public:
+  virtual ~LevelContext() = default;
+
+  // The runtime the level runs on: its canvas, clock, random numbers and touch.
+  virtual engine::Runtime& runtime() = 0;
+  // The table the level is built from.
+  virtual const LevelSpec& table() const = 0;
+  // The state shared between scenes (the score of the attempt, S, timerS, ...).
+  virtual kit::GameState& state() = 0;
+  // The score of the attempt (0 before the scene is created).
+  virtual int score() const = 0;
+
+  // A picture of the scene centred at (x, y), not yet in the drawing order.
+  virtual std::shared_ptr<engine::Image> image(const std::string& name, const Picture& pic,
+                                               double x, double y, engine::Color tint) = 0;
+  // A filled rectangle of the scene centred at (x, y), not yet in the drawing order.
+  virtual std::shared_ptr<engine::Rect> rect(const std::string& name, double w, double h, double x,
+                                             double y, engine::Color fill) = 0;
+  // A line of text in the game's font centred at (x, y), not yet in the drawing order.
+  virtual std::shared_ptr<engine::Text> text(const std::string& name, const std::string& line,
+                                             double size, double x, double y,
+                                             engine::Color fill) = 0;
+  // A figure of a sprite sheet at the first frame of its first sequence, not playing and
+  // not yet in the drawing order.
+  virtual std::shared_ptr<engine::Sprite> sprite(
+      const std::string& name, const char* sheetFile, const engine::SheetData& sheet,
+      const std::vector<engine::Sequence>& sequences) = 0;
+  // Adds an object at the top of the drawing order.
+  virtual void add(const engine::ObjectPtr& obj) = 0;
+  // Adds the object of a piece at the top of the drawing order; piece() finds it from then
+  // on (the re-insertion tick raises it if the table says so).
+  virtual void addPiece(Piece p, const engine::ObjectPtr& obj) = 0;
+
+  // Timers, tweens, bodies and sounds of the scene.
+  virtual engine::TimerId after(double ms, std::function<void()> fn) = 0;
+  virtual engine::TimerId every(double ms, std::function<void()> fn) = 0;
+  virtual engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
+                                double ms) = 0;
+  virtual engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) = 0;
+  virtual engine::SoundId loadSound(const std::string& file) = 0;
+  virtual engine::SoundId loadStream(const std::string& file) = 0;
+  // Plays a sound on a free channel (loops 0 once, -1 for ever).
+  virtual engine::ChannelId play(engine::SoundId sound, int loops) = 0;
+
+  // The object that stands for a piece of the drawing order now (for Hook: the bare Hook or
+  // the caught image in its place), or null.
+  virtual engine::ObjectPtr piece(Piece p) const = 0;
+  // Whatever hangs at the end of the line: the bare Hook, or the caught image.
+  engine::ObjectPtr endOfLine() const { return piece(Piece::Hook); }
+  // The swimmers, in the order of the table's slots.
+  virtual const std::vector<Swimmer>& swimmers() const = 0;
+};
+
+}  // namespace level

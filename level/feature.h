@@ -1,0 +1,54 @@
+// A twist of a level (the hook limit, ...): one small interface through which the level
+// scene calls it at fixed moments, so that a level takes any set of twists its table names.
+// A feature sees the level only through its LevelContext.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/display.h"
+#include "level/context.h"
+#include "level/level_table.h"
+
+namespace level {
+
+// A feature's word on the attempt at a score-transfer tick.
+enum class Verdict {
+  // The level's own success check decides (the target reached wins).
+  LevelDecides,
+  // The attempt goes on, whatever the level's own check would say.
+  GoOn,
+  // The attempt is won, or lost: the level ends it so at this tick.
+  Won,
+  Lost,
+};
+
+class Feature {
+ public:
+  virtual ~Feature() = default;
+
+  // When the scene is created, in the table's drawing order: the object of `p` if this
+  // feature makes that piece, else null.
+  virtual engine::ObjectPtr make(Piece p) {
+    (void)p;
+    return nullptr;
+  }
+  // When the scene is about to be shown, after the level has made its player.
+  virtual void willShow() {}
+  // When the scene has been shown, after the level has started its timers and handlers
+  // and before its player joins the drawing order: start the feature's timers here.
+  virtual void shown() {}
+  // At every landing (the line back at rest with a head on it), before any of its steps.
+  virtual void landing() {}
+  // At every score-transfer tick (every 100 ms), after S has the score, while the attempt
+  // is not over. The first feature that does not say LevelDecides decides.
+  virtual Verdict verdict() { return Verdict::LevelDecides; }
+};
+
+// The features that the table's Features name, in a fixed order, each seeing `level`.
+std::vector<std::unique_ptr<Feature>> makeFeatures(const Features& features, LevelContext& level);
+
+// Whether one of these features makes the piece `p` (when created or when shown).
+bool featureMakes(const Features& features, Piece p);
+
+}  // namespace level

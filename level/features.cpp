@@ -1,0 +1,24 @@
+// The twists a table names, built in a fixed order.
+#include "level/feature.h"
+#include "level/hook_limit.h"
+
+namespace level {
+
+std::vector<std::unique_ptr<Feature>> makeFeatures(const Features& features, LevelContext& level) {
+  std::vector<std::unique_ptr<Feature>> out;
+  if (features.hookLimit)
+    out.push_back(std::make_unique<HookLimitFeature>(level, *features.hookLimit));
+  return out;
+}
+
+bool featureMakes(const Features& features, Piece p) {
+  switch (p) {
+    case Piece::HooksLeftCaption:
+    case Piece::HooksLeftLabel:
+      return features.hookLimit.has_value();
+    default:
+      return false;
+  }
+}
+
+}  // namespace level

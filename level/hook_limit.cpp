@@ -1,0 +1,52 @@
+#include "level/hook_limit.h"
+
+#include <string>
+
+namespace level {
+
+namespace {
+// The caption sits under the target, centred; the count follows it, by its left edge.
+constexpr double kCaptionX = 115, kCaptionSize = 50;
+constexpr double kLabelX = 230, kLabelSize = 60;
+constexpr double kTextsY = 215;
+// The label fades in with the curtain's lift.
+constexpr double kFadeInAfterMs = 2000, kFadeInMs = 500;
+}  // namespace
+
+HookLimitFeature::HookLimitFeature(LevelContext& level, const HookLimit& limit)
+    : level_(level), hooks_(limit.hooks) {}
+
+engine::ObjectPtr HookLimitFeature::make(Piece p) {
+  if (p != Piece::HooksLeftCaption) return nullptr;
+  return level_.text("hooks left caption", "hooks left:", kCaptionSize, kCaptionX, kTextsY,
+                     level_.table().palette.texts);
+}
+
+void HookLimitFeature::willShow() {
+  label_ = level_.text("HooksLeftLabel", std::to_string(hooks_), kLabelSize, kLabelX, kTextsY,
+                       level_.table().palette.texts);
+  label_->anchorX = 0;
+  label_->alpha = 0;
+}
+
+void HookLimitFeature::shown() {
+  level_.addPiece(Piece::HooksLeftLabel, label_);
+  level_.after(kFadeInAfterMs, [this] {
+    level_.tween(label_, {{engine::Prop::Alpha, 1}}, kFadeInMs);
+  });
+}
+
+void HookLimitFeature::landing() {
+  --hooks_;
+  label_->setText(std::to_string(hooks_));
+}
+
+Verdict HookLimitFeature::verdict() {
+  const std::optional<int>& target = level_.table().targetScore;
+  const bool reached = target && level_.score() >= *target;
+  if (reached && hooks_ >= 0) return Verdict::Won;
+  if (!reached && hooks_ == 0) return Verdict::Lost;
+  return Verdict::GoOn;
+}
+
+}  // namespace level

@@ -1,0 +1,228 @@
+#include "level/pieces.h"
+
+#include <string>
+
+#include "kit/style.h"
+#include "sprites/sheets.h"
+
+namespace level {
+
+namespace {
+using engine::Color;
+using engine::ObjectPtr;
+using engine::Prop;
+
+// The top end of the line, which stays where it is while its height changes.
+constexpr double kLineTop = 70;
+}  // namespace
+
+ObjectPtr Stage::piece(Piece p) const {
+  switch (p) {
+    case Piece::Sky:
+      return sky;
+    case Piece::Water:
+      return water;
+    case Piece::NightShade:
+      return nightShade;
+    case Piece::Rod:
+      return rod;
+    case Piece::DropPad:
+      return dropPad;
+    case Piece::LeftButton:
+      return leftButton;
+    case Piece::RightButton:
+      return rightButton;
+    case Piece::FishingLine:
+      return line;
+    case Piece::LeftWalkPad:
+      return leftPad;
+    case Piece::RightWalkPad:
+      return rightPad;
+    case Piece::PauseButton:
+      return pauseButton;
+    case Piece::HurtFlash:
+      return hurtFlash;
+    case Piece::PlayerSprite:
+      return player;
+    case Piece::Hook:
+      return endOfLine();
+    case Piece::FadeCurtain:
+      return curtain;
+    default:
+      for (const auto& [k, o] : extras)
+        if (k == p) return o;
+      return nullptr;
+  }
+}
+
+int drawHeight(engine::Runtime& rt, const HeightRange& range) {
+  return rt.random().range(range.lo.at(rt.canvasH()), range.hi.at(rt.canvasH()));
+}
+
+std::shared_ptr<engine::Rect> Assembly::pad(const char* name, double w, double h, double x,
+                                            double y) {
+  auto r = level_.rect(name, w, h, x, y, kit::kUntinted);
+  r->alpha = 0;
+  r->touchArea = true;
+  return r;
+}
+
+std::vector<ObjectPtr> Assembly::spirals(const std::vector<Spiral>& list, const char* name,
+                                         Color tint) {
+  std::vector<ObjectPtr> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Spiral& s = list[i];
+    auto o = level_.image(std::string(name) + " " + std::to_string(i + 1), s.image, s.x, s.y, tint);
+    stage_.spirals.emplace_back(o, s.clockwise);
+    out.push_back(o);
+  }
+  return out;
+}
+
+std::shared_ptr<engine::Image> Assembly::makeHook(double x) {
+  auto h = level_.image("Hook", {"hook.png", 80, 100}, x, kHookRest, level_.table().palette.hook);
+  h->anchorY = 0;  // placed by the middle of its top edge
+  // The circle sits on the hook image's centre, 50 below its top edge.
+  stage_.hookBody = level_.addBody(h, {40, 1, 254, false});
+  return h;
+}
+
+void Assembly::makePlayer() {
+  auto p = level_.sprite("PlayerSprite", sprites::kPellwigSheet, sprites::Pellwig_Data(),
+                         sprites::Pellwig_SheetAnimations());
+  p->setSequence("Pellwig Standing");
+  p->x = (stage_.rod ? stage_.rod->x : level_.runtime().canvasW() / 2.0 + 95) + 130;
+  p->y = 235;
+  p->xScale = p->yScale = 0.82;
+  p->alpha = 0;
+  p->tint = level_.table().palette.player;
+  stage_.player = p;
+}
+
+std::vector<ObjectPtr> Assembly::make(Piece p) {
+  const LevelSpec& table = level_.table();
+  const double W = level_.runtime().canvasW(), H = level_.runtime().canvasH();
+  const Palette& pal = table.palette;
+  Stage& s = stage_;
+  switch (p) {
+    case Piece::Sky:
+      s.sky = level_.image("sky", {"pink background.png", 1100, 400}, W / 2, 200, pal.sky);
+      return {s.sky};
+    case Piece::Water:
+      s.water = level_.image("water", {"green background.png", 1100, 1200}, W / 2, 980, pal.water);
+      return {s.water};
+    case Piece::NightShade:
+      s.nightShade = level_.image("NightShade", {"green background.png", 1100, 1200}, W / 2, 980,
+                                  pal.nightShade);
+      level_.tween(s.nightShade, {{Prop::Alpha, 0.8}}, 3000);
+      return {s.nightShade};
+    case Piece::SkySpirals:
+      return spirals(table.skySpirals, "sky spiral", pal.skySpirals);
+    case Piece::WaterSpirals:
+      return spirals(waterSpirals(), "water spiral", pal.waterSpirals);
+    case Piece::Rod:
+      s.rod = level_.rect("Rod", 10, 200, W / 2 + 95, 60, pal.rodAndLine);
+      s.rod->anchorY = 0;  // turned about its top end
+      s.rod->rotation = -40;
+      return {s.rod};
+    case Piece::Shadows: {
+      std::vector<ObjectPtr> out;
+      for (size_t i = 0; i < table.shadowSlots.size(); ++i) {
+        const ShadowSlot& slot = table.shadowSlots[i];
+        auto o = level_.image("ShadowSwimmer " + std::to_string(i + 1), slot.image, slot.startX,
+                              drawHeight(level_.runtime(), slot.firstHeight), kit::kBlack);
+        o->alpha = slot.opacity;
+        s.shadows.push_back({&slot, o});
+        out.push_back(o);
+      }
+      return out;
+    }
+    case Piece::Swimmers: {
+      std::vector<ObjectPtr> out;
+      s.swimmers.assign(table.swimmerSlots.size(), Swimmer{});
+      for (unsigned category : table.swimmerDrawOrder) {
+        for (size_t i = 0; i < table.swimmerSlots.size(); ++i) {
+          const SwimmerSlot& slot = table.swimmerSlots[i];
+          if (slot.category != category) continue;
+          auto o = level_.image("Swimmer " + std::to_string(slot.category), slot.swimming(),
+                                slot.madeAtX.value_or(slot.startX),
+                                drawHeight(level_.runtime(), slot.firstHeight), slot.tint);
+          if (slot.mirrored) o->xScale = -1;
+          o->rotation = slot.rotation;
+          const engine::BodyId body = level_.addBody(o, {slot.bodyRadius, slot.category, 1, true});
+          s.swimmers[i] = {&slot, o, body};
+          out.push_back(o);
+        }
+      }
+      return out;
+    }
+    case Piece::DropPad:
+      s.dropPad = pad("DropPad", W, H, W / 2, H / 2);
+      return {s.dropPad};
+    case Piece::LeftButton:
+      s.leftButton = level_.image("left button", {"left button.png", 300, 100}, W / 4, H - 90,
+                                  pal.walkButtonsMade);
+      return {s.leftButton};
+    case Piece::RightButton:
+      s.rightButton = level_.image("right button", {"right button.png", 300, 100}, 3 * W / 4,
+                                   H - 90, pal.walkButtonsMade);
+      return {s.rightButton};
+    case Piece::FishingLine:
+      s.line = level_.rect("FishingLine", 5.95, kLineRest, W / 2 + 100, kLineTop, pal.rodAndLine);
+      s.line->anchorY = 0;  // its top end stays where it is while its height changes
+      return {s.line};
+    case Piece::LeftWalkPad:
+      s.leftPad = pad("WalkPad left", 395, 190, W / 4, H - 60);
+      return {s.leftPad};
+    case Piece::RightWalkPad:
+      s.rightPad = pad("WalkPad right", 395, 190, 3 * W / 4, H - 60);
+      return {s.rightPad};
+    case Piece::Hearts:
+      for (int i = 0; i < 3; ++i)
+        s.hearts.push_back(level_.image("HeartIcon " + std::to_string(i + 1), {"heart.png", 60, 60},
+                                        35 + 70 * i, 35, pal.hearts));
+      return s.hearts;
+    case Piece::HeaderTexts:
+      for (const HeaderText& h : table.headerTexts) {
+        std::string line = h.caption ? h.caption : "";
+        if (h.content == HeaderContent::Score) line = "0";
+        if (h.content == HeaderContent::Target)
+          line = std::to_string(table.targetScore.value_or(0));
+        auto t = level_.text(h.name, line, h.size, h.x, h.y, pal.texts);
+        t->anchorX = h.anchorX;
+        if (h.content == HeaderContent::Score) s.scoreLabel = t;
+        s.headerTexts.push_back(t);
+      }
+      return s.headerTexts;
+    case Piece::Waves: {
+      auto w1 = level_.image("wave 1", {"wave.png", 990, 60.5}, W / 2, 450, pal.waves);
+      w1->alpha = 0.2;
+      auto w2 = level_.image("wave 2", {"wave.png", 1250, 60.5}, W / 2 - 80, 520, pal.waves);
+      w2->alpha = 0.4;
+      w2->xScale = -1;
+      w2->yScale = -1;
+      auto w3 = level_.image("wave 3", {"wave.png", 990, 60.5}, W / 2 - 80, 580, pal.waves);
+      w3->alpha = 0.7;
+      w3->yScale = -1;
+      s.waves = {w1, w2, w3};
+      return s.waves;
+    }
+    case Piece::PauseButton:
+      s.pauseButton = level_.image("pause button", {"pause.png", 40, 60}, 250, 36, pal.pauseButton);
+      return {s.pauseButton};
+    case Piece::HurtFlash:
+      s.hurtFlash = level_.rect("HurtFlash", 2000, 3000, W / 2, H / 2, pal.hurtFlash);
+      s.hurtFlash->alpha = 0;
+      return {s.hurtFlash};
+    case Piece::Hook:
+      s.hook = makeHook(W / 2 + 102);
+      return {s.hook};
+    case Piece::FadeCurtain:
+      s.curtain = level_.rect("FadeCurtain", 3000, 3000, W / 2, H / 2, pal.fadeCurtain);
+      return {s.curtain};
+    default:
+      return {};  // the PlayerSprite is made when shown; the features make their own
+  }
+}
+
+}  // namespace level

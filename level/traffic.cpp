@@ -1,0 +1,55 @@
+#include "level/traffic.h"
+
+namespace level {
+
+namespace {
+// True when x has reached or passed the exit of a crossing from start to exit.
+bool passed(double x, double start, double exit) {
+  return start < exit ? x >= exit : x <= exit;
+}
+}  // namespace
+
+void Traffic::start() {
+  level_.every(1000, [this] { launchShadows(); });
+  level_.every(1000, [this] { launchSwimmers(); });
+}
+
+bool Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
+  engine::Runtime& rt = level_.runtime();
+  engine::DisplayObject& o = *obj;
+  if (o.x == lane.startX) {
+    const LevelSpec& table = level_.table();
+    const int score = level_.score();
+    const double d = table.fastThreshold && score > *table.fastThreshold
+                         ? rt.random().range(lane.fast.lo, lane.fast.hi)
+                         : rt.random().range(lane.travel.lo, lane.travel.hi) - score * 0.5;
+    level_.tween(obj, {{engine::Prop::X, lane.exitX}}, d);
+    return true;
+  }
+  if (passed(o.x, lane.startX, lane.exitX)) {
+    o.y = drawHeight(rt, lane.respawnHeight);
+    o.x = lane.startX;
+  }
+  return false;
+}
+
+void Traffic::launchSwimmers() {
+  for (const Swimmer& s : stage_.swimmers) {
+    if (!s.obj) continue;
+    const SwimmerSlot& slot = *s.slot;
+    const Lane lane{slot.startX, slot.exitX, slot.travel, slot.respawnHeight,
+                    level_.table().fastSwimmerTravel};
+    // A swimmer hidden by a catch is seen again from its next launch.
+    if (step(s.obj, lane)) s.obj->alpha = 1;
+  }
+}
+
+void Traffic::launchShadows() {
+  for (const Shadow& s : stage_.shadows) {
+    const ShadowSlot& slot = *s.slot;
+    step(s.obj, {slot.startX, slot.exitX, slot.travel, slot.respawnHeight,
+                 level_.table().fastShadowTravel});
+  }
+}
+
+}  // namespace level

@@ -1,0 +1,38 @@
+// The heads' traffic: every 1000 ms each swimmer and each shadow is launched from its start,
+// or put back at its start at a new height once it has reached its exit. Crossings take a
+// time drawn from the slot's travel, shortened by the score, or from the fast ranges above
+// the table's threshold.
+#pragma once
+
+#include "level/context.h"
+#include "level/pieces.h"
+
+namespace level {
+
+class Traffic {
+ public:
+  // Moves the swimmers and shadows of `stage`; the level and the stage outlive it.
+  Traffic(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
+
+  // Starts the shadow tick, then the launch tick.
+  void start();
+
+ private:
+  // Where the crossings of one object go, and how long they take.
+  struct Lane {
+    double startX, exitX;
+    const IntRange& travel;
+    const HeightRange& respawnHeight;
+    const IntRange& fast;
+  };
+  void launchSwimmers();
+  void launchShadows();
+  // One tick for one object: launched when it waits at its start (true), put back at its
+  // start once it has reached its exit, else left on its way.
+  bool step(const engine::ObjectPtr& obj, const Lane& lane);
+
+  LevelContext& level_;
+  Stage& stage_;
+};
+
+}  // namespace level
