@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 
 namespace {
 
-using flowtest::ProbeGame;
+using flowtest::FlowGame;
 
 constexpr double kEps = 1e-6;
 
 // A screen of the ending, started at time 0, with probe levels for the credits to remove.
-struct Ending : ProbeGame {
+struct Ending : FlowGame {
   Ending(const std::string& scene, int screenW = 1080, int screenH = 1920)
-      : ProbeGame(std::nullopt, screenW, screenH) {
+      : FlowGame(std::nullopt, screenW, screenH) {
     start(scene);
   }
   double W() { return rt().canvasW(); }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 #include "tests/harness.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 
 namespace {
 
-using flowtest::ProbeGame;
+using flowtest::FlowGame;
 
 constexpr double kEps = 1e-6;
 
@@ -45,9 +45,9 @@ Bounds boundsOf(const engine::DisplayObject& o) {
 }
 
 // A page on a screen, started at time 0 with probe levels after it.
-struct Page : ProbeGame {
+struct Page : FlowGame {
   Page(const std::string& scene, int screenW, int screenH)
-      : ProbeGame(std::nullopt, screenW, screenH) {
+      : FlowGame(std::nullopt, screenW, screenH) {
     start(scene);
   }
   double W() { return rt().canvasW(); }
@@ -432,7 +432,7 @@ TEST(TutorialPages, ARestartedLevelRunsItsWholePageAgain) {
   Page g("how2", 800, 1200);
   g.until(13000);
   ASSERT_EQ(g.scene(), "game scene2");
-  g.wait(1000);
+  g.wait(4100);  // past the level's opening curtain, which takes every touch
   g.tapOn("pause button");
   g.tapOn("Restart button");
   ASSERT_EQ(g.scene(), "how2");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "screens/story.h"
-#include "tests/flow_probe.h"
+#include "tests/flow_game.h"
 #include "tests/harness.h"
 
 namespace {
