@@ -55,6 +55,7 @@ void Catching::catchHead(const Swimmer& s) {
   level_.add(stage_.caught);
   level_.tween(stage_.caught, {{Prop::Y, kHookRest}}, h);
   s.obj->alpha = 0;
+  for (const auto& f : features_) f->caught(s);
   harmfulCatch_ = k.harmful;
   hugeVoice_ = k.bonusVoice;
   st.pullDown = false;
@@ -96,7 +97,7 @@ bool Catching::hurtLanding() {
 void Catching::landingCheck() {
   LineState& st = stage_.state;
   if (stage_.line->height != kLineRest || st.hookActive) return;
-  if (landing_) landing_();
+  for (const auto& f : features_) f->landing();
   st.movement = true;
   if (!harmfulCatch_ && scoring_) scoreLanding();
   const bool dead = harmfulCatch_ && hurtLanding();
@@ -105,6 +106,7 @@ void Catching::landingCheck() {
   stage_.caught.reset();
   stage_.hook = assembly_.makeHook(stage_.line->x + 2);
   level_.add(stage_.hook);
+  for (const auto& f : features_) f->hookMade(*stage_.hook);
   st.hookActive = true;
   harmfulCatch_ = false;
   st.movement = true;

@@ -8,20 +8,21 @@
 #include <utility>
 
 #include "level/context.h"
+#include "level/feature.h"
 #include "level/pieces.h"
 
 namespace level {
 
 class Catching {
  public:
-  // At every landing `landing` runs before any of its steps; at the fourth harmful
-  // landing `died` runs as its last step.
-  Catching(LevelContext& level, Stage& stage, std::function<void()> landing,
+  // The features hear of every catch, landing and Hook made again; at the fourth harmful
+  // landing `died` runs as its last step. The level, stage and features outlive it.
+  Catching(LevelContext& level, Stage& stage, const FeatureList& features,
            std::function<void()> died)
       : level_(level),
         stage_(stage),
         assembly_(level, stage),
-        landing_(std::move(landing)),
+        features_(features),
         died_(std::move(died)) {}
 
   // Resets the catch for a new attempt: no head on the line, no harmful head caught.
@@ -45,7 +46,8 @@ class Catching {
   LevelContext& level_;
   Stage& stage_;
   Assembly assembly_;
-  std::function<void()> landing_, died_;
+  const FeatureList& features_;
+  std::function<void()> died_;
   // The head on the line.
   bool scoring_ = false, harmfulCatch_ = false, hugeVoice_ = false;
   double catchMultiplier_ = 1;

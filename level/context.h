@@ -63,6 +63,8 @@ class LevelContext {
   // Timers, tweens, bodies and sounds of the scene.
   virtual engine::TimerId after(double ms, std::function<void()> fn) = 0;
   virtual engine::TimerId every(double ms, std::function<void()> fn) = 0;
+  // Calls fn on every frame, after the tweens have moved, until the scene is destroyed.
+  virtual engine::ListenerId onFrame(std::function<void()> fn) = 0;
   virtual engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
                                 double ms) = 0;
   virtual engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) = 0;

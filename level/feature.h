@@ -33,20 +33,35 @@ class Feature {
     (void)p;
     return nullptr;
   }
+  // When the scene has been created, every object of its drawing order made: timers that
+  // count from the creation start here.
+  virtual void created() {}
   // When the scene is about to be shown, after the level has made its player.
   virtual void willShow() {}
   // When the scene has been shown, after the level has started its timers and handlers
   // and before its player joins the drawing order: start the feature's timers here.
   virtual void shown() {}
+  // At every catch, once the head hangs on the line in the Hook's place.
+  virtual void caught(const Swimmer& s) { (void)s; }
   // At every landing (the line back at rest with a head on it), before any of its steps.
   virtual void landing() {}
+  // With every Hook made again after a landing, once it hangs on the line.
+  virtual void hookMade(engine::Image& hook) { (void)hook; }
+  // When a swimmer sets off from its start on a crossing.
+  virtual void launched(const Swimmer& s) { (void)s; }
+  // When the attempt is lost (the fourth harmful landing, or a Lost verdict), before the
+  // death panel is asked for.
+  virtual void died() {}
   // At every score-transfer tick (every 100 ms), after S has the score, while the attempt
   // is not over. The first feature that does not say LevelDecides decides.
   virtual Verdict verdict() { return Verdict::LevelDecides; }
 };
 
+// The features of one level, called in this order.
+using FeatureList = std::vector<std::unique_ptr<Feature>>;
+
 // The features that the table's Features name, in a fixed order, each seeing `level`.
-std::vector<std::unique_ptr<Feature>> makeFeatures(const Features& features, LevelContext& level);
+FeatureList makeFeatures(const Features& features, LevelContext& level);
 
 // Whether one of these features makes the piece `p` (when created or when shown).
 bool featureMakes(const Features& features, Piece p);

@@ -4,8 +4,8 @@
 
 namespace level {
 
-std::vector<std::unique_ptr<Feature>> makeFeatures(const Features& features, LevelContext& level) {
-  std::vector<std::unique_ptr<Feature>> out;
+FeatureList makeFeatures(const Features& features, LevelContext& level) {
+  FeatureList out;
   if (features.hookLimit)
     out.push_back(std::make_unique<HookLimitFeature>(level, *features.hookLimit));
   return out;

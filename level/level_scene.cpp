@@ -53,6 +53,9 @@ class LevelScene::Context final : public LevelContext {
   engine::TimerId every(double ms, std::function<void()> fn) override {
     return s_.every(ms, std::move(fn));
   }
+  engine::ListenerId onFrame(std::function<void()> fn) override {
+    return s_.onFrame(std::move(fn));
+  }
   engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
                         double ms) override {
     return s_.tween(obj, to, ms);
@@ -81,13 +84,8 @@ LevelScene::LevelScene(engine::Runtime& r, kit::Context context, const LevelSpec
       assembly_(*context_, stage_),
       scenery_(*context_, stage_),
       controls_(*context_, stage_),
-      traffic_(*context_, stage_),
-      catching_(
-          *context_, stage_,
-          [this] {
-            for (const auto& f : features_) f->landing();
-          },
-          [this] { referee_.die(); }),
+      traffic_(*context_, stage_, features_),
+      catching_(*context_, stage_, features_, [this] { referee_.die(); }),
       referee_(
           *context_, stage_, features_, [this](kit::Outcome what) { report(what); },
           [this] { controls_.detach(); }) {}
@@ -122,6 +120,7 @@ void LevelScene::create() {
   stage_.state.hookActive = true;
   stage_.state.movement = true;
   catching_.reset();
+  for (const auto& f : features_) f->created();
 }
 
 void LevelScene::willShow() {

@@ -59,7 +59,7 @@ class LevelScene : public kit::GameScene {
   const LevelSpec& table_;
   std::unique_ptr<Context> context_;
   Stage stage_;
-  std::vector<std::unique_ptr<Feature>> features_;
+  FeatureList features_;
   Assembly assembly_;
   Scenery scenery_;
   Controls controls_;

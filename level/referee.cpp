@@ -66,6 +66,8 @@ void Referee::transferScore() {
 
 void Referee::endAtTransfer(kit::Outcome what) {
   over_ = true;
+  if (what == kit::Outcome::Died)
+    for (const auto& f : features_) f->died();
   level_.runtime().touch().releaseFocus();
   pauseMusic();
   level_.runtime().timers().pause(timerS_);
@@ -74,6 +76,7 @@ void Referee::endAtTransfer(kit::Outcome what) {
 
 void Referee::die() {
   over_ = true;
+  for (const auto& f : features_) f->died();
   level_.runtime().touch().releaseFocus();
   stopPlay_();
   pauseMusic();

@@ -20,7 +20,7 @@ class Referee {
  public:
   // `report` tells the flow what happened; `features` may decide the attempt at a score
   // transfer; `stopPlay` takes the hook's and the walk's handlers away.
-  Referee(LevelContext& level, Stage& stage, const std::vector<std::unique_ptr<Feature>>& features,
+  Referee(LevelContext& level, Stage& stage, const FeatureList& features,
           std::function<void(kit::Outcome)> report, std::function<void()> stopPlay)
       : level_(level),
         stage_(stage),
@@ -52,7 +52,7 @@ class Referee {
 
   LevelContext& level_;
   Stage& stage_;
-  const std::vector<std::unique_ptr<Feature>>& features_;
+  const FeatureList& features_;
   std::function<void(kit::Outcome)> report_;
   std::function<void()> stopPlay_;
   engine::TimerId timerS_;

@@ -40,7 +40,9 @@ void Traffic::launchSwimmers() {
     const Lane lane{slot.startX, slot.exitX, slot.travel, slot.respawnHeight,
                     level_.table().fastSwimmerTravel};
     // A swimmer hidden by a catch is seen again from its next launch.
-    if (step(s.obj, lane)) s.obj->alpha = 1;
+    if (!step(s.obj, lane)) continue;
+    s.obj->alpha = 1;
+    for (const auto& f : features_) f->launched(s);
   }
 }
 

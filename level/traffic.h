@@ -5,14 +5,17 @@
 #pragma once
 
 #include "level/context.h"
+#include "level/feature.h"
 #include "level/pieces.h"
 
 namespace level {
 
 class Traffic {
  public:
-  // Moves the swimmers and shadows of `stage`; the level and the stage outlive it.
-  Traffic(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
+  // Moves the swimmers and shadows of `stage`, telling the features of every swimmer
+  // launched; the level, the stage and the features outlive it.
+  Traffic(LevelContext& level, Stage& stage, const FeatureList& features)
+      : level_(level), stage_(stage), features_(features) {}
 
   // Starts the shadow tick, then the launch tick.
   void start();
@@ -33,6 +36,7 @@ class Traffic {
 
   LevelContext& level_;
   Stage& stage_;
+  const FeatureList& features_;
 };
 
 }  // namespace level
