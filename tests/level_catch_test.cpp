@@ -56,7 +56,10 @@ TEST_P(LevelCatchTiming, AHeadCaughtOnTheWayDownLandsAfterAsManyMsAsTheLineWasHi
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, LevelCatchTiming,
-                         ::testing::Values(DropCatch{500, 700}, DropCatch{900, 1100}));
+                         ::testing::Values(DropCatch{500, 700}, DropCatch{900, 1100}),
+                         [](const ::testing::TestParamInfo<DropCatch>& tp) {
+                           return "CaughtAfter" + std::to_string(int(tp.param.dropMs)) + "ms";
+                         });
 
 TEST(LevelCatch, TheCaughtImageIsMirroredAndTurnedAsItsSwimmerAndTakesTheHooksPlace) {
   Level g;
@@ -125,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{2, 50, false, false}, KindCase{4, 55, false, false},
                       KindCase{8, 60, false, false}, KindCase{16, 100, true, false},
                       KindCase{32, 100, true, false}, KindCase{64, 0, false, true},
-                      KindCase{128, 0, false, true}));
+                      KindCase{128, 0, false, true}),
+    [](const ::testing::TestParamInfo<KindCase>& tp) {
+      return "Category" + std::to_string(tp.param.category);
+    });
 
 TEST(LevelLanding, PraiseIsAmazingHalfTheTime) {
   Level g;

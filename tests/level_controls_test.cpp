@@ -42,7 +42,11 @@ TEST_P(LevelDrop, FromRestIn860HeldAtTheBottomAndReeledInOver1100) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, LevelDrop,
-                         ::testing::Values(std::make_pair(800, 1200), std::make_pair(1080, 1920)));
+                         ::testing::Values(std::make_pair(800, 1200), std::make_pair(1080, 1920)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& tp) {
+                           return "Screen" + std::to_string(tp.param.first) + "x" +
+                                  std::to_string(tp.param.second);
+                         });
 
 // A press during a reel-in drops from where the reel-in was stopped: 1000 - h ms while the
 // hook is in the upper half of the canvas, 1200 - h ms below it.
@@ -75,10 +79,14 @@ TEST_P(LevelMidwayDrop, TakesItsTimeFromTheLineHeight) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelMidwayDrop,
     // The reel-in from the bottom takes 1100 ms for 960 units: after r ms, h = 1100 - 0.873 r.
-    ::testing::Values(MidwayCase{800, 1200, 600, 650},     // h 550, hook 610: below the centre 600
-                      MidwayCase{800, 1200, 800, 600},     // h 402, above it
-                      MidwayCase{1080, 1920, 600, 450},    // h 550: above the centre 711.5
-                      MidwayCase{1080, 1920, 300, 362}));  // h 838, below it
+    ::testing::Values(MidwayCase{800, 1200, 600, 650},    // h 550, hook 610: below the centre 600
+                      MidwayCase{800, 1200, 800, 600},    // h 402, above it
+                      MidwayCase{1080, 1920, 600, 450},   // h 550: above the centre 711.5
+                      MidwayCase{1080, 1920, 300, 362}),  // h 838, below it
+    [](const ::testing::TestParamInfo<MidwayCase>& tp) {
+      return "Screen" + std::to_string(tp.param.screenW) + "x" + std::to_string(tp.param.screenH) +
+             "ReeledFor" + std::to_string(int(tp.param.reelMs)) + "ms";
+    });
 
 TEST(LevelHook, AHookRightAtTheCentreDropsAsFromTheUpperHalf) {
   for (double centreY : {600.0, 601.0}) {
@@ -159,7 +167,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelWalk,
                          ::testing::Values(WalkCase{800, 1200, true, 500, 2500},
                                            WalkCase{800, 1200, false, 500, 1500},
                                            WalkCase{1200, 1600, false, 550, 1750},
-                                           WalkCase{1200, 1600, true, 550, 2750}));
+                                           WalkCase{1200, 1600, true, 550, 2750}),
+                         [](const ::testing::TestParamInfo<WalkCase>& tp) {
+                           return std::string(tp.param.left ? "Left" : "Right") + "OnScreen" +
+                                  std::to_string(tp.param.screenW) + "x" +
+                                  std::to_string(tp.param.screenH);
+                         });
 
 TEST(LevelWalk, AtTheLeftLimitAWalkLastsFiftyMsAndShiftsNothing) {
   Level g;

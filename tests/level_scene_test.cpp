@@ -112,7 +112,11 @@ TEST_P(LevelPlacement, FollowsTheCanvas) {
 
 INSTANTIATE_TEST_SUITE_P(Canvases, LevelPlacement,
                          ::testing::Values(std::make_pair(800, 1200), std::make_pair(1080, 1920),
-                                           std::make_pair(1200, 1600)));
+                                           std::make_pair(1200, 1600)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& tp) {
+                           return "Screen" + std::to_string(tp.param.first) + "x" +
+                                  std::to_string(tp.param.second);
+                         });
 
 TEST(LevelScene, TheRodLeansSoItsLowerEndReachesThePlayersHands) {
   Level g;
