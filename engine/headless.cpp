@@ -36,6 +36,13 @@ void Headless::wait(double ms) {
   for (long i = 0; i < frames; ++i) frame();
 }
 
+void Headless::event(const SDL_Event& e) {
+  const auto toCanvas = [this](double px, double py, double* cx, double* cy) {
+    renderer_->toCanvas(px, py, cx, cy);
+  };
+  rt_->input().handle(e, toCanvas, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0);
+}
+
 bool Headless::shot(const std::string& path, std::string* error) {
   if (!sdl_) {
     if (error) *error = "no renderer";
