@@ -9,7 +9,7 @@ namespace engine {
 
 Headless::Headless(const HeadlessConfig& c) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", c.audioDriver.c_str(), 1);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   RuntimeConfig rc;
   rc.canvasW = c.canvasW;

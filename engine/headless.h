@@ -20,6 +20,9 @@ struct HeadlessConfig {
   int canvasW = 800, canvasH = 1200;
   std::uint32_t seed = 1;
   std::string assetDir;  // empty: the folder beside the executable
+  // SDL's audio driver: "dummy" plays into nothing; "disk" writes the mixed output to the
+  // file SDL_DISKAUDIOFILE names, in real time.
+  std::string audioDriver = "dummy";
 };
 
 class Headless {
