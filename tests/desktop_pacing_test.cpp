@@ -16,7 +16,8 @@ struct Counter {
   const char* name;
 };
 
-void PrintTo(const Counter& c, std::ostream* os) {
+// GoogleTest prints a case by this name.
+void PrintTo(const Counter& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
   *os << c.name;
 }
 
