@@ -16,6 +16,9 @@ std::vector<engine::KeyBinding> keyRows() {
       {.key = "Escape", .target = {.object = "pause button"}},
       {.key = "Escape", .target = {.object = "OverlayShade"}},
       {.key = "P", .target = {.object = "pause button"}},
+      // A phone's Back button, as Escape.
+      {.key = "AC Back", .target = {.object = "pause button"}},
+      {.key = "AC Back", .target = {.object = "OverlayShade"}},
   };
   for (const char* key : {"Return", "Keypad Enter"})
     for (const char* button : kEnterButtons) rows.push_back({.key = key, .target = {button}});

@@ -8,9 +8,9 @@ namespace app {
 
 // Space holds the DropPad (the hook goes down while it is held), the arrows hold the
 // WalkPads, Escape and P press the pause button, Escape touches the veil of a panel (which
-// closes the pause and about panels), Enter presses the first of Play, Restart, Next and
-// Continue that is shown. Back from the background, a level in play is paused as its
-// pause button would pause it.
+// closes the pause and about panels) and a phone's Back button does as Escape does, Enter presses
+// the first of Play, Restart, Next and Continue that is shown. Back from the background, a level in
+// play is paused as its pause button would pause it.
 const engine::InputTable& inputTable();
 
 }  // namespace app

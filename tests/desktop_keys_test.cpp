@@ -109,6 +109,12 @@ TEST(DesktopKeys, EscapeAndPPauseEscapeClosesTheVeilAndEnterRestarts) {
   g.press(SDLK_ESCAPE);
   EXPECT_EQ(g.overlay(), "");
   g.wait(500);
+  // A phone's Back button does as Escape does.
+  g.press(SDLK_AC_BACK);
+  ASSERT_EQ(g.overlay(), "pause");
+  g.press(SDLK_AC_BACK);
+  EXPECT_EQ(g.overlay(), "");
+  g.wait(500);
   g.press(SDLK_p);
   ASSERT_EQ(g.overlay(), "pause");
   g.press(SDLK_RETURN);
