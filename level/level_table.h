@@ -167,6 +167,8 @@ enum class Piece {
   // Made by a level's features.
   HooksLeftCaption,
   HooksLeftLabel,
+  ScareFace,
+  ScreenStatic,
 };
 
 // Only so many landings in an attempt: every landing uses a hook, a drop that catches
@@ -176,10 +178,27 @@ struct HookLimit {
   int hooks = 20;
 };
 
+// When the scare's two ticks start counting.
+enum class ScareStart { WillShow, Shown };
+
+// The scare: every 6 s two ticks look at the score; while it lies in one of the bands (both
+// ends included) screen static and a large face fade in over the level, the end of the line
+// turns half transparent and the sound plays as the face comes up from hidden; outside the
+// bands everything fades back out and the sound is cut.
+struct Scare {
+  std::array<IntRange, 2> bands{};
+  // The face's image, drawn 910 x 1360.
+  const char* face = nullptr;
+  // Played once as the face comes up from hidden.
+  const char* sound = nullptr;
+  ScareStart ticksStart = ScareStart::WillShow;
+};
+
 // The twists a level may take, each off unless its table sets it. Any level takes any set;
 // each is built by its own feature (level/feature.h).
 struct Features {
   std::optional<HookLimit> hookLimit{};
+  std::optional<Scare> scare{};
 };
 
 // Every parameter of one level.

@@ -15,12 +15,13 @@ constexpr unsigned kCategories[] = {2, 4, 8, 16, 32, 64, 128};
 
 // The pieces by name, in the order of the enum.
 constexpr const char* kPieceNames[] = {
-    "Sky",         "Water",       "NightShade",       "SkySpirals",    "WaterSpirals",
-    "Rod",         "Shadows",     "Swimmers",         "DropPad",       "LeftButton",
-    "RightButton", "FishingLine", "LeftWalkPad",      "RightWalkPad",  "Hearts",
-    "HeaderTexts", "Waves",       "PauseButton",      "HurtFlash",     "PlayerSprite",
-    "Hook",        "FadeCurtain", "HooksLeftCaption", "HooksLeftLabel"};
-static_assert(std::size(kPieceNames) == static_cast<size_t>(Piece::HooksLeftLabel) + 1,
+    "Sky",         "Water",       "NightShade",       "SkySpirals",     "WaterSpirals",
+    "Rod",         "Shadows",     "Swimmers",         "DropPad",        "LeftButton",
+    "RightButton", "FishingLine", "LeftWalkPad",      "RightWalkPad",   "Hearts",
+    "HeaderTexts", "Waves",       "PauseButton",      "HurtFlash",      "PlayerSprite",
+    "Hook",        "FadeCurtain", "HooksLeftCaption", "HooksLeftLabel", "ScareFace",
+    "ScreenStatic"};
+static_assert(std::size(kPieceNames) == static_cast<size_t>(Piece::ScreenStatic) + 1,
               "a name for every piece");
 
 std::string pieceName(Piece p) {
@@ -140,6 +141,11 @@ std::vector<std::string> tableFaults(const LevelSpec& table) {
   checkPieces(fault, table);
   checkHeader(fault, table);
   if (table.features.hookLimit) fault(table.features.hookLimit->hooks <= 0, "the hook limit is 0");
+  if (const std::optional<Scare>& scare = table.features.scare) {
+    for (const IntRange& band : scare->bands) checkRange(fault, band, "a scare band");
+    fault(!scare->face, "the scare has no face");
+    fault(!scare->sound, "the scare has no sound");
+  }
   return fault.list;
 }
 
