@@ -1,6 +1,7 @@
 // The twists a table names, built in a fixed order.
 #include "level/feature.h"
 #include "level/hook_limit.h"
+#include "level/scare.h"
 
 namespace level {
 
@@ -8,6 +9,7 @@ FeatureList makeFeatures(const Features& features, LevelContext& level) {
   FeatureList out;
   if (features.hookLimit)
     out.push_back(std::make_unique<HookLimitFeature>(level, *features.hookLimit));
+  if (features.scare) out.push_back(std::make_unique<ScareFeature>(level, *features.scare));
   return out;
 }
 
@@ -16,6 +18,9 @@ bool featureMakes(const Features& features, Piece p) {
     case Piece::HooksLeftCaption:
     case Piece::HooksLeftLabel:
       return features.hookLimit.has_value();
+    case Piece::ScareFace:
+    case Piece::ScreenStatic:
+      return features.scare.has_value();
     default:
       return false;
   }
