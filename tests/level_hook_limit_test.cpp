@@ -43,7 +43,7 @@ TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
     const char* text;
     double size, x, y, anchorX, alpha;
   };
-  for (const Want& w : {Want{"hooks left caption", "hooks left:", 50, 115, 215, 0.5, 1},
+  for (const Want& w : {Want{"HooksLeftCaption", "hooks left:", 50, 115, 215, 0.5, 1},
                         Want{"HooksLeftLabel", "20", 60, 230, 215, 0, 0}}) {
     SCOPED_TRACE(w.name);
     auto& t = static_cast<engine::Text&>(g.obj(w.name));
@@ -60,7 +60,7 @@ TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
   const std::vector<std::string> names = drawnNames(g);
   const auto flash = std::find(names.begin(), names.end(), "HurtFlash");
   ASSERT_NE(flash, names.end());
-  EXPECT_EQ(*(flash + 1), "hooks left caption");
+  EXPECT_EQ(*(flash + 1), "HooksLeftCaption");
   EXPECT_NE(std::find(flash, names.end(), "HooksLeftLabel"), names.end());
   // It fades in over 500 ms with the curtain's lift, 2 s after the level has been shown.
   engine::DisplayObject& label = g.obj("HooksLeftLabel");
