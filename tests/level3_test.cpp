@@ -330,6 +330,24 @@ TEST(Scare, ItsCutNeverPausesAnotherSoundOnTheChannelItLeft) {
     EXPECT_NE(e.channel, reel[0].channel) << "paused at " << e.t;
 }
 
+TEST(Scare, ASoundLongerThanATickIsStartedAnewAndNeverPilesUpPausedChannels) {
+  // Level 3 with a scare sound of 29 s, cut 6 s after every start.
+  static const LevelSpec table = [] {
+    LevelSpec t = level::level3();
+    t.features.scare->sound = "lv5.wav";
+    return t;
+  }();
+  Level g(table);
+  g.parkSwimmers();
+  g.state().score = 1500;
+  until(g, 20 * kTick + kFrame);
+  // Played at every other tick, each time from its start on a freed channel: only the
+  // music and the one paused scare sound hold a channel.
+  EXPECT_EQ(g.count("play", "lv5.wav"), 10u);
+  EXPECT_EQ(g.count("pause", "lv5.wav"), 10u);
+  EXPECT_LE(g.rt().audio().busyChannels(), 2u);
+}
+
 TEST(Scare, AHookMadeWhileTheScareIsOnHangsHalfSeenAndTheCaughtHeadWhole) {
   Level g(level::level3());
   g.parkSwimmers();
