@@ -20,9 +20,25 @@ inline constexpr SwimmerKind kDodoHead{.name = "DodoHead",
                                        .bonusVoice = true};
 inline constexpr SwimmerKind kDeadlyHead{
     .name = "DeadlyHead", .caught = {"deadly head.png", 178, 196}, .harmful = true};
+// The laughing head of the rainy night, worth a dodo's points and voice.
+inline constexpr SwimmerKind kJajaHead{.name = "JajaHead",
+                                       .caught = {"jaja.png", 589.0 / 3, 643.0 / 3},
+                                       .multiplier = 2.0,
+                                       .bonusVoice = true};
+// The giant harmful head, about five times a head's size (level/mega_head.h).
+inline constexpr SwimmerKind kMegaHead{
+    .name = "MegaHead", .caught = {"mega deadly head.png", 913.9, 993.2}, .harmful = true};
+
+// The four texts in the upper left of every story level: "score:" and the score, "target:"
+// and the target.
+const std::vector<HeaderText>& storyHeaderTexts();
 
 // Level 0, "game scene": endless, faster past a score of 5000.
 const LevelSpec& level0();
+// Level 1, "game scene1": the rainy night, with rain, lightning and laughing heads; 1500.
+const LevelSpec& level1();
+// Level 2, "game scene2": the giant harmful head among level 0's heads; 3000.
+const LevelSpec& level2();
 
 // Every level the game registers, by number. A level is written as a variation of
 // another: a copy of its table that changes what the level changes, for instance
