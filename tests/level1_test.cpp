@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/table_check.h"
 #include "tests/level_fixture.h"
 
 namespace {
@@ -35,6 +36,33 @@ std::vector<std::string> drawnNames(Level& g) {
   std::vector<std::string> out;
   for (const auto& o : g.rt().scenes().current()->view().children()) out.push_back(o->name);
   return out;
+}
+
+TEST(Level1, ATableWithTheWeatherHalfMadeIsToldWhatIsWrong) {
+  struct Case {
+    const char* what;
+    void (*change)(level::LevelSpec&);
+    const char* fault;
+  };
+  for (const Case& c : {
+           Case{"lightning without its flash",
+                [](level::LevelSpec& t) {
+                  std::erase(t.drawingOrder, level::Piece::LightningFlash);
+                },
+                "the lightning flash and the lightning come together"},
+           Case{"a flash without lightning",
+                [](level::LevelSpec& t) { t.features.lightning.reset(); },
+                "the lightning flash and the lightning come together"},
+           Case{"rain without columns", [](level::LevelSpec& t) { t.features.rain->columns = 0; },
+                "the rain has no columns"},
+       }) {
+    SCOPED_TRACE(c.what);
+    level::LevelSpec table = level::level1();
+    c.change(table);
+    std::string faults;
+    for (const std::string& f : level::tableFaults(table)) faults += f + "; ";
+    EXPECT_NE(faults.find(c.fault), std::string::npos) << faults;
+  }
 }
 
 TEST(Level1, TintsNearlyEverythingBlueAndDrawsNoSkySpirals) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/table_check.h"
 #include "tests/level_fixture.h"
 
 namespace {
@@ -67,6 +68,17 @@ TEST(Level2, DrawsTheMegaHeadBehindEveryHeadAndTheRodOverTheTexts) {
   EXPECT_EQ(g.obj("TargetLabel").tint, (Color{0.3, 0.4, 0.41}));
   EXPECT_EQ(g.obj("ScoreCaption").tint, (Color{0.3, 0.4, 0.41}));
   EXPECT_EQ(g.obj("PlayerSprite").tint, (Color{1, 1, 1}));
+}
+
+TEST(Level2, AMegaHeadOnAHarmlessOrMissingSlotIsAFaultOfTheTable) {
+  for (unsigned category : {2u, 256u}) {
+    level::LevelSpec table = level::level2();
+    table.features.megaHead->category = category;
+    std::string faults;
+    for (const std::string& f : level::tableFaults(table)) faults += f + "; ";
+    EXPECT_NE(faults.find("the MegaHead's slot is not a harmful head"), std::string::npos)
+        << category << ": " << faults;
+  }
 }
 
 TEST(Level2, TheHeadsKeepToTheirLanes) {
