@@ -5,38 +5,6 @@
 
 namespace level {
 
-const std::vector<HeaderText>& storyHeaderTexts() {
-  static const std::vector<HeaderText> texts{
-      {.content = HeaderContent::Score,
-       .name = "ScoreLabel",
-       .x = 200,
-       .y = 110,
-       .anchorX = 0,
-       .size = 80},
-      {.content = HeaderContent::Caption,
-       .name = "ScoreCaption",
-       .caption = "score:",
-       .x = 100,
-       .y = 100,
-       .anchorX = 0.5,
-       .size = 80},
-      {.content = HeaderContent::Target,
-       .name = "TargetLabel",
-       .x = 200,
-       .y = 165,
-       .anchorX = 0,
-       .size = 70},
-      {.content = HeaderContent::Caption,
-       .name = "targetText",
-       .caption = "target:",
-       .x = 100,
-       .y = 160,
-       .anchorX = 0.5,
-       .size = 70},
-  };
-  return texts;
-}
-
 namespace {
 
 // The rainy night's tint of nearly everything.
@@ -60,9 +28,6 @@ constexpr Palette kRainyPalette{
     .playerHurt = {{{0.9, 0.7, 0.8}, {0.7, 0.5, 0.5}, {0.5, 0.3, 0.3}}},
 };
 
-// The JajaHeads keep to the bottom of the water, just above the walk buttons.
-constexpr HeightRange kBottomLane{.lo = aboveBottom(300), .hi = aboveBottom(250)};
-
 }  // namespace
 
 const LevelSpec& level1() {
@@ -78,6 +43,7 @@ const LevelSpec& level1() {
     t.headerTexts = storyHeaderTexts();
     t.centreTestOffset = -30;
     for (SwimmerSlot& s : t.swimmerSlots) s.tint = kNight;
+    // The JajaHeads keep to the bottom of the water, just above the walk buttons.
     slotOf(t, 16) = {.category = 16,
                      .kind = &kJajaHead,
                      .mirrored = true,
@@ -85,16 +51,16 @@ const LevelSpec& level1() {
                      .startX = 1500,
                      .exitX = -100,
                      .travel = {.lo = 3000, .hi = 5000},
-                     .firstHeight = kBottomLane,
-                     .respawnHeight = kBottomLane};
+                     .firstHeight = kLanesLow,
+                     .respawnHeight = kLanesLow};
     slotOf(t, 32) = {.category = 32,
                      .kind = &kJajaHead,
                      .tint = kNight,
                      .startX = -100,
                      .exitX = 1500,
                      .travel = {.lo = 2000, .hi = 6000},
-                     .firstHeight = kBottomLane,
-                     .respawnHeight = kBottomLane};
+                     .firstHeight = kLanesLow,
+                     .respawnHeight = kLanesLow};
     slotOf(t, 128).firstHeight = {.lo = top(800), .hi = aboveBottom(250)};
     // The rod and line are drawn over the texts; the player over the hook, and the flashes
     // over both.

@@ -5,13 +5,6 @@
 
 namespace level {
 
-namespace {
-
-// The dodos keep to the bottom of the water, just above the walk buttons.
-constexpr HeightRange kBottomLane{.lo = aboveBottom(300), .hi = aboveBottom(250)};
-
-}  // namespace
-
 const LevelSpec& level2() {
   static const LevelSpec table = [] {
     LevelSpec t = level0();
@@ -20,9 +13,10 @@ const LevelSpec& level2() {
     t.music = "lv3.wav";
     t.fastThreshold.reset();
     t.headerTexts = storyHeaderTexts();
+    // The dodos keep to the bottom of the water, just above the walk buttons.
     for (unsigned dodo : {16u, 32u}) {
-      slotOf(t, dodo).firstHeight = kBottomLane;
-      slotOf(t, dodo).respawnHeight = kBottomLane;
+      slotOf(t, dodo).firstHeight = kLanesLow;
+      slotOf(t, dodo).respawnHeight = kLanesLow;
     }
     // Its whole image lies beyond the right edge at its start, beyond the left at its exit;
     // its body is far smaller than its image.
@@ -33,11 +27,11 @@ const LevelSpec& level2() {
                      .startX = 1700,
                      .exitX = -600,
                      .travel = {.lo = 2000, .hi = 16000},
-                     .firstHeight = {.lo = top(900), .hi = aboveBottom(270)},
-                     .respawnHeight = {.lo = top(900), .hi = aboveBottom(250)},
+                     .firstHeight = kLanesDeepHigh,
+                     .respawnHeight = kLanesDeep,
                      .bodyRadius = 250};
-    slotOf(t, 128).firstHeight = {.lo = top(600), .hi = aboveBottom(250)};
-    slotOf(t, 128).respawnHeight = {.lo = top(600), .hi = aboveBottom(250)};
+    slotOf(t, 128).firstHeight = kLanesMid;
+    slotOf(t, 128).respawnHeight = kLanesMid;
     // The rod and line are drawn over the texts.
     t.drawingOrder = {Piece::Sky,         Piece::Water,        Piece::NightShade,
                       Piece::SkySpirals,  Piece::WaterSpirals, Piece::Shadows,

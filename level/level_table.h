@@ -167,6 +167,8 @@ enum class Piece {
   // Made by a level's features.
   HooksLeftCaption,
   HooksLeftLabel,
+  ScareFace,
+  ScreenStatic,
   LightningFlash,
 };
 
@@ -175,6 +177,22 @@ enum class Piece {
 // the score below the target, the attempt is lost.
 struct HookLimit {
   int hooks = 20;
+};
+
+// When the scare's two ticks start counting.
+enum class ScareStart { WillShow, Shown };
+
+// The scare: every 6 s two ticks look at the score; while it lies in one of the bands (both
+// ends included) screen static and a large face fade in over the level, the end of the line
+// turns half transparent and the sound plays as the face comes up from hidden; outside the
+// bands everything fades back out and the sound is cut.
+struct Scare {
+  std::array<IntRange, 2> bands{};
+  // The face's image, drawn 910 x 1360.
+  const char* face = nullptr;
+  // Played once as the face comes up from hidden.
+  const char* sound = nullptr;
+  ScareStart ticksStart = ScareStart::WillShow;
 };
 
 // Rain over the whole screen, drawn above every scene and every Overlay: from the time the
@@ -217,6 +235,7 @@ struct MegaHead {
 // each is built by its own feature (level/feature.h).
 struct Features {
   std::optional<HookLimit> hookLimit{};
+  std::optional<Scare> scare{};
   std::optional<Rain> rain{};
   std::optional<Lightning> lightning{};
   std::optional<MegaHead> megaHead{};

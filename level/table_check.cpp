@@ -15,11 +15,12 @@ constexpr unsigned kCategories[] = {2, 4, 8, 16, 32, 64, 128};
 
 // The pieces by name, in the order of the enum.
 constexpr const char* kPieceNames[] = {
-    "Sky",         "Water",       "NightShade",       "SkySpirals",     "WaterSpirals",
-    "Rod",         "Shadows",     "Swimmers",         "DropPad",        "LeftButton",
-    "RightButton", "FishingLine", "LeftWalkPad",      "RightWalkPad",   "Hearts",
-    "HeaderTexts", "Waves",       "PauseButton",      "HurtFlash",      "PlayerSprite",
-    "Hook",        "FadeCurtain", "HooksLeftCaption", "HooksLeftLabel", "LightningFlash"};
+    "Sky",          "Water",         "NightShade",       "SkySpirals",     "WaterSpirals",
+    "Rod",          "Shadows",       "Swimmers",         "DropPad",        "LeftButton",
+    "RightButton",  "FishingLine",   "LeftWalkPad",      "RightWalkPad",   "Hearts",
+    "HeaderTexts",  "Waves",         "PauseButton",      "HurtFlash",      "PlayerSprite",
+    "Hook",         "FadeCurtain",   "HooksLeftCaption", "HooksLeftLabel", "ScareFace",
+    "ScreenStatic", "LightningFlash"};
 static_assert(std::size(kPieceNames) == static_cast<size_t>(Piece::LightningFlash) + 1,
               "a name for every piece");
 
@@ -142,6 +143,11 @@ std::vector<std::string> tableFaults(const LevelSpec& table) {
   checkPieces(fault, table);
   checkHeader(fault, table);
   if (table.features.hookLimit) fault(table.features.hookLimit->hooks <= 0, "the hook limit is 0");
+  if (const std::optional<Scare>& scare = table.features.scare) {
+    for (const IntRange& band : scare->bands) checkRange(fault, band, "a scare band");
+    fault(!scare->face, "the scare has no face");
+    fault(!scare->sound, "the scare has no sound");
+  }
   if (const auto& mega = table.features.megaHead) {
     const auto slot =
         std::find_if(table.swimmerSlots.begin(), table.swimmerSlots.end(),

@@ -2,6 +2,7 @@
 screens put black behind them)."""
 
 import os
+import subprocess
 
 import story
 import svg
@@ -9,6 +10,20 @@ from svg import text
 from registry import art
 
 WORK = os.environ.get("PELLWIG_WORK", "/tmp")
+PICTURES = ("intro.png", "epi.png")
+
+
+def check_seen(png):
+    """Fails unless every inked pixel of a rendered story picture lies inside the middle
+    SEEN_W of its width, the part that every screen shows."""
+    out = subprocess.run([os.environ.get("CONVERT", "convert"), png, "-alpha", "extract",
+                          "-format", "%w %@", "info:"], check=True, capture_output=True,
+                         text=True).stdout.split()
+    size, x, _ = out[1].split("+")  # the inked box: WxH+X+Y
+    unit = int(out[0]) / float(story.PICTURE_W)
+    left, right = int(x) / unit, (int(x) + int(size.split("x")[0])) / unit
+    side = (story.PICTURE_W - story.SEEN_W) / 2.0
+    assert side <= left and right <= story.PICTURE_W - side, (png, left, right)
 
 
 def story_picture(name, w, h):

@@ -14,7 +14,7 @@ import art_level  # noqa: F401  (each module registers its pictures)
 import art_heads  # noqa: F401
 import art_pellwig  # noqa: F401
 import art_menu  # noqa: F401
-import art_story  # noqa: F401
+import art_story
 import sheets
 
 
@@ -66,6 +66,10 @@ def main(assets, work, only=None):
     with cf.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as ex:
         for fut in [ex.submit(render, *j) for j in jobs]:
             fut.result()
+    for name in art_story.PICTURES:
+        if not only or name in only:
+            for k in (1, 2, 3):
+                art_story.check_seen(os.path.join(assets, catalog.variant_name(name, k)))
     if not only or any(catalog.IMAGES[n][0] == "sheet" for n in only):
         sheets.make(assets, work)
     with open(os.path.join(assets, "manifest.tsv"), "w") as fh:

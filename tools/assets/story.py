@@ -49,7 +49,11 @@ STORIES = {
 SIZE = 62            # text size in canvas units
 LEADING = 1.36       # line height over text size
 GAP = 70             # between paragraphs
-MARGIN = 70          # left and right
+PICTURE_W = 1000     # the screens draw the picture this wide, centred on the canvas
+# Every phone shape has an 800-wide canvas, so 100 units of the picture are cut off on each
+# side; the text keeps inside the middle SEEN_W, 20 clear of the screen's edges.
+SEEN_W = 760
+TEXT_W = 720         # the widest a line is set: the rest is for the stroke and the overhangs
 TOP = 160            # the first line's top in the picture
 PICTURE_H = 5000
 SCREEN_H = 1423      # a 16:9 phone; taller screens see the text a little later
@@ -84,7 +88,7 @@ def layout(name, work):
         if not os.path.exists(wav_path):
             speak(para, wav_path)
         d = duration(wav_path)
-        lines = svg.wrap(para, SIZE, 1000 - 2 * MARGIN, font)
+        lines = svg.wrap(para, SIZE, TEXT_W, font)
         # the scroll starts 1 s after the screen opens
         def when(top):
             return 1.0 + (SCREEN_H * (1 - READ_AT) + top) / speed / 1000.0
