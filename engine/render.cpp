@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/assets.h"
 
@@ -13,6 +14,10 @@ namespace engine {
 
 namespace {
 constexpr size_t kTextCacheLimit = 256;
+// The most that a textured triangle of the software renderer may carry (its texture's larger
+// side times its drawn area, in pixels), half of where SDL's overflow begins.
+constexpr double kSoftwareTriangleLoad = 1 << 28;
+constexpr int kMaxTiles = 16;
 Uint8 byte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
@@ -22,6 +27,8 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH)
     : sdl_(sdl), assets_(assets), canvasW_(canvasW), canvasH_(canvasH) {
   int w = canvasW, h = canvasH;
   if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_RendererInfo info;
+  software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   setOutput(w, h);
 }
 
@@ -102,32 +109,67 @@ Renderer::Tex Renderer::text(const Text& txt) {
 
 void Renderer::quad(SDL_Texture* tex, const Affine& m, double l, double t, double w, double h,
                     double u0, double v0, double u1, double v1, const Color& tint, double alpha) {
-  const double xs[4] = {l, l + w, l + w, l};
-  const double ys[4] = {t, t, t + h, t + h};
-  const double us[4] = {u0, u1, u1, u0};
-  const double vs[4] = {v0, v0, v1, v1};
-  SDL_Vertex v[4];
-  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-  const SDL_Color col{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha)};
-  for (int i = 0; i < 4; ++i) {
+  const auto place = [&](double x, double y) {
     double cx, cy;
-    m.apply(xs[i], ys[i], &cx, &cy);
-    v[i].position.x = static_cast<float>(offX_ + cx * scale_);
-    v[i].position.y = static_cast<float>(offY_ + cy * scale_);
-    v[i].color = col;
-    v[i].tex_coord.x = static_cast<float>(us[i]);
-    v[i].tex_coord.y = static_cast<float>(vs[i]);
-    minX = std::min(minX, v[i].position.x);
-    maxX = std::max(maxX, v[i].position.x);
-    minY = std::min(minY, v[i].position.y);
-    maxY = std::max(maxY, v[i].position.y);
+    m.apply(x, y, &cx, &cy);
+    return SDL_FPoint{static_cast<float>(offX_ + cx * scale_),
+                      static_cast<float>(offY_ + cy * scale_)};
+  };
+  const SDL_FPoint corner[4] = {place(l, t), place(l + w, t), place(l + w, t + h), place(l, t + h)};
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (const SDL_FPoint& p : corner) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
   }
   // Objects wholly off the canvas are not drawn.
   if (maxX < offX_ || minX > offX_ + canvasW_ * scale_ || maxY < offY_ ||
       minY > offY_ + canvasH_ * scale_)
     return;
+  const SDL_Color col{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha)};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(sdl_, tex, v, 4, idx, 6);
+  const bool upright = corner[0].y == corner[1].y && corner[1].x == corner[2].x &&
+                       corner[2].y == corner[3].y && corner[3].x == corner[0].x;
+  // SDL's software renderer draws an upright quad whose corners run left to right and top
+  // to bottom as a scaled copy, which takes any size; so a mirrored upright quad is given
+  // in that order, with its texture flipped instead. Any other textured triangle overflows
+  // (and crashes) when its texture's larger side times its drawn area passes about 2^29
+  // pixels: such a quad is drawn in tiles.
+  int tiles = 1;
+  if (software_ && tex && !upright) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const double area = std::fabs((corner[1].x - corner[0].x) * (corner[3].y - corner[0].y) -
+                                  (corner[1].y - corner[0].y) * (corner[3].x - corner[0].x));
+    const double load = std::max(tw, th) * area;
+    if (load > kSoftwareTriangleLoad)
+      tiles =
+          std::min(kMaxTiles, static_cast<int>(std::ceil(std::sqrt(load / kSoftwareTriangleLoad))));
+  }
+  for (int i = 0; i < tiles; ++i) {
+    for (int j = 0; j < tiles; ++j) {
+      const double a0 = static_cast<double>(i) / tiles, a1 = static_cast<double>(i + 1) / tiles;
+      const double b0 = static_cast<double>(j) / tiles, b1 = static_cast<double>(j + 1) / tiles;
+      const double fx[4] = {a0, a1, a1, a0}, fy[4] = {b0, b0, b1, b1};
+      SDL_Vertex v[4];
+      for (int k = 0; k < 4; ++k) {
+        v[k].position = tiles == 1 ? corner[k] : place(l + w * fx[k], t + h * fy[k]);
+        v[k].color = col;
+        v[k].tex_coord.x = static_cast<float>(u0 + (u1 - u0) * fx[k]);
+        v[k].tex_coord.y = static_cast<float>(v0 + (v1 - v0) * fy[k]);
+      }
+      if (upright && v[1].position.x < v[0].position.x) {
+        std::swap(v[0], v[1]);
+        std::swap(v[2], v[3]);
+      }
+      if (upright && v[3].position.y < v[0].position.y) {
+        std::swap(v[0], v[3]);
+        std::swap(v[1], v[2]);
+      }
+      SDL_RenderGeometry(sdl_, tex, v, 4, idx, 6);
+    }
+  }
 }
 
 void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {

@@ -52,6 +52,8 @@ class Renderer {
   int canvasW_, canvasH_;
   int outW_ = 0, outH_ = 0;
   double scale_ = 1, offX_ = 0, offY_ = 0;
+  // SDL's software renderer, which draws large textured quads in tiles.
+  bool software_ = false;
   std::map<std::string, Tex> images_;
   std::map<std::string, Tex> texts_;
   std::vector<std::string> errors_;

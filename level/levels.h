@@ -20,6 +20,14 @@ inline constexpr SwimmerKind kDodoHead{.name = "DodoHead",
                                        .bonusVoice = true};
 inline constexpr SwimmerKind kDeadlyHead{
     .name = "DeadlyHead", .caught = {"deadly head.png", 178, 196}, .harmful = true};
+// The laughing head of the rainy night, worth a dodo's points and voice.
+inline constexpr SwimmerKind kJajaHead{.name = "JajaHead",
+                                       .caught = {"jaja.png", 589.0 / 3, 643.0 / 3},
+                                       .multiplier = 2.0,
+                                       .bonusVoice = true};
+// The giant harmful head, about five times a head's size (level/mega_head.h).
+inline constexpr SwimmerKind kMegaHead{
+    .name = "MegaHead", .caught = {"mega deadly head.png", 913.9, 993.2}, .harmful = true};
 
 // The player's own head, and its evil likeness that costs a heart.
 inline constexpr SwimmerKind kOwnHead{
@@ -36,6 +44,10 @@ inline constexpr HeightRange kLanesMid{.lo = top(600), .hi = aboveBottom(250)};
 
 // Level 0, "game scene": endless, faster past a score of 5000.
 const LevelSpec& level0();
+// Level 1, "game scene1": the rainy night, with rain, lightning and laughing heads; 1500.
+const LevelSpec& level1();
+// Level 2, "game scene2": the giant harmful head among level 0's heads; 3000.
+const LevelSpec& level2();
 // Level 3, "game scene3": the player's own and evil heads, and the scare.
 const LevelSpec& level3();
 // Level 4, "game scene4": 20 hooks, and the scare.
