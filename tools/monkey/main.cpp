@@ -2,8 +2,9 @@
 // background into the whole game, headless, and checks the game's rules after every frame.
 //
 //   pellwig-monkey [--seed N] [--events N] [--seconds S] [--screen WxH] [--start SCENE]
-//                  [--jumps "SCENE,SCENE"] [--trace FROM]
+//                  [--jumps "SCENE,SCENE"] [--cover] [--trace FROM]
 //
+// --cover also fails the run when a scene it may jump to was never shown.
 // Exits 0 when every rule held, 1 with the broken rule and the line that replays it.
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,8 @@ namespace {
 int usage(const std::string& why) {
   std::cerr << "pellwig-monkey: " << why << "\n"
             << "usage: pellwig-monkey [--seed N] [--events N] [--seconds S] [--screen WxH]\n"
-            << "                      [--start SCENE] [--jumps \"SCENE,SCENE\"] [--trace FROM]\n";
+            << "                      [--start SCENE] [--jumps \"SCENE,SCENE\"] [--cover]\n"
+            << "                      [--trace FROM]\n";
   return 2;
 }
 
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
         return usage("--screen takes WxH, for example 1080x1920");
       c.screenW = w;
       c.screenH = h;
+    } else if (a == "--cover") {
+      c.cover = true;
     } else if (a == "--start" && more) {
       c.start = argv[++i];
     } else if (a == "--jumps" && more) {

@@ -69,7 +69,7 @@ void onSanitizerDeath() {
 #endif
 
 // A quoted argument for the replay line.
-std::string quoted(const std::string& s) {
+std::string shellWord(const std::string& s) {
   return s.find_first_of(" \"'") == std::string::npos ? s : "\"" + s + "\"";
 }
 
@@ -110,6 +110,7 @@ class Run {
   Report go() {
     const auto t0 = std::chrono::steady_clock::now();
     wallStart_ = t0;
+    if (cfg_.prepare) cfg_.prepare(session_);
     if (!session_.start(cfg_.start)) {
       report_.failure = "there is no scene \"" + cfg_.start + "\"";
       return report_;
@@ -118,7 +119,7 @@ class Run {
     frames(1);
     while (!done_) {
       if (burstLeft_ == 0) {
-        burstLeft_ = uniform(20, 400);
+        burstLeft_ = uniform(10, 150);
         if (chance(0.7)) jump();
         if (done_) break;
       }
@@ -127,6 +128,13 @@ class Run {
     }
     report_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (cfg_.cover && report_.ok() && !report_.outOfTime)
+      for (const std::string& s : jumps_)
+        if (!watch_.framesShown().count(s)) {
+          report_.failure = "the run never reached \"" + s + "\"";
+          report_.failedAt = events_;
+          break;
+        }
     report_.events = events_;
     report_.gameMs = session_.rt().now();
     report_.deaths = watch_.deaths();
@@ -210,9 +218,9 @@ class Run {
   // Frames between two phases of a touch.
   int gap() {
     const double r = real(0, 1);
-    if (r < 0.2) return 0;
-    if (r < 0.7) return uniform(1, 3);
-    if (r < 0.95) return uniform(4, 30);
+    if (r < 0.25) return 0;
+    if (r < 0.8) return uniform(1, 3);
+    if (r < 0.97) return uniform(4, 30);
     return uniform(31, 90);
   }
 
@@ -285,7 +293,7 @@ class Run {
 
   void idle() {
     const double r = real(0, 1);
-    frames(r < 0.7 ? uniform(1, 30) : r < 0.95 ? uniform(30, 300) : uniform(300, 1800));
+    frames(r < 0.75 ? uniform(1, 30) : r < 0.97 ? uniform(30, 300) : uniform(300, 1800));
   }
 
   // A key pressed and released as the window hands it over, now and then with a repeat or
@@ -405,7 +413,19 @@ class Run {
     frames(gap());
   }
 
+  // In a level: the hook held down for a while over open water, then let go, as a player
+  // fishes.
+  void fish() {
+    const double x = real(0.1, 0.9) * W(), y = real(0.15, 0.8) * H();
+    if (!touch(engine::Phase::Began, x, y)) return;
+    frames(uniform(5, 90));
+    finish(x, y);
+    frames(uniform(0, 45));
+  }
+
   void act() {
+    const engine::Scenes& scenes = rt().scenes();
+    if (!scenes.overlay() && levelNumber(scenes.currentName()) >= 0 && chance(0.3)) return fish();
     const double r = real(0, 1);
     if (r < 0.45) return tapTaker();
     if (r < 0.70) return scribble();
@@ -471,11 +491,12 @@ class Run {
 std::string replayLine(const Config& c, std::uint64_t events) {
   std::ostringstream s;
   s << "pellwig-monkey --seed " << c.seed << " --screen " << c.screenW << "x" << c.screenH;
-  if (c.start != "splashscreen") s << " --start " << quoted(c.start);
+  if (c.start != "splashscreen") s << " --start " << shellWord(c.start);
+  if (c.cover) s << " --cover";
   if (!c.jumps.empty()) {
     std::string list;
     for (const std::string& j : c.jumps) list += (list.empty() ? "" : ",") + j;
-    s << " --jumps " << quoted(list);
+    s << " --jumps " << shellWord(list);
   }
   s << " --events " << events;
   return s.str();

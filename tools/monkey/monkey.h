@@ -30,6 +30,11 @@ struct Config {
   std::string start = "splashscreen";
   // The scenes the monkey may jump to between bursts; empty: every scene but the Overlays.
   std::vector<std::string> jumps;
+  // Fails the run when a scene it may jump to was never shown.
+  bool cover = false;
+  // Called once the game is set up, before its first scene: tests register scenes of
+  // their own here.
+  std::function<void(scenario::Session&)> prepare;
   // Each event from this number on is written to `trace` (when it is set).
   std::uint64_t traceFrom = UINT64_MAX;
   std::ostream* trace = nullptr;

@@ -111,9 +111,10 @@ std::string Watch::check() {
     if (overlay == kit::kSuccess || overlay == kit::kSuccessFinal) ++wins_;
     overlay_ = overlay;
   }
+  Sight sight;
   std::string problem = checkLives();
-  if (problem.empty()) problem = checkObjects();
-  if (problem.empty()) problem = checkAttempt();
+  if (problem.empty()) problem = checkObjects(&sight);
+  if (problem.empty()) problem = checkAttempt(sight);
   if (problem.empty() && rt_.audio().busyChannels() >= engine::Audio::kChannels)
     problem = "every sound channel is taken: the next sound would not be heard";
   return problem;
@@ -121,27 +122,28 @@ std::string Watch::check() {
 
 std::string Watch::checkLives() {
   const engine::Scenes& scenes = rt_.scenes();
-  std::unordered_set<engine::ScopeId> alive;
-  std::map<std::string, engine::ScopeId> created;
+  const std::vector<std::string>& names = sceneNames();
+  created_.resize(names.size(), engine::kNoScope);
+  alive_.clear();
   int overlays = 0;
-  for (const std::string& name : sceneNames()) {
-    const engine::Scene* s = scenes.find(name);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const engine::Scene* s = scenes.find(names[i]);
+    const engine::ScopeId made = s && s->created() ? s->scope() : engine::kNoScope;
+    if (made != engine::kNoScope && made != created_[i]) ++entries_[names[i]];
+    created_[i] = made;
     if (!s) continue;
-    alive.insert(s->moduleScope());
-    lives_.try_emplace(s->moduleScope(), Life{name, true, s->moduleScope()});
-    if (!s->created()) continue;
-    overlays += isOverlay(name);
-    alive.insert(s->scope());
-    lives_.try_emplace(s->scope(), Life{name, false, s->moduleScope()});
-    created[name] = s->scope();
-    auto before = created_.find(name);
-    if (before == created_.end() || before->second != s->scope()) ++entries_[name];
+    alive_.push_back(s->moduleScope());
+    lives_.try_emplace(s->moduleScope(), Life{names[i], true, s->moduleScope()});
+    if (made == engine::kNoScope) continue;
+    overlays += isOverlay(names[i]);
+    alive_.push_back(made);
+    lives_.try_emplace(made, Life{names[i], false, s->moduleScope()});
   }
-  created_ = std::move(created);
   if (overlays > 1)
     return std::to_string(overlays) + " Overlays are made at once (" + scenes.overlayName() + ")";
+  if (lives_.size() == alive_.size()) return {};
   for (auto it = lives_.begin(); it != lives_.end();) {
-    if (alive.count(it->first)) {
+    if (std::find(alive_.begin(), alive_.end(), it->first) != alive_.end()) {
       ++it;
       continue;
     }
@@ -180,19 +182,18 @@ std::string Watch::checkEnded(engine::ScopeId scope, Life& life) {
   return {};
 }
 
-std::string Watch::checkObjects() {
-  std::size_t shades = 0, rain = 0, hearts = 0;
-  std::optional<std::string> hooksText;
+std::string Watch::checkObjects(Sight* sight) {
   std::string problem;
-  // Keeps the objects each live scene has made, to see that they go with it.
+  // Notes the objects each live scene has made, to see that they go with it.
+  const bool note = frame_ % 4 == 0;
   engine::ScopeId lastScope = engine::kNoScope;
   Life* lastLife = nullptr;
-  if (frame_ % 150 == 0)
+  if (frame_ % 300 == 0)
     for (auto& [scope, life] : lives_) life.forget();
   for (const engine::Group* g : rt_.layers()) {
     g->forEach([&](engine::DisplayObject& o) {
       if (!problem.empty()) return;
-      if (o.owner != engine::kNoScope) {
+      if (note && o.owner != engine::kNoScope) {
         if (o.owner != lastScope) {
           auto it = lives_.find(o.owner);
           lastLife = it == lives_.end() ? nullptr : &it->second;
@@ -204,32 +205,49 @@ std::string Watch::checkObjects() {
         if (!std::isfinite(v)) problem = "\"" + o.name + "\" has a property that is not a number";
       if (problem.empty() && (o.alpha < 0 || o.alpha > 1))
         problem = "\"" + o.name + "\" has the opacity " + std::to_string(o.alpha);
-      if (o.name == "OverlayShade") ++shades;
-      if (o.name == "RainDrop") ++rain;
-      if (startsWith(o.name, "HeartIcon")) ++hearts;
       const std::string* text = textOf(o);
-      if (text && o.name == "HooksLeftLabel") hooksText = *text;
-      if (text && (o.name == "ScoreLabel" || o.name == "score text") && !wholeNumber(*text))
-        problem = "\"" + o.name + "\" shows \"" + *text + "\", not a whole number";
+      switch (o.name.empty() ? '\0' : o.name[0]) {
+        case 'O':
+          sight->shades += o.name == "OverlayShade";
+          break;
+        case 'R':
+          sight->rain += o.name == "RainDrop";
+          break;
+        case 'H':
+          if (startsWith(o.name, "HeartIcon")) ++sight->hearts;
+          if (text && o.name == "HooksLeftLabel") sight->hooks = *text;
+          break;
+        case 'S':
+          if (text && o.name == "ScoreLabel") sight->scoreLabel = *text;
+          break;
+        case 's':
+          if (text && o.name == "score text" && !wholeNumber(*text))
+            problem = "the panel's score shows \"" + *text + "\", not a whole number";
+          break;
+        default:
+          break;
+      }
     });
     if (!problem.empty()) return problem;
   }
-  mostRain_ = std::max(mostRain_, rain);
-  if (shades > 1) return std::to_string(shades) + " Overlay shades are drawn at once";
-  if (rain > kMaxRainDrops)
-    return std::to_string(rain) + " rain drops fall at once (at most " +
+  mostRain_ = std::max(mostRain_, sight->rain);
+  if (sight->shades > 1) return std::to_string(sight->shades) + " Overlay shades are drawn at once";
+  if (sight->rain > kMaxRainDrops)
+    return std::to_string(sight->rain) + " rain drops fall at once (at most " +
            std::to_string(kMaxRainDrops) + ")";
-  if (hearts > 3) return std::to_string(hearts) + " hearts are shown";
-  if (hooksText) {
-    const std::optional<long> hooks = wholeNumber(*hooksText);
+  if (sight->hearts > 3) return std::to_string(sight->hearts) + " hearts are shown";
+  if (sight->hooks) {
+    const std::optional<long> hooks = wholeNumber(*sight->hooks);
     if (!hooks || *hooks > kMaxHooks)
-      return "the hooks left show \"" + *hooksText + "\", not a count from 0 to " +
+      return "the hooks left show \"" + *sight->hooks + "\", not a count from 0 to " +
              std::to_string(kMaxHooks);
   }
+  if (sight->scoreLabel && !wholeNumber(*sight->scoreLabel))
+    return "the score shows \"" + *sight->scoreLabel + "\", not a whole number";
   return {};
 }
 
-std::string Watch::checkAttempt() {
+std::string Watch::checkAttempt(const Sight& sight) {
   engine::Scene* s = rt_.scenes().current();
   auto* level = dynamic_cast<level::LevelScene*>(s);
   if (!level || !level->created()) {
@@ -241,34 +259,28 @@ std::string Watch::checkAttempt() {
   if (score < 0) return "the score is " + std::to_string(score);
   if (level->harmfulCount() < 0 || level->harmfulCount() > 4)
     return std::to_string(level->harmfulCount()) + " harmful heads caught in one attempt";
-  std::size_t hearts = 0;
   std::optional<int> hooks;
-  std::optional<long> label;
-  level->view().forEach([&](engine::DisplayObject& o) {
-    if (startsWith(o.name, "HeartIcon")) ++hearts;
-    const std::string* text = textOf(o);
-    if (!text) return;
-    if (o.name == "HooksLeftLabel")
-      if (auto n = wholeNumber(*text)) hooks = static_cast<int>(*n);
-    if (o.name == "ScoreLabel") label = wholeNumber(*text);
-  });
+  if (sight.hooks)
+    if (auto n = wholeNumber(*sight.hooks)) hooks = static_cast<int>(*n);
+  const std::optional<long> label =
+      sight.scoreLabel ? wholeNumber(*sight.scoreLabel) : std::nullopt;
+  if (level->scope() == attempt_ && score < score_)
+    return "the score fell from " + std::to_string(score_) + " to " + std::to_string(score) +
+           " within an attempt";
   if (label && *label > score)
     return "the score shows " + std::to_string(*label) + " above the score " +
            std::to_string(score);
   if (level->scope() == attempt_) {
-    if (score < score_)
-      return "the score fell from " + std::to_string(score_) + " to " + std::to_string(score) +
-             " within an attempt";
-    if (hearts > hearts_)
+    if (sight.hearts > hearts_)
       return "a heart came back within an attempt (" + std::to_string(hearts_) + " to " +
-             std::to_string(hearts) + ")";
+             std::to_string(sight.hearts) + ")";
     if (hooks && hooks_ && *hooks > *hooks_)
       return "a hook came back within an attempt (" + std::to_string(*hooks_) + " to " +
              std::to_string(*hooks) + ")";
   }
   attempt_ = level->scope();
   score_ = score;
-  hearts_ = hearts;
+  hearts_ = sight.hearts;
   hooks_ = hooks;
   return {};
 }

@@ -87,17 +87,25 @@ class Watch {
     // Forgets the objects that are gone.
     void forget();
   };
+  // What one walk through the drawn objects saw.
+  struct Sight {
+    std::size_t shades = 0, rain = 0, hearts = 0;
+    // The texts of the hooks left and of the score.
+    std::optional<std::string> hooks, scoreLabel;
+  };
   std::string checkLives();
   std::string checkEnded(engine::ScopeId scope, Life& life);
-  std::string checkAttempt();
-  std::string checkObjects();
+  std::string checkObjects(Sight* sight);
+  std::string checkAttempt(const Sight& sight);
 
   engine::Runtime& rt_;
   const kit::GameState& state_;
   std::uint64_t frame_ = 0;
   std::map<engine::ScopeId, Life> lives_;
-  // The created scenes of the last frame, by name, with their scene scope.
-  std::map<std::string, engine::ScopeId> created_;
+  // The scene scope of each scene of sceneNames() created at the last frame (or none), and
+  // the lifetimes alive now.
+  std::vector<engine::ScopeId> created_;
+  std::vector<engine::ScopeId> alive_;
   // The attempt under way: the level scene's scope, the score, hearts and hooks left.
   engine::ScopeId attempt_ = engine::kNoScope;
   int score_ = 0;
