@@ -337,39 +337,42 @@ bool Renderer::corners(const Affine& m, double l, double t, double w, double h, 
            minY >= offY_ + canvasH_ * scale_);
 }
 
-void Renderer::emit(DrawQuad& q, bool snap, bool tiled) {
+void Renderer::emit(DrawQuad& q, bool tiled) {
+  {
+    const float e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];
+    const float e2x = q.x[3] - q.x[0], e2y = q.y[3] - q.y[0];
+    const bool level = std::fabs(e1y) < 1e-4f && std::fabs(e2x) < 1e-4f;
+    const bool quarter = std::fabs(e1x) < 1e-4f && std::fabs(e2y) < 1e-4f;
+    if (level || quarter) {
+      // A quad along the pixel grid covers whole pixels, each edge rounded to the nearest
+      // pixel line: the tiles of a picture meet where the whole picture's pixels would, on
+      // every driver.
+      for (int i = 0; i < 4; ++i) {
+        q.x[i] = std::round(q.x[i]);
+        q.y[i] = std::round(q.y[i]);
+      }
+    }
+  }
   const double e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];
   const double e2x = q.x[3] - q.x[0], e2y = q.y[3] - q.y[0];
   const double len1 = std::hypot(e1x, e1y), len2 = std::hypot(e2x, e2y);
   if (len1 < 1e-6 || len2 < 1e-6) return;  // no area
   const bool rectangle = std::fabs(e1x * e2x + e1y * e2y) <= 1e-6 * len1 * len2;
+  const bool gridAligned = rectangle && ((e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0));
   const bool mirrored = e1x * e2y - e1y * e2x < 0;
   // The angle of the texture's x axis: a mirrored picture is flipped first, then turned.
   const double ax = mirrored ? -e1x : e1x, ay = mirrored ? -e1y : e1y;
   double angle = std::atan2(ay, ax) * kDegPerRad;
   if (std::fabs(angle) < 1e-4) angle = 0;
-  const bool upright = rectangle && angle == 0 && !mirrored;
-  if (snap && upright) {
-    // The tiles of a picture meet on whole pixels: each edge is rounded the same way on
-    // both of its sides.
-    const float l = std::round(q.x[0]), r = std::round(q.x[1]);
-    const float t = std::round(q.y[0]), b = std::round(q.y[3]);
-    q.x[0] = q.x[3] = l;
-    q.x[1] = q.x[2] = r;
-    q.y[0] = q.y[1] = t;
-    q.y[2] = q.y[3] = b;
-    if (l >= r || t >= b) return;
-  }
+  const bool upright = gridAligned && angle == 0 && !mirrored;
   if (record_) record_->push_back(q);
   if (!sdl_) return;
   const SDL_Color col{q.r, q.g, q.b, q.a};
   if (!q.texture) {
-    const bool axisAligned = rectangle && std::fabs(e1y) < 1e-6 && std::fabs(e2x) < 1e-6;
-    if (axisAligned) {
+    if (gridAligned) {
       SDL_SetRenderDrawColor(sdl_, q.r, q.g, q.b, q.a);
-      const float x0 = std::min(q.x[0], q.x[1]), y0 = std::min(q.y[0], q.y[3]);
-      const SDL_FRect d{x0, y0, static_cast<float>(std::fabs(e1x)),
-                        static_cast<float>(std::fabs(e2y))};
+      const float x0 = std::min(q.x[0], q.x[2]), y0 = std::min(q.y[0], q.y[2]);
+      const SDL_FRect d{x0, y0, std::fabs(q.x[2] - q.x[0]), std::fabs(q.y[2] - q.y[0])};
       SDL_RenderFillRectF(sdl_, &d);
       return;
     }
@@ -377,7 +380,8 @@ void Renderer::emit(DrawQuad& q, bool snap, bool tiled) {
     SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(q.texture, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(q.texture, q.a);
-    if (rectangle && !(tiled && !upright)) {
+    // A turned tile is drawn as triangles, whose shared edges meet its neighbours'.
+    if (rectangle && (gridAligned || !tiled)) {
       int tw, th;
       SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
       const SDL_Rect src{static_cast<int>(std::lround(q.u[0] * tw)),
@@ -397,8 +401,7 @@ void Renderer::emit(DrawQuad& q, bool snap, bool tiled) {
       return;
     }
   }
-  // Sheared, or a turned rectangle without a picture, or a turned tile: two triangles,
-  // whose shared edges the driver fills without a seam.
+  // Sheared, or a turned rectangle without a picture, or a turned tile: two triangles.
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = {q.x[i], q.y[i]};
@@ -439,7 +442,7 @@ void Renderer::picture(const Tex& tex, const Affine& m, double l, double t, doub
     q.b = byte(tint.b);
     q.a = a;
     q.blend = !(tex.opaque && a == 255);
-    emit(q, tiled, tiled);
+    emit(q, tiled);
   }
 }
 
@@ -474,7 +477,7 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
       q.g = byte(obj.tint.g);
       q.b = byte(obj.tint.b);
       q.a = byte(alpha);
-      emit(q, false, false);
+      emit(q, false);
       break;
     case Kind::Image: {
       const Tex* tex = image(static_cast<const Image&>(obj).file);

@@ -105,7 +105,9 @@ class Renderer {
                double sy0, double sx1, double sy1, const Color& tint, double alpha);
   // Corners of the local rectangle on the output; false when they lie wholly off the canvas.
   bool corners(const Affine& m, double l, double t, double w, double h, float* xs, float* ys) const;
-  void emit(DrawQuad& q, bool snap, bool tiled);
+  // Hands the quad to SDL as the cheapest call that draws it: a copy, a turned copy, a
+  // filled rectangle, or two triangles (sheared quads, and turned tiles of a picture).
+  void emit(DrawQuad& q, bool tiled);
   Tex* image(const std::string& file);
   Tex* text(const Text& t);
   Tex* loadImage(const std::string& chosen);
