@@ -1,7 +1,11 @@
 #include "app/game.h"
 
+#include <cassert>
 #include <memory>
+#include <string>
 
+#include "app/controls.h"
+#include "app/mix.h"
 #include "app/placeholder.h"
 #include "kit/names.h"
 #include "level/register.h"
@@ -19,6 +23,10 @@ Game::Game(engine::Runtime& rt) : flow_(rt.scenes(), state_) {
   for (const char* name : kit::kLevelScenes)
     if (!scenes.has(name))
       scenes.add(name, [](engine::Runtime& r) { return std::make_unique<Placeholder>(r); });
+  rt.audio().setLevels(mixLevels());
+  std::string error;
+  [[maybe_unused]] const bool keysKnown = rt.input().setTable(inputTable(), &error);
+  assert(keysKnown && "every key of the table has a name SDL knows");
 }
 
 }  // namespace app

@@ -12,8 +12,9 @@ namespace app {
 
 class Game {
  public:
-  // Registers every scene of the game with the runtime's scene manager. The scenes refer
-  // to the game's state and flow, so the game must outlive the runtime.
+  // Registers every scene of the game with the runtime's scene manager, sets the mix and
+  // gives the input the keys' table. The scenes refer to the game's state and flow, so the game
+  // must outlive the runtime.
   explicit Game(engine::Runtime& rt);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

@@ -44,6 +44,8 @@ int main(int, char**) {
   wc.seed = static_cast<std::uint32_t>(std::time(nullptr));
   const std::string platform = SDL_GetPlatform();
   if (platform == "Android" || platform == "iOS") {
+    // The game is drawn for a portrait screen: the phone does not turn it.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     wc.fullscreen = true;
     wc.width = sw;
     wc.height = sh;

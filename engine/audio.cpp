@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "engine/clock.h"
@@ -21,6 +23,7 @@ Audio::~Audio() {
     if (opened_) Mix_HaltChannel(c);
   sounds_.clear();
   if (opened_) {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -30,7 +33,8 @@ void Audio::open() {
   if (opened_) return;
   auto tryOpen = []() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Floats, so that channels adding up beyond full scale are not cut off in the sum.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
@@ -50,6 +54,41 @@ void Audio::open() {
   Mix_QuerySpec(&freq_, &format, &channelsPerFrame_);
   bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
   Mix_AllocateChannels(kChannels);
+  if (format == AUDIO_F32SYS && freq_ > 0) {
+    limiter_.channels = std::max(1, channelsPerFrame_);
+    limiter_.release = static_cast<float>(1 - std::exp(-1.0 / (0.05 * freq_)));
+    limiter_.over = &overCeiling_;
+    limiter_.mixed = &mixed_;
+    Mix_SetPostMix(&Audio::limit, &limiter_);
+  }
+}
+
+void Audio::limit(void* arg, std::uint8_t* stream, int bytes) {
+  Limiter& l = *static_cast<Limiter*>(arg);
+  float* s = reinterpret_cast<float*>(stream);
+  const int frames = bytes / static_cast<int>(sizeof(float)) / l.channels;
+  std::uint64_t over = 0;
+  for (int i = 0; i < frames; ++i) {
+    float* f = s + static_cast<std::ptrdiff_t>(i) * l.channels;
+    float peak = 0;
+    for (int c = 0; c < l.channels; ++c) peak = std::max(peak, std::fabs(f[c]));
+    const float most = peak > kCeiling ? kCeiling / peak : 1.0f;
+    if (most < 1) ++over;
+    // Down at once to what the frame allows; back up gently, never past it.
+    l.gain = most < l.gain ? most : l.gain + (most - l.gain) * l.release;
+    for (int c = 0; c < l.channels; ++c) f[c] *= l.gain;
+  }
+  if (over) *l.over += over;
+  *l.mixed += static_cast<std::uint64_t>(frames);
+}
+
+void Audio::setLevels(std::map<std::string, double> decibels) {
+  levels_ = std::move(decibels);
+}
+
+double Audio::level(const std::string& file) const {
+  auto it = levels_.find(file);
+  return it == levels_.end() ? 0 : it->second;
 }
 
 void Audio::log(const std::string& op, const std::string& file, int channel, int loops) {
@@ -101,7 +140,11 @@ ChannelId Audio::play(SoundId sound, int loops, ScopeId owner) {
     Channel& ch = channels_[c];
     if (ch.sound) continue;
     ch = Channel{sound, false, clock_.now(), 0, loops, owner};
-    if (opened_ && it->second.chunk) Mix_PlayChannel(c, it->second.chunk.get(), loops);
+    if (opened_ && it->second.chunk) {
+      const double gain = std::min(1.0, std::pow(10.0, level(it->second.file) / 20));
+      Mix_Volume(c, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+      Mix_PlayChannel(c, it->second.chunk.get(), loops);
+    }
     log("play", it->second.file, c, loops);
     return ChannelId{c};
   }

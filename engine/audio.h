@@ -2,6 +2,7 @@
 // journal of what was loaded, played, paused, stopped and released.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -29,9 +30,16 @@ struct AudioEntry {
 // The game's audio. Channel states follow the runtime's clock whether or not a device
 // plays them: with no audio device (or the dummy driver) the run is silent and every
 // channel behaves exactly as if it were heard.
+//
+// The mixer adds the channels up in floating point, each at the level the game set for its
+// file, so a sum beyond full scale is not cut off there; a last stage holds the sum under
+// the ceiling (a limiter that acts at once and lets go over 50 ms). With the levels set
+// well it never has to act.
 class Audio {
  public:
   static constexpr int kChannels = 32;
+  // The highest sample the device is given, as a fraction of full scale (-0.3 dBFS).
+  static constexpr float kCeiling = 0.966f;
 
   Audio(const Clock& clock, std::string assetDir);
   ~Audio();
@@ -54,6 +62,19 @@ class Audio {
   void pause(ChannelId channel);
   void pauseAll();
   void resume(ChannelId channel);
+  // The level of each sound file, in decibels against the file as it was made (0 or
+  // more plays it as made); a file not named plays as made. Applies to every play from now
+  // on.
+  void setLevels(std::map<std::string, double> decibels);
+  // The level set for the file, in decibels (0 when none is set).
+  double level(const std::string& file) const;
+  // The output frames at which the channels added up beyond the ceiling and the last
+  // stage had to hold them under it, since the mixer opened.
+  std::uint64_t framesOverCeiling() const { return overCeiling_.load(); }
+  // The output frames the mixer has made since it opened (what a recording of its output
+  // holds by now).
+  std::uint64_t framesMixed() const { return mixed_.load(); }
+
   // Stops a channel; it is free again.
   void stop(ChannelId channel);
   // Stops the sound's channels and frees it. Safe on dead handles.
@@ -98,6 +119,15 @@ class Audio {
     int loops = 0;
     ScopeId owner = kNoScope;
   };
+  // The last stage of the mix, run by the mixer's thread on every buffer it makes.
+  struct Limiter {
+    float gain = 1;
+    float release = 0;  // the share of the way back to full gain made each frame
+    int channels = 2;
+    std::atomic<std::uint64_t>* over = nullptr;
+    std::atomic<std::uint64_t>* mixed = nullptr;
+  };
+  static void limit(void* limiter, std::uint8_t* stream, int bytes);
   void log(const std::string& op, const std::string& file, int channel, int loops);
   const Channel* channel(ChannelId id) const;
   std::shared_ptr<Mix_Chunk> decode(const std::string& file, double* lengthMs);
@@ -109,6 +139,9 @@ class Audio {
   std::map<SoundId, Sound> sounds_;
   Channel channels_[kChannels];
   std::uint64_t next_ = 1;
+  std::map<std::string, double> levels_;
+  Limiter limiter_;
+  std::atomic<std::uint64_t> overCeiling_{0}, mixed_{0};
   std::deque<AudioEntry> journal_;
   size_t journalLimit_ = 0;
   std::string error_;

@@ -9,7 +9,7 @@ namespace engine {
 
 Headless::Headless(const HeadlessConfig& c) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", c.audioDriver.c_str(), 1);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   RuntimeConfig rc;
   rc.canvasW = c.canvasW;
@@ -34,6 +34,13 @@ Headless::~Headless() {
 void Headless::wait(double ms) {
   const long frames = static_cast<long>(std::ceil(ms / kFrameMs - 1e-6));
   for (long i = 0; i < frames; ++i) frame();
+}
+
+void Headless::event(const SDL_Event& e) {
+  const auto toCanvas = [this](double px, double py, double* cx, double* cy) {
+    renderer_->toCanvas(px, py, cx, cy);
+  };
+  rt_->input().handle(e, toCanvas, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0);
 }
 
 bool Headless::shot(const std::string& path, std::string* error) {

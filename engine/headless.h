@@ -11,6 +11,7 @@
 
 struct SDL_Surface;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace engine {
 
@@ -19,6 +20,9 @@ struct HeadlessConfig {
   int canvasW = 800, canvasH = 1200;
   std::uint32_t seed = 1;
   std::string assetDir;  // empty: the folder beside the executable
+  // SDL's audio driver: "dummy" plays into nothing; "disk" writes the mixed output to the
+  // file SDL_DISKAUDIOFILE names, in real time.
+  std::string audioDriver = "dummy";
 };
 
 class Headless {
@@ -36,6 +40,10 @@ class Headless {
   void wait(double ms);
   // Queues a touch phase at canvas coordinates; the next frame delivers it.
   void touch(Phase phase, double x, double y) { rt_->touch().queue({phase, x, y}); }
+  // Hands a window event (mouse, finger, key, the app's and the window's lifecycle) to the
+  // runtime's input as the game's window does, the screen's pixels standing for the
+  // window's coordinates; the next frame delivers the touches it makes.
+  void event(const SDL_Event& e);
   // Draws the screen as the player sees it and writes it as PNG; false with a message.
   bool shot(const std::string& path, std::string* error);
 

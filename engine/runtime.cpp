@@ -10,6 +10,7 @@ Runtime::Runtime(const RuntimeConfig& c)
       timers_(clock_),
       tweens_(clock_),
       audio_(clock_, c.assetDir),
+      input_(*this),
       assets_(c.assetDir),
       random_(c.seed),
       top_(std::make_shared<Group>()),
@@ -54,11 +55,7 @@ void Runtime::clearScope(ScopeId scope) {
 void Runtime::step(double dtMs) {
   if (suspended_) return;
   clock_.advance(dtMs);
-  touch_.deliver([this] {
-    std::vector<const Group*> l{top_.get()};
-    for (const Group* g : scenes_.touchLayers()) l.push_back(g);
-    return l;
-  });
+  touch_.deliver([this] { return touchLayers(); });
   timers_.fire();
   tweens_.advance();
   for (const Group* g : layers())
@@ -83,6 +80,12 @@ std::vector<const Group*> Runtime::layers() const {
   std::vector<const Group*> out = scenes_.layers();
   out.push_back(top_.get());
   return out;
+}
+
+std::vector<const Group*> Runtime::touchLayers() const {
+  std::vector<const Group*> l{top_.get()};
+  for (const Group* g : scenes_.touchLayers()) l.push_back(g);
+  return l;
 }
 
 void Runtime::suspend() {

@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/contacts.h"
 #include "engine/display.h"
+#include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/timers.h"
@@ -44,6 +45,8 @@ class Runtime {
   Audio& audio() { return audio_; }
   Contacts& contacts() { return contacts_; }
   Touches& touch() { return touch_; }
+  // The mouse, fingers and keys of a window, made into the one touch.
+  Input& input() { return input_; }
   Scenes& scenes() { return scenes_; }
   Assets& assets() { return assets_; }
   Random& random() { return random_; }
@@ -68,6 +71,9 @@ class Runtime {
   void step(double dtMs = kFrameMs);
   // Everything drawn, bottom first.
   std::vector<const Group*> layers() const;
+  // The layers that take touches, topmost first: the layer above the scenes, then the
+  // scenes' own.
+  std::vector<const Group*> touchLayers() const;
 
   // The app went to the background: the clock stops and audio falls silent.
   void suspend();
@@ -89,6 +95,7 @@ class Runtime {
   Audio audio_;
   Contacts contacts_;
   Touches touch_;
+  Input input_;
   Assets assets_;
   Random random_;
   std::shared_ptr<Group> top_;

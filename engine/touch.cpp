@@ -43,14 +43,19 @@ void Touches::dispatch(const TouchEvent& e, const std::vector<const Group*>& top
     return;
   }
   focus_.reset();
-  std::vector<ObjectPtr> hits;
-  for (const Group* layer : topDown)
-    if (layer) collect(*layer, e.x, e.y, &hits);
-  for (const ObjectPtr& obj : hits) {
+  for (const ObjectPtr& obj : takersAt(topDown, e.x, e.y)) {
     if (obj->removed()) continue;  // taken away by a handler above it
     TouchHandler h = obj->onTouch;
     if (h && h(e)) return;
   }
+}
+
+std::vector<ObjectPtr> Touches::takersAt(const std::vector<const Group*>& topDown, double x,
+                                         double y) {
+  std::vector<ObjectPtr> hits;
+  for (const Group* layer : topDown)
+    if (layer) collect(*layer, x, y, &hits);
+  return hits;
 }
 
 size_t Touches::handlerCount(const std::vector<const Group*>& layers) {

@@ -26,6 +26,10 @@ class Touches {
   void deliver(const std::function<std::vector<const Group*>()>& topDown);
   // Delivers one phase now.
   void dispatch(const TouchEvent& e, const std::vector<const Group*>& topDown);
+  // The objects that a touch beginning at (x, y) would be offered to, in the order it
+  // would be offered: topmost layer and topmost object first.
+  static std::vector<ObjectPtr> takersAt(const std::vector<const Group*>& topDown, double x,
+                                         double y);
   // The number of the touch in progress or last ended, counting every touch that began
   // (0 before the first). A layer shown while touch n was down can tell that touch from
   // the ones that began after it.

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "engine/render.h"
 
@@ -32,6 +32,48 @@ bool screenSize(int* w, int* h, std::string* error) {
   return true;
 }
 
+FramePacer::FramePacer(std::uint64_t frequency, double fps, std::uint64_t now)
+    : ticksPerFrame_(static_cast<double>(frequency) / fps), start_(now) {}
+
+std::uint64_t FramePacer::due(std::uint64_t n) const {
+  return start_ + static_cast<std::uint64_t>(std::llround(static_cast<double>(n) * ticksPerFrame_));
+}
+
+std::uint64_t FramePacer::next(std::uint64_t now) {
+  const std::uint64_t d = due(++n_);
+  if (now > d && now - d > static_cast<std::uint64_t>(ticksPerFrame_)) {
+    restart(now);
+    return now;
+  }
+  return d;
+}
+
+void FramePacer::restart(std::uint64_t now) {
+  start_ = now;
+  n_ = 0;
+}
+
+namespace {
+
+// Sleeps until the counter reaches `due`: whole milliseconds asleep, the last one awake.
+void waitUntil(Uint64 due, double freq) {
+  for (;;) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= due) return;
+    const double ms = static_cast<double>(due - now) * 1000.0 / freq;
+    SDL_Delay(ms > 1.5 ? static_cast<Uint32>(ms - 1) : 0);
+  }
+}
+
+bool togglesFullscreen(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+  const SDL_Keycode k = e.key.keysym.sym;
+  if (k == SDLK_F11) return true;
+  return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+}
+
+}  // namespace
+
 int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start) {
   // Mouse and finger events each act as touches; neither is turned into the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -49,7 +91,9 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     SDL_Quit();
     return 1;
   }
-  SDL_Renderer* sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* sdl =
+      SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
   if (!sdl) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl) {
     std::fprintf(stderr, "Pellwig: cannot draw in the window: %s\n", SDL_GetError());
@@ -75,97 +119,54 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
       renderer.setOutput(pw, ph);
     };
     resize();
-    // Window coordinates to device pixels (they differ on HiDPI screens).
-    auto toCanvas = [&](double wx, double wy, double* cx, double* cy) {
+    // Window coordinates to device pixels (they differ on HiDPI screens), then canvas.
+    const Input::ToCanvas toCanvas = [&](double wx, double wy, double* cx, double* cy) {
       int ww, wh, pw, ph;
       SDL_GetWindowSize(win, &ww, &wh);
       SDL_GetRendererOutputSize(sdl, &pw, &ph);
       renderer.toCanvas(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh), cx, cy);
     };
     start(rt);
-    bool mouseDown = false;
-    std::vector<SDL_FingerID> fingers;  // the fingers down, first one first
-    bool running = true;
-    Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer(SDL_GetPerformanceFrequency(), 1000.0 / kFrameMs, last);
+    bool running = true;
     while (running) {
+      const bool wasAway = rt.suspended();
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        double x, y;
-        switch (e.type) {
-          case SDL_QUIT:
-            running = false;
-            break;
-          case SDL_APP_WILLENTERBACKGROUND:
-            rt.suspend();
-            break;
-          case SDL_APP_DIDENTERFOREGROUND:
-            rt.wake();
-            break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.suspend();
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.wake();
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || mouseDown || !fingers.empty()) break;
-            mouseDown = true;
-            toCanvas(e.button.x, e.button.y, &x, &y);
-            rt.touch().queue({Phase::Began, x, y});
-            break;
-          case SDL_MOUSEMOTION:
-            if (!mouseDown) break;
-            toCanvas(e.motion.x, e.motion.y, &x, &y);
-            rt.touch().queue({Phase::Moved, x, y});
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-            mouseDown = false;
-            toCanvas(e.button.x, e.button.y, &x, &y);
-            rt.touch().queue({Phase::Ended, x, y});
-            break;
-          case SDL_FINGERDOWN:
-          case SDL_FINGERMOTION:
-          case SDL_FINGERUP: {
-            // The game follows one touch: the first finger down begins it, a finger that
-            // joins it changes nothing, and it ends when the last finger lifts. It moves
-            // with the finger that began it while that one is down, then with any other.
-            const SDL_FingerID id = e.tfinger.fingerId;
-            const bool known = std::find(fingers.begin(), fingers.end(), id) != fingers.end();
-            Phase p = Phase::Moved;
-            if (e.type == SDL_FINGERDOWN) {
-              if (known) break;
-              fingers.push_back(id);
-              if (fingers.size() > 1 || mouseDown) break;
-              p = Phase::Began;
-            } else if (e.type == SDL_FINGERUP) {
-              if (!known) break;
-              fingers.erase(std::find(fingers.begin(), fingers.end(), id));
-              if (!fingers.empty()) break;
-              p = Phase::Ended;
-            } else if (!known || fingers.front() != id) {
-              break;
-            }
-            int ww, wh;
-            SDL_GetWindowSize(win, &ww, &wh);
-            toCanvas(e.tfinger.x * ww, e.tfinger.y * wh, &x, &y);
-            rt.touch().queue({p, x, y});
-            break;
-          }
-          default:
-            break;
+      // In the background nothing runs: wait for the return instead of spinning.
+      bool have = wasAway ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
+      while (have) {
+        if (e.type == SDL_QUIT) {
+          running = false;
+        } else if (togglesFullscreen(e)) {
+          const bool full = SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          resize();
+        } else {
+          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+          int ww, wh;
+          SDL_GetWindowSize(win, &ww, &wh);
+          rt.input().handle(e, toCanvas, ww, wh);
         }
+        have = SDL_PollEvent(&e) != 0;
       }
-      const Uint64 nowTicks = SDL_GetPerformanceCounter();
-      const double dt = std::min(100.0, (nowTicks - last) * 1000.0 / freq);
-      last = nowTicks;
+      if (!running) break;
+      if (rt.suspended()) continue;
+      if (rt.input().watchingButton())
+        rt.input().leftButton(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
+      Uint64 now = SDL_GetPerformanceCounter();
+      if (wasAway) {
+        // Back from the background: the time away is not the game's.
+        last = now - static_cast<Uint64>(kFrameMs * freq / 1000.0);
+        pacer.restart(last);
+      }
+      const double dt = std::min(100.0, static_cast<double>(now - last) * 1000.0 / freq);
+      last = now;
       rt.step(dt);
-      if (!rt.suspended()) {
-        renderer.draw(rt.layers());
-        SDL_RenderPresent(sdl);
-      }
-      const double spent = (SDL_GetPerformanceCounter() - nowTicks) * 1000.0 / freq;
-      if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+      renderer.draw(rt.layers());
+      SDL_RenderPresent(sdl);
+      waitUntil(pacer.next(SDL_GetPerformanceCounter()), freq);
     }
   }
   SDL_DestroyRenderer(sdl);

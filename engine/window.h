@@ -1,6 +1,7 @@
 // The game's window on a desktop or phone: real time, real touches, accelerated drawing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,9 +22,35 @@ struct WindowConfig {
   bool fullscreen = false;  // phones: the whole screen, no status bar
 };
 
-// Opens the window and runs until it is closed: each frame advances the runtime by the
-// real elapsed time (at most 100 ms), aiming at 30 frames a second. start() runs once
-// before the first frame. Returns the process exit code (1 when no window can be made).
+// When each frame is due, on a counter of `frequency` ticks a second: frame n after the
+// start is due at start + n / fps seconds, so the rounding of one frame never adds to the
+// next and the frames come exactly fps a second. A frame that ends more than a whole
+// frame late starts the count afresh instead of rushing to catch up.
+class FramePacer {
+ public:
+  FramePacer(std::uint64_t frequency, double fps, std::uint64_t now);
+  // The counter value at which the next frame is due, after a frame that ended at `now`
+  // (at most now when that frame is late).
+  std::uint64_t next(std::uint64_t now);
+  // Counts afresh from now: after the app's return, or a stall.
+  void restart(std::uint64_t now);
+
+ private:
+  std::uint64_t due(std::uint64_t n) const;
+
+  double ticksPerFrame_;
+  std::uint64_t start_;
+  std::uint64_t n_ = 0;
+};
+
+// Opens the window and runs until it is closed. Each frame is paced against its deadline
+// (with the display's vertical sync where the driver gives it) at 30 frames a second and
+// advances the runtime by the real time since the last frame (at most 100 ms); while the
+// app is in the background no frame is run, and its return goes on without a jump. The
+// mouse, fingers and keys go to the runtime's input; F11 and Alt+Enter switch between
+// the window and the whole screen, the canvas always letterboxed and centred. start()
+// runs once before the first frame. Returns the process exit code (1 when no window can
+// be made).
 int runWindow(const WindowConfig& config, const std::function<void(Runtime&)>& start);
 
 }  // namespace engine

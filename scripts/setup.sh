@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs to build and run, when any is missing.
 set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
+          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
+          desktop-file-utils dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,38 @@
+#include "app/controls.h"
+
+namespace app {
+
+namespace {
+
+// Enter, on either key that bears it: the first button of the panel shown.
+const char* const kEnterButtons[] = {"Play button", "Restart button", "Next button",
+                                     "Continue button"};
+
+std::vector<engine::KeyBinding> keyRows() {
+  std::vector<engine::KeyBinding> rows = {
+      {.key = "Space", .target = {.object = "DropPad"}},
+      {.key = "Left", .target = {.object = "WalkPad left"}},
+      {.key = "Right", .target = {.object = "WalkPad right"}},
+      {.key = "Escape", .target = {.object = "pause button"}},
+      {.key = "Escape", .target = {.object = "OverlayShade"}},
+      {.key = "P", .target = {.object = "pause button"}},
+      // A phone's Back button, as Escape.
+      {.key = "AC Back", .target = {.object = "pause button"}},
+      {.key = "AC Back", .target = {.object = "OverlayShade"}},
+  };
+  for (const char* key : {"Return", "Keypad Enter"})
+    for (const char* button : kEnterButtons) rows.push_back({.key = key, .target = {button}});
+  return rows;
+}
+
+}  // namespace
+
+const engine::InputTable& inputTable() {
+  static const engine::InputTable table = {
+      .keys = keyRows(),
+      .onReturn = {{.object = "pause button", .withoutOverlay = true}},
+  };
+  return table;
+}
+
+}  // namespace app

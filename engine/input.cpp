@@ -1,0 +1,192 @@
+#include "engine/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+bool Input::setTable(const InputTable& table, std::string* error) {
+  std::vector<Bound> keys;
+  for (const KeyBinding& k : table.keys) {
+    const SDL_Keycode code = SDL_GetKeyFromName(k.key);
+    if (code == SDLK_UNKNOWN) {
+      if (error) *error = std::string("no key is called \"") + k.key + "\"";
+      return false;
+    }
+    keys.push_back({code, k.target});
+  }
+  keys_ = std::move(keys);
+  onReturn_ = table.onReturn;
+  return true;
+}
+
+bool Input::reach(const TouchTarget& t, double* x, double* y) const {
+  if (t.withoutOverlay && rt_.scenes().overlay()) return false;
+  ObjectPtr found;
+  for (const Group* g : rt_.layers())
+    g->forEach([&](DisplayObject& o) {
+      if (o.name == t.object) found = o.shared_from_this();
+    });
+  if (!found) return false;
+  found->worldCentre(x, y);
+  if (*x < 0 || *y < 0 || *x > rt_.canvasW() || *y > rt_.canvasH()) return false;
+  for (const ObjectPtr& o : Touches::takersAt(rt_.touchLayers(), *x, *y))
+    if (!o->removed()) return o == found;
+  return false;
+}
+
+void Input::begin(Holder who, double x, double y) {
+  holder_ = who;
+  x_ = x;
+  y_ = y;
+  mouseLost_ = false;
+  rt_.touch().queue({Phase::Began, x, y});
+}
+
+void Input::end(bool cancelled) {
+  if (holder_ == Holder::None) return;
+  rt_.touch().queue({cancelled ? Phase::Cancelled : Phase::Ended, x_, y_});
+  holder_ = Holder::None;
+  heldKey_ = 0;
+  mouseLost_ = false;
+}
+
+void Input::leftButton(bool down) {
+  if (watchingButton() && !down) end(true);
+}
+
+void Input::background() {
+  if (rt_.suspended()) return;
+  end(true);
+  // Fingers lifted while the app is away may never be told of.
+  fingers_.clear();
+  rt_.suspend();
+}
+
+void Input::foreground() {
+  if (!rt_.suspended()) return;
+  rt_.wake();
+  for (const TouchTarget& t : onReturn_) {
+    double x, y;
+    if (!reach(t, &x, &y)) continue;
+    rt_.touch().queue({Phase::Began, x, y});
+    rt_.touch().queue({Phase::Ended, x, y});
+    break;
+  }
+}
+
+void Input::key(const SDL_Event& e) {
+  const SDL_Keycode code = e.key.keysym.sym;
+  if (e.type == SDL_KEYUP) {
+    if (holder_ == Holder::Key && code == heldKey_) end(false);
+    return;
+  }
+  // A key's repeat is the same press; a shortcut with Ctrl, Alt or the system key is not
+  // the game's.
+  if (e.key.repeat || (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return;
+  if (holder_ != Holder::None || rt_.suspended()) return;
+  for (const Bound& b : keys_) {
+    double x, y;
+    if (b.keycode != code || !reach(b.target, &x, &y)) continue;
+    begin(Holder::Key, x, y);
+    heldKey_ = code;
+    return;
+  }
+}
+
+void Input::handle(const SDL_Event& e, const ToCanvas& toCanvas, int windowW, int windowH) {
+  double x, y;
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      background();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      foreground();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          background();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          foreground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The release of a held mouse button may now go elsewhere; a held key's will.
+          if (holder_ == Holder::Mouse) mouseLost_ = true;
+          if (holder_ == Holder::Key) end(true);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      key(e);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (rt_.suspended()) break;
+      // A press while the mouse still holds a touch: its release was lost on the way.
+      if (holder_ == Holder::Mouse) end(true);
+      if (holder_ != Holder::None) break;
+      toCanvas(e.button.x, e.button.y, &x, &y);
+      begin(Holder::Mouse, x, y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != Holder::Mouse) break;
+      toCanvas(e.motion.x, e.motion.y, &x, &y);
+      x_ = x;
+      y_ = y;
+      rt_.touch().queue({Phase::Moved, x, y});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (holder_ != Holder::Mouse) break;
+      if (!mouseLost_) {
+        toCanvas(e.button.x, e.button.y, &x_, &y_);
+      }
+      end(mouseLost_);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      // The game follows one touch: the first finger down begins it, a finger that joins
+      // it changes nothing, and it ends when the last finger lifts. It moves with the
+      // finger that began it while that one is down, then with any other.
+      const std::int64_t id = e.tfinger.fingerId;
+      const auto it = std::find(fingers_.begin(), fingers_.end(), id);
+      const bool known = it != fingers_.end();
+      if (e.type == SDL_FINGERDOWN) {
+        if (known || rt_.suspended()) break;
+        fingers_.push_back(id);
+        if (fingers_.size() > 1 || holder_ != Holder::None) break;
+        toCanvas(e.tfinger.x * windowW, e.tfinger.y * windowH, &x, &y);
+        begin(Holder::Finger, x, y);
+      } else if (e.type == SDL_FINGERUP) {
+        if (!known) break;
+        fingers_.erase(it);
+        if (!fingers_.empty() || holder_ != Holder::Finger) break;
+        toCanvas(e.tfinger.x * windowW, e.tfinger.y * windowH, &x_, &y_);
+        end(false);
+      } else if (known && fingers_.front() == id && holder_ == Holder::Finger) {
+        toCanvas(e.tfinger.x * windowW, e.tfinger.y * windowH, &x, &y);
+        x_ = x;
+        y_ = y;
+        rt_.touch().queue({Phase::Moved, x, y});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// The installed game: `cmake --install` lays out the program, its assets, a valid menu
+// entry and its icons under a prefix, and the installed program finds its assets from its
+// own folder, wherever the prefix is moved (it then stops only for want of a display).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command; returns its exit code and what it printed (both streams).
+int run(const std::string& command, std::string* output) {
+  output->clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), p)) *output += buf.data();
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+// The width and height a PNG file's header gives, or 0 × 0.
+std::pair<unsigned, unsigned> pngSize(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+  auto be = [&](int at) {
+    return unsigned(h[at]) << 24 | unsigned(h[at + 1]) << 16 | unsigned(h[at + 2]) << 8 | h[at + 3];
+  };
+  return {be(16), be(20)};
+}
+
+class DesktopInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(testing::TempDir()) / ("pellwig_install_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    prefix_ = root_ / "prefix";
+    std::string out;
+    ASSERT_EQ(run(std::string("'") + PELLWIG_CMAKE + "' --install '" + PELLWIG_BUILD_DIR +
+                      "' --prefix " + quoted(prefix_),
+                  &out),
+              0)
+        << out;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  // Starts the installed game with no display: it checks its assets first.
+  int start(const fs::path& prefix, std::string* out) {
+    return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(prefix / "bin/pellwig"),
+               out);
+  }
+
+  fs::path root_, prefix_;
+};
+
+TEST_F(DesktopInstall, LaysOutTheGameItsAssetsAValidMenuEntryAndItsIcons) {
+  EXPECT_TRUE(fs::is_regular_file(prefix_ / "bin/pellwig"));
+  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/pellwig/assets/manifest.tsv"));
+  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/pellwig/assets/GhoulFriAOE.LICENSE.txt"));
+  const fs::path entry = prefix_ / "share/applications/pellwig.desktop";
+  std::string out;
+  EXPECT_EQ(run("desktop-file-validate " + quoted(entry), &out), 0) << out;
+  EXPECT_TRUE(out.empty()) << out;
+  std::ifstream in(entry);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* line :
+       {"\nExec=pellwig\n", "\nIcon=pellwig\n", "\nCategories=Game;ArcadeGame;\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(pngSize(prefix_ / "share/icons/hicolor/48x48/apps/pellwig.png"),
+            std::make_pair(48u, 48u));
+  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/icons/hicolor/scalable/apps/pellwig.svg"));
+  // The scenario tool, the tests and the benchmarks are the developers'.
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix_ / "bin"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromItsOwnFolderWhereverItIs) {
+  std::string out;
+  EXPECT_EQ(start(prefix_, &out), 1);
+  EXPECT_EQ(out, "Pellwig: no display to open a window on\n");
+  // Moved elsewhere, and started from another folder, it still finds them.
+  const fs::path moved = root_ / "elsewhere";
+  fs::rename(prefix_, moved);
+  EXPECT_EQ(run("cd / && SDL_VIDEODRIVER=dummy " + quoted(moved / "bin/pellwig"), &out), 1);
+  EXPECT_EQ(out, "Pellwig: no display to open a window on\n");
+  // Without them it says so.
+  fs::remove(moved / "share/pellwig/assets/hook.png");
+  EXPECT_EQ(start(moved, &out), 1);
+  EXPECT_NE(out.find("hook.png"), std::string::npos) << out;
+  fs::remove_all(moved / "share/pellwig");
+  EXPECT_EQ(start(moved, &out), 1);
+  EXPECT_EQ(out, "Pellwig: the assets folder is missing beside the program\n");
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The mix as a player hears it: level 0 played in real time with SDL's disk audio driver
+// recording the mixer's output, through its music, a drop and reel-in, a landing's catch
+// sound and praise voice, and a harmful landing's hurt sound. No sample reaches full scale,
+// the mixer's last stage never has to hold the sum down, and the music sits well under
+// the voice. The mix table names every sound the game has, each at its kind's level.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game.h"
+#include "app/mix.h"
+#include "engine/assets.h"
+#include "engine/headless.h"
+#include "level/levels.h"
+#include "tests/harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double decibels(double ratio) {
+  return 20 * std::log10(std::max(ratio, 1e-9));
+}
+
+// Level 0 on a headless screen whose audio is recorded to a file, its frames run in real
+// time so that the recording follows the game.
+class RecordedLevel {
+ public:
+  explicit RecordedLevel(const std::string& file) {
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    engine::HeadlessConfig c;
+    c.assetDir = PELLWIG_ASSET_DIR;
+    c.audioDriver = "disk";
+    host_ = std::make_unique<engine::Headless>(c);
+    game_ = std::make_unique<app::Game>(rt());
+  }
+  ~RecordedLevel() { host_.reset(); }  // closes the mixer, which ends the file
+
+  engine::Runtime& rt() { return host_->rt(); }
+  engine::Headless& host() { return *host_; }
+
+  // One frame, then (once the frames keep to real time) asleep until the clock of the game
+  // is no longer ahead of real time.
+  void frame() {
+    host_->frame();
+    if (!realTime_) return;
+    const auto gameAhead = std::chrono::duration<double, std::milli>(rt().now() - gameAnchor_);
+    std::this_thread::sleep_until(realAnchor_ +
+                                  std::chrono::duration_cast<Clock::duration>(gameAhead));
+  }
+  void wait(double ms) {
+    const double until = rt().now() + ms - 1e-6;
+    while (rt().now() < until) frame();
+  }
+  // From now on the frames keep to real time.
+  void keepToRealTime() {
+    realTime_ = true;
+    realAnchor_ = Clock::now();
+    gameAnchor_ = rt().now();
+  }
+  engine::DisplayObject& obj(const std::string& name) {
+    engine::DisplayObject* o = harness::find(rt(), name);
+    EXPECT_NE(o, nullptr) << name;
+    static engine::Rect none(0, 0);
+    return o ? *o : none;
+  }
+  // Keeps every swimmer out of the water, where the traffic leaves it be.
+  void parkSwimmers() {
+    for (const level::SwimmerSlot& s : level::level0().swimmerSlots) {
+      engine::DisplayObject& o = obj("Swimmer " + std::to_string(s.category));
+      rt().tweens().cancelOn(&o);
+      o.x = s.startX < s.exitX ? -2000 : 4000;
+    }
+  }
+  // Puts the swimmer on the hook for the next frame's contacts, then out of the way.
+  void hookSwimmer(unsigned category) {
+    engine::DisplayObject& o = obj("Swimmer " + std::to_string(category));
+    obj("Hook").worldCentre(&o.x, &o.y);
+    frame();
+    EXPECT_NE(harness::find(rt(), "CaughtImage"), nullptr);
+    o.x = category == 64 ? 4000 : -2000;
+  }
+  // The mixer's position now if one of the files began to play since the last look, else
+  // -1.
+  double playedAt(const std::set<std::string>& files) {
+    const auto& journal = rt().audio().journal();
+    bool played = false;
+    for (; looked_ < journal.size(); ++looked_)
+      played |= journal[looked_].op == "play" && files.count(journal[looked_].file);
+    return played ? static_cast<double>(rt().audio().framesMixed()) : -1;
+  }
+
+ private:
+  std::unique_ptr<engine::Headless> host_;
+  std::unique_ptr<app::Game> game_;
+  bool realTime_ = false;
+  Clock::time_point realAnchor_;
+  double gameAnchor_ = 0;
+  size_t looked_ = 0;
+};
+
+TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoice) {
+  const std::string file = testing::TempDir() + "pellwig_mix_" + std::to_string(getpid()) + ".raw";
+  double musicFrom = 0, musicTo = 0, voiceAt = -1, hurtAt = -1;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  std::uint64_t over = 0;
+  {
+    RecordedLevel g(file);
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1) << "the mixer did not open";
+    ASSERT_EQ(format, AUDIO_F32SYS);
+    g.rt().scenes().gotoScene("game scene");
+    g.parkSwimmers();
+    // The curtain's four seconds, with nothing but the music, go by at once.
+    g.wait(4100);
+    g.keepToRealTime();
+    g.wait(300);
+    musicFrom = static_cast<double>(g.rt().audio().framesMixed());
+    g.wait(1000);
+    musicTo = static_cast<double>(g.rt().audio().framesMixed());
+    // A drop, a head caught at the bottom, the reel-in over the music, then the landing's
+    // catch sound and praise voice, while the reel sound may still ring.
+    g.host().touch(engine::Phase::Began, 300, 700);
+    g.wait(900);
+    g.hookSwimmer(2);
+    g.host().touch(engine::Phase::Ended, 300, 700);
+    const std::set<std::string> praise{"Excellent.wav", "Magnificent.wav", "Amazing.wav"};
+    for (int i = 0; i < 60 && voiceAt < 0; ++i) {
+      g.frame();
+      voiceAt = g.playedAt(praise);
+    }
+    ASSERT_GE(voiceAt, 0) << "no praise voice";
+    g.wait(1200);
+    // A harmful head landed at once from the hook at rest: the hurt sound.
+    g.hookSwimmer(64);
+    for (int i = 0; i < 30 && hurtAt < 0; ++i) {
+      g.frame();
+      hurtAt = g.playedAt({"hurt.wav"});
+    }
+    ASSERT_GE(hurtAt, 0) << "no hurt sound";
+    g.wait(1000);
+    for (const char* f : {"game bg 1.wav", "wind up.wav", "success.wav"})
+      EXPECT_FALSE(harness::sounds(g.rt(), "play", f).empty()) << f;
+    over = g.rt().audio().framesOverCeiling();
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file;
+  std::vector<float> samples;
+  float s;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  std::remove(file.c_str());
+  ASSERT_GT(samples.size(), static_cast<size_t>(rate * channels * 4)) << "too short a recording";
+
+  // Peak of the recording from frame `from` for `seconds`.
+  auto peak = [&](double from, double seconds) {
+    const size_t a = static_cast<size_t>(from) * channels;
+    const size_t b = std::min(samples.size(), a + static_cast<size_t>(seconds * rate) * channels);
+    float p = 0;
+    for (size_t i = a; i < b; ++i) p = std::max(p, std::fabs(samples[i]));
+    return p;
+  };
+  // Mean power of the recording from frame `from` for `seconds`, in dBFS.
+  auto power = [&](double from, double seconds) {
+    const size_t a = static_cast<size_t>(from) * channels;
+    const size_t b = std::min(samples.size(), a + static_cast<size_t>(seconds * rate) * channels);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += double(samples[i]) * samples[i];
+    return 10 * std::log10(std::max(sum / double(std::max<size_t>(1, b - a)), 1e-12));
+  };
+  size_t atFull = 0;
+  for (float v : samples) atFull += std::fabs(v) >= 1.0f;
+  EXPECT_EQ(atFull, 0u) << "clipped samples";
+  EXPECT_EQ(over, 0u) << "frames the last stage had to hold under the ceiling";
+  EXPECT_LT(decibels(peak(0, 1e9)), -0.3);
+
+  // The music alone, the praise voice over it (with the catch sound), the hurt sound over
+  // it: the voices are set 10 dB louder than the music, the effects 6 dB; the windows and
+  // the sounds' own ups and downs take a little of that.
+  const double music = power(musicFrom, (musicTo - musicFrom) / rate);
+  const double voice = power(voiceAt, 1.2), hurt = power(hurtAt, 0.6);
+  EXPECT_GT(music, -45) << "no music heard";
+  EXPECT_GT(voice - music, 8) << "music " << music << " dBFS, voice " << voice << " dBFS";
+  EXPECT_GT(hurt - music, 4) << "music " << music << " dBFS, hurt " << hurt << " dBFS";
+}
+
+// The loudness of a decoded sound: the mean power of its 400 ms blocks, leaving out the
+// silent ones (under -50 dBFS) and those 10 dB under the mean of the rest; and its peak.
+void measure(const Mix_Chunk& c, double* loudness, double* peakDb) {
+  const float* f = reinterpret_cast<const float*>(c.abuf);
+  const size_t n = c.alen / sizeof(float), block = 44100 * 2 * 4 / 10;
+  std::vector<double> power;
+  float peak = 0;
+  for (size_t a = 0; a < n; a += block) {
+    const size_t b = std::min(n, a + block);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) {
+      sum += double(f[i]) * f[i];
+      peak = std::max(peak, std::fabs(f[i]));
+    }
+    power.push_back(sum / double(b - a));
+  }
+  auto meanOver = [&](double floor) {
+    double sum = 0;
+    int count = 0;
+    for (double p : power)
+      if (p > floor) {
+        sum += p;
+        ++count;
+      }
+    return count ? sum / count : 0;
+  };
+  *loudness = 10 * std::log10(std::max(meanOver(meanOver(1e-5) / 10), 1e-12));
+  *peakDb = decibels(peak);
+}
+
+// Every sound file the game has is in the mix once; each file's level brings it to its
+// kind's loudness, or as near as its kind's peak allows, and never above the file itself.
+TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
+  std::ifstream manifest(std::string(PELLWIG_ASSET_DIR) + "/manifest.tsv");
+  ASSERT_TRUE(manifest);
+  std::set<std::string> sounds;
+  std::string line;
+  while (std::getline(manifest, line)) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos && line.compare(tab + 1, 5, "sound") == 0)
+      sounds.insert(line.substr(0, tab));
+  }
+  ASSERT_FALSE(sounds.empty());
+  std::set<std::string> mixed;
+  for (const app::SoundMix& m : app::soundMix()) EXPECT_TRUE(mixed.insert(m.file).second) << m.file;
+  EXPECT_EQ(mixed, sounds);
+
+  const auto level = [](app::SoundKind k) {
+    for (const app::KindLevel& l : app::kindLevels())
+      if (l.kind == k) return l;
+    ADD_FAILURE() << "a kind without a level";
+    return app::KindLevel{};
+  };
+  using app::SoundKind;
+  const double voice = level(SoundKind::Voice).loudness, effect = level(SoundKind::Effect).loudness,
+               music = level(SoundKind::Music).loudness;
+  EXPECT_GE(voice - effect, 3);
+  for (double over : {voice - music, effect - music}) {
+    EXPECT_GE(over, 6);
+    EXPECT_LE(over, 12);
+  }
+
+  engine::HeadlessConfig c;
+  c.assetDir = PELLWIG_ASSET_DIR;
+  engine::Headless host(c);  // opens the mixer, in which the sounds are decoded
+  for (const app::SoundMix& m : app::soundMix()) {
+    SCOPED_TRACE(m.file);
+    Mix_Chunk* chunk = Mix_LoadWAV((std::string(PELLWIG_ASSET_DIR) + "/" + m.file).c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    double loud, peak;
+    measure(*chunk, &loud, &peak);
+    Mix_FreeChunk(chunk);
+    const app::KindLevel k = level(m.kind);
+    const double wanted = std::min({k.loudness - loud, k.peak - peak, 0.0});
+    EXPECT_LE(m.decibels, wanted + 0.3) << "loudness " << loud << ", peak " << peak;
+    EXPECT_GT(m.decibels, wanted - 0.8) << "loudness " << loud << ", peak " << peak;
+  }
+}
+
+}  // namespace
