@@ -53,10 +53,11 @@ class Renderer {
   int maxTextureSize() const;
 
   // Draws the groups bottom first and presents nothing (the caller presents). Objects at
-  // opacity 0 or wholly off the canvas cost no drawing and load no picture. Whenever the
-  // layers differ from the last draw's (another scene, an Overlay coming or going), every
-  // picture that the layers' objects name is loaded, visible or not, and every texture
-  // that none of them names any more is released.
+  // opacity 0 (after rounding) or wholly off the canvas are not drawn: they cost a test of
+  // their corners, no lookup and no call to the driver. Whenever the layers differ from the
+  // last draw's (another scene, an Overlay coming or going), every picture that the
+  // layers' objects name is loaded at once, visible or not, so that nothing is decoded in
+  // the middle of a scene, and every texture that none of them names is released.
   void draw(const std::vector<const Group*>& layers);
   // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
   void record(std::vector<DrawQuad>* list) { record_ = list; }
