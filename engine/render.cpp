@@ -504,13 +504,23 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
   }
 }
 
+void Renderer::prepare(const std::vector<const Group*>& layers) {
+  // A scene made again may get the address of the one before it: its name tells them apart
+  // (and the same scene again names the same pictures).
+  bool same = !sweepDue_ && layers.size() == lastLayers_.size();
+  for (size_t i = 0; same && i < layers.size(); ++i)
+    same = layers[i] == lastLayers_[i].first &&
+           (!layers[i] || layers[i]->name == lastLayers_[i].second);
+  if (same) return;
+  sweep(layers);
+  lastLayers_.clear();
+  for (const Group* g : layers) lastLayers_.emplace_back(g, g ? g->name : std::string());
+  sweepDue_ = false;
+}
+
 void Renderer::draw(const std::vector<const Group*>& layers) {
   if (record_) record_->clear();
-  if (sweepDue_ || layers != lastLayers_) {
-    sweep(layers);
-    lastLayers_ = layers;
-    sweepDue_ = false;
-  }
+  prepare(layers);
   if (sdl_) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(sdl_, nullptr);

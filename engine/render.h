@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -59,6 +60,9 @@ class Renderer {
   // layers' objects name is loaded at once, visible or not, so that nothing is decoded in
   // the middle of a scene, and every texture that none of them names is released.
   void draw(const std::vector<const Group*>& layers);
+  // What draw() does first: when the layers differ from the last ones prepared, loads
+  // every picture they name and releases every texture they do not name.
+  void prepare(const std::vector<const Group*>& layers);
   // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
   void record(std::vector<DrawQuad>* list) { record_ = list; }
   // The output as a new 32-bit surface (the caller frees it), or null.
@@ -130,7 +134,7 @@ class Renderer {
   std::map<std::string, Tex> images_;
   std::unordered_map<std::string, Tex*> byFile_;
   std::map<TextKey, Tex> texts_;
-  std::vector<const Group*> lastLayers_;
+  std::vector<std::pair<const Group*, std::string>> lastLayers_;
   bool sweepDue_ = true;
   std::vector<DrawQuad>* record_ = nullptr;
   std::vector<std::string> errors_;
