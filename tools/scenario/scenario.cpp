@@ -92,12 +92,11 @@ nlohmann::json describe(const engine::DisplayObject& o, const std::string& scene
   return j;
 }
 
-Session::Session(int screenW, int screenH, std::uint32_t seed) {
-  if (screenW < 1 || screenH < 1) throw std::invalid_argument(screenProblem(0, 0));
-  const std::string problem = screenProblem(screenW, screenH);
+Session::Session(int screenW, int screenH, std::uint32_t seed, engine::HeadlessConfig hc) {
+  const std::string problem =
+      screenW < 1 || screenH < 1 ? screenProblem(0, 0) : screenProblem(screenW, screenH);
   if (!problem.empty()) throw std::invalid_argument(problem);
   const app::CanvasSize c = app::canvasFor(screenW, screenH);
-  engine::HeadlessConfig hc;
   hc.pixelW = screenW;
   hc.pixelH = screenH;
   hc.canvasW = c.w;

@@ -26,9 +26,10 @@ std::string screenProblem(std::uint64_t w, std::uint64_t h);
 class Session {
  public:
   // A screen of screenW × screenH device pixels, the canvas by its shape, every scene of
-  // the game registered under its name. Throws std::invalid_argument for a screen that
-  // screenProblem() refuses.
-  Session(int screenW, int screenH, std::uint32_t seed = 1);
+  // the game registered under its name. The asset folder and the audio driver are those of
+  // `host` (its screen, canvas and seed are set from the other arguments). Throws
+  // std::invalid_argument for a screen that screenProblem() refuses.
+  Session(int screenW, int screenH, std::uint32_t seed = 1, engine::HeadlessConfig host = {});
 
   engine::Headless& host() { return *host_; }
   engine::Runtime& rt() { return host_->rt(); }
