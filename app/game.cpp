@@ -6,8 +6,6 @@
 
 #include "app/controls.h"
 #include "app/mix.h"
-#include "app/placeholder.h"
-#include "kit/names.h"
 #include "level/register.h"
 #include "overlays/register.h"
 #include "screens/register.h"
@@ -19,10 +17,6 @@ Game::Game(engine::Runtime& rt) : flow_(rt.scenes(), state_) {
   level::registerScenes(scenes, context());
   overlays::registerScenes(scenes, context());
   screens::registerScenes(scenes, context());
-  // Levels still to be built stand in under their names, so the flow can be walked.
-  for (const char* name : kit::kLevelScenes)
-    if (!scenes.has(name))
-      scenes.add(name, [](engine::Runtime& r) { return std::make_unique<Placeholder>(r); });
   rt.audio().setLevels(mixLevels());
   std::string error;
   [[maybe_unused]] const bool keysKnown = rt.input().setTable(inputTable(), &error);

@@ -24,6 +24,14 @@ Uint8 byte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
+// SDL's software triangles multiply twice a triangle's area, measured in half pixels, by
+// texture coordinates in 32-bit whole numbers: past 2^31 the picture is read from outside
+// its texture, beyond its memory (a crash). Pieces with sides of at most this many device
+// pixels keep every such product under 2^31 / 4: 4 side² (texture side + 1) <= 2^29.
+double maxPieceSide(int textureSide) {
+  return std::sqrt(std::ldexp(1.0, 29) / (4.0 * (textureSide + 1)));
+}
+
 // A picture decoded into 32-bit pixels, and whether every pixel is opaque.
 struct Decoded {
   std::string file;
@@ -77,6 +85,28 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
 
 }  // namespace
 
+void fitScreen(int* w, int* h, const std::function<int(int, int)>& canvasSide) {
+  *w = std::max(1, *w);
+  *h = std::max(1, *h);
+  const int longest = std::max(*w, *h);
+  if (longest > kMaxCanvasSide) {
+    const double k = static_cast<double>(kMaxCanvasSide) / longest;
+    *w = std::clamp(static_cast<int>(std::lround(*w * k)), 1, kMaxCanvasSide);
+    *h = std::clamp(static_cast<int>(std::lround(*h * k)), 1, kMaxCanvasSide);
+  }
+  if (canvasSide(*w, *h) <= kMaxCanvasSide) return;
+  // The canvas follows the shape: the longest long side that keeps it within the limit.
+  int* longer = *w > *h ? w : h;
+  const int shorter = std::min(*w, *h);
+  int fits = shorter, over = *longer;  // a square screen gives the smallest canvas
+  while (over - fits > 1) {
+    const int mid = fits + (over - fits) / 2;
+    *longer = mid;
+    (canvasSide(*w, *h) <= kMaxCanvasSide ? fits : over) = mid;
+  }
+  *longer = fits;
+}
+
 bool Renderer::TextKey::operator<(const TextKey& o) const {
   if (pt != o.pt) return pt < o.pt;
   if (font != o.font) return font < o.font;
@@ -89,8 +119,10 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH)
   if (sdl_) {
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_, &info) == 0)
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) {
       driverLimit_ = std::min(info.max_texture_width, info.max_texture_height);
+      software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
   }
   setOutput(w, h);
 }
@@ -107,6 +139,8 @@ void Renderer::release(Tex& t) {
 }
 
 void Renderer::setOutput(int pixelW, int pixelH) {
+  pixelW = std::max(1, pixelW);
+  pixelH = std::max(1, pixelH);
   outW_ = pixelW;
   outH_ = pixelH;
   scale_ = std::min(static_cast<double>(pixelW) / canvasW_, static_cast<double>(pixelH) / canvasH_);
@@ -157,11 +191,10 @@ std::size_t Renderer::textureCount() const {
   return n;
 }
 
-void Renderer::fail(const std::string& message) {
-  if (std::find(errors_.begin(), errors_.end(), message) == errors_.end()) {
-    errors_.push_back(message);
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
-  }
+void Renderer::fail(const std::string& file, const std::string& message) {
+  if (!failed_.insert(file).second) return;
+  errors_.push_back(message);
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
 }
 
 namespace {
@@ -199,7 +232,7 @@ void Renderer::install(Tex& t, const std::string& chosen, SDL_Surface* surface, 
                        const std::string& error) {
   t.loaded = true;
   if (!surface) {
-    fail("cannot decode image \"" + chosen + "\": " + error);
+    fail(chosen, "cannot decode image \"" + chosen + "\": " + error);
     return;
   }
   std::vector<SDL_Texture*> made;
@@ -211,7 +244,7 @@ void Renderer::install(Tex& t, const std::string& chosen, SDL_Surface* surface, 
   SDL_FreeSurface(surface);
   if (!ok) {
     for (SDL_Texture* m : made) SDL_DestroyTexture(m);
-    fail("cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
+    fail(chosen, "cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
     return;
   }
   for (size_t i = 0; i < made.size(); ++i) {
@@ -252,7 +285,7 @@ Renderer::Tex* Renderer::text(const Text& txt) {
   t.loaded = true;
   TTF_Font* f = assets_.font(txt.font, pt);
   if (!f) {
-    fail(assets_.lastError());
+    fail(txt.font, assets_.lastError());
   } else if (!txt.text().empty()) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, txt.text().c_str(), SDL_Color{255, 255, 255, 255});
     if (s) {
@@ -380,8 +413,11 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
     SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(q.texture, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(q.texture, q.a);
-    // A turned tile is drawn as triangles, whose shared edges meet its neighbours'.
-    if (rectangle && (gridAligned || !tiled)) {
+    // A turned tile is drawn as triangles, whose shared edges meet its neighbours'; so is
+    // a turned picture far larger than the screen on the software renderer, which would
+    // turn all of it in memory first.
+    const bool huge = software_ && len1 * len2 > 4.0 * outW_ * outH_;
+    if (rectangle && (gridAligned || (!tiled && !huge))) {
       int tw, th;
       SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
       const SDL_Rect src{static_cast<int>(std::lround(q.u[0] * tw)),
@@ -402,14 +438,47 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
     }
   }
   // Sheared, or a turned rectangle without a picture, or a turned tile: two triangles.
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = {q.x[i], q.y[i]};
-    v[i].color = col;
-    v[i].tex_coord = {q.u[i], q.v[i]};
-  }
+  triangles(q);
+}
+
+void Renderer::triangles(const DrawQuad& q) {
+  const SDL_Color col{q.r, q.g, q.b, q.a};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(sdl_, q.texture, v, 4, idx, 6);
+  auto draw = [&](double s0, double t0, double s1, double t1) {
+    // The piece [s0, s1] x [t0, t1] of the quad, in its own 0..1 coordinates.
+    const double ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
+    SDL_Vertex v[4];
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      const double x = q.x[0] + ss[i] * (q.x[1] - q.x[0]) + ts[i] * (q.x[3] - q.x[0]);
+      const double y = q.y[0] + ss[i] * (q.y[1] - q.y[0]) + ts[i] * (q.y[3] - q.y[0]);
+      v[i].position = {static_cast<float>(x), static_cast<float>(y)};
+      v[i].color = col;
+      v[i].tex_coord = {static_cast<float>(q.u[0] + ss[i] * (q.u[1] - q.u[0])),
+                        static_cast<float>(q.v[0] + ts[i] * (q.v[3] - q.v[0]))};
+      minX = std::min(minX, v[i].position.x);
+      maxX = std::max(maxX, v[i].position.x);
+      minY = std::min(minY, v[i].position.y);
+      maxY = std::max(maxY, v[i].position.y);
+    }
+    if (maxX <= offX_ || minX >= offX_ + canvasW_ * scale_ || maxY <= offY_ ||
+        minY >= offY_ + canvasH_ * scale_)
+      return;
+    SDL_RenderGeometry(sdl_, q.texture, v, 4, idx, 6);
+  };
+  double nx = 1, ny = 1;
+  if (software_ && q.texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+    const double side = maxPieceSide(std::max(tw, th));
+    const double len1 = std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]);
+    const double len2 = std::hypot(q.x[3] - q.x[0], q.y[3] - q.y[0]);
+    if (!std::isfinite(len1) || !std::isfinite(len2)) return;
+    nx = std::max(1.0, std::ceil(len1 / side));
+    ny = std::max(1.0, std::ceil(len2 / side));
+  }
+  for (double j = 0; j < ny; ++j)
+    for (double i = 0; i < nx; ++i) draw(i / nx, j / ny, (i + 1) / nx, (j + 1) / ny);
 }
 
 void Renderer::picture(const Tex& tex, const Affine& m, double l, double t, double w, double h,

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -18,6 +20,18 @@ struct SDL_Surface;
 namespace engine {
 
 class Assets;
+
+// The longest side the renderer draws: of the screen in device pixels and of the canvas in
+// canvas units. A larger screen overflows the software renderer's whole-number arithmetic
+// and the PNG writer's limits; a larger canvas overflows the layouts' whole numbers.
+constexpr int kMaxCanvasSide = 16384;
+
+// Fits a screen of *w × *h pixels to what the renderer draws, as the game's window does: a
+// side below 1 becomes 1, a screen with a side beyond kMaxCanvasSide is scaled down to it
+// keeping its shape, then the longer side is shortened (the shape made less extreme)
+// until the longer side of the canvas that canvasSide gives for it is within
+// kMaxCanvasSide too. A screen that already fits is left as it is.
+void fitScreen(int* w, int* h, const std::function<int(int w, int h)>& canvasSide);
 
 // One quad of a drawn frame as the renderer handed it to SDL: a texture (null for a
 // filled rectangle), its corners in device pixels (the object's top left, top right,
@@ -39,7 +53,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Sets the output size in device pixels; the canvas keeps its size and is rescaled.
+  // Sets the output size in device pixels (a side below 1 counts as 1); the canvas keeps
+  // its size and is rescaled.
   void setOutput(int pixelW, int pixelH);
   double pixelsPerUnit() const { return scale_; }
   // Converts a device pixel position to canvas units.
@@ -67,7 +82,8 @@ class Renderer {
   void record(std::vector<DrawQuad>* list) { record_ = list; }
   // The output as a new 32-bit surface (the caller frees it), or null.
   SDL_Surface* capture();
-  // Messages of files that failed to load or decode, each once.
+  // Messages of files that failed to load or decode, one for each file, logged once: the
+  // picture draws nothing, a text in a font that fails draws nothing, and drawing goes on.
   const std::vector<std::string>& errors() const { return errors_; }
 
   // The memory of the textures held now: width × height × 4 bytes of each, summed.
@@ -122,9 +138,15 @@ class Renderer {
   // Loads every picture the layers name and releases every texture they no longer name.
   void sweep(const std::vector<const Group*>& layers);
   void release(Tex& t);
-  void fail(const std::string& message);
+  // Names the file's failure the first time only.
+  void fail(const std::string& file, const std::string& message);
+  // Draws the quad as two triangles; on the software renderer, whose triangles overflow
+  // beyond a size, cut into pieces of bounded size, only those over the canvas.
+  void triangles(const DrawQuad& q);
 
   SDL_Renderer* sdl_;
+  // SDL's software renderer (see triangles()).
+  bool software_ = false;
   Assets& assets_;
   int canvasW_, canvasH_;
   int outW_ = 0, outH_ = 0;
@@ -138,6 +160,7 @@ class Renderer {
   bool sweepDue_ = true;
   std::vector<DrawQuad>* record_ = nullptr;
   std::vector<std::string> errors_;
+  std::set<std::string> failed_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "level/catching.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace level {
@@ -13,18 +14,42 @@ void Catching::reset() {
   harmfulCount_ = 0;
 }
 
+void Catching::setHandler(size_t i) {
+  level_.runtime().contacts().setHandler(
+      stage_.swimmers[i].body, [this, i](engine::BodyId) { catchHead(stage_.swimmers[i]); });
+}
+
 void Catching::attach() {
-  engine::Contacts& contacts = level_.runtime().contacts();
+  attached_ = true;
   for (size_t i = 0; i < stage_.swimmers.size(); ++i)
-    if (stage_.swimmers[i].obj)
-      contacts.setHandler(stage_.swimmers[i].body,
-                          [this, i](engine::BodyId) { catchHead(stage_.swimmers[i]); });
+    if (stage_.swimmers[i].obj) setHandler(i);
 }
 
 void Catching::detach() {
+  attached_ = false;
   engine::Contacts& contacts = level_.runtime().contacts();
   for (const Swimmer& s : stage_.swimmers)
     if (s.obj) contacts.setHandler(s.body, nullptr);
+}
+
+size_t Catching::indexOf(const Swimmer& s) const {
+  const auto i = static_cast<size_t>(&s - stage_.swimmers.data());
+  assert(i < stage_.swimmers.size() && "a swimmer of this level");
+  return i;
+}
+
+void Catching::takeBody(const Swimmer& s) {
+  Swimmer& mine = stage_.swimmers[indexOf(s)];
+  level_.runtime().contacts().remove(mine.body);
+  mine.body = {};
+}
+
+void Catching::giveBody(const Swimmer& s) {
+  const size_t i = indexOf(s);
+  Swimmer& mine = stage_.swimmers[i];
+  if (mine.body) return;
+  mine.body = level_.addBody(mine.obj, swimmerBody(*mine.slot));
+  if (attached_) setHandler(i);
 }
 
 void Catching::start() {

@@ -4,6 +4,7 @@
 // player darkened; then a bare Hook hangs on the line again.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -32,11 +33,18 @@ class Catching {
   void detach();
   // Starts the landing check (every 10 ms).
   void start();
+  // Takes the contact body of a swimmer of the stage away, or gives it back (as the swimmer
+  // was made, with its catch handler once the handlers are attached).
+  void takeBody(const Swimmer& s);
+  void giveBody(const Swimmer& s);
 
   // Harmful heads caught in this attempt.
   int harmfulCount() const { return harmfulCount_; }
 
  private:
+  // The place in the stage's swimmers of `s`, one of them.
+  size_t indexOf(const Swimmer& s) const;
+  void setHandler(size_t i);
   void catchHead(const Swimmer& s);
   void landingCheck();
   void scoreLanding();
@@ -52,6 +60,7 @@ class Catching {
   bool scoring_ = false, harmfulCatch_ = false, hugeVoice_ = false;
   double catchMultiplier_ = 1;
   int harmfulCount_ = 0;
+  bool attached_ = false;
 };
 
 }  // namespace level

@@ -65,8 +65,10 @@ class LevelContext {
   virtual engine::TimerId every(double ms, std::function<void()> fn) = 0;
   // Calls fn on every frame, after the tweens have moved, until the scene is destroyed.
   virtual engine::ListenerId onFrame(std::function<void()> fn) = 0;
-  virtual engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
-                                double ms) = 0;
+  // A tween of the scene; `done` runs once at its end (not when it is cancelled, nor when
+  // the scene goes first).
+  virtual engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to, double ms,
+                                std::function<void()> done = {}) = 0;
   virtual engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) = 0;
   virtual engine::SoundId loadSound(const std::string& file) = 0;
   virtual engine::SoundId loadStream(const std::string& file) = 0;
@@ -80,6 +82,10 @@ class LevelContext {
   engine::ObjectPtr endOfLine() const { return piece(Piece::Hook); }
   // The swimmers, in the order of the table's slots.
   virtual const std::vector<Swimmer>& swimmers() const = 0;
+  // Takes a swimmer's contact body away: nothing catches it until it is given back.
+  virtual void takeBody(const Swimmer& s) = 0;
+  // Gives a swimmer that has none its contact body back, as it was made, with its catch.
+  virtual void giveBody(const Swimmer& s) = 0;
 };
 
 }  // namespace level

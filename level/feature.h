@@ -49,6 +49,8 @@ class Feature {
   virtual void hookMade(engine::Image& hook) { (void)hook; }
   // When a swimmer sets off from its start on a crossing.
   virtual void launched(const Swimmer& s) { (void)s; }
+  // When a swimmer that has reached its exit is put back at its start, at its new height.
+  virtual void returned(const Swimmer& s) { (void)s; }
   // When the attempt is lost (the fourth harmful landing, or a Lost verdict), before the
   // death panel is asked for.
   virtual void died() {}

@@ -18,7 +18,7 @@ HookLimitFeature::HookLimitFeature(LevelContext& level, const HookLimit& limit)
 
 engine::ObjectPtr HookLimitFeature::make(Piece p) {
   if (p != Piece::HooksLeftCaption) return nullptr;
-  return level_.text("hooks left caption", "hooks left:", kCaptionSize, kCaptionX, kTextsY,
+  return level_.text("HooksLeftCaption", "hooks left:", kCaptionSize, kCaptionX, kTextsY,
                      level_.table().palette.texts);
 }
 

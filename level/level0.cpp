@@ -102,7 +102,8 @@ const LevelSpec& level0() {
 }
 
 const std::vector<const LevelSpec*>& levelTables() {
-  static const std::vector<const LevelSpec*> tables{&level0()};
+  static const std::vector<const LevelSpec*> tables{&level0(), &level1(), &level2(),
+                                                    &level3(), &level4(), &level5()};
   return tables;
 }
 

@@ -56,9 +56,9 @@ class LevelScene::Context final : public LevelContext {
   engine::ListenerId onFrame(std::function<void()> fn) override {
     return s_.onFrame(std::move(fn));
   }
-  engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to,
-                        double ms) override {
-    return s_.tween(obj, to, ms);
+  engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to, double ms,
+                        std::function<void()> done = {}) override {
+    return s_.tween(obj, to, ms, std::move(done));
   }
   engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) override {
     return s_.addBody(obj, def);
@@ -71,6 +71,8 @@ class LevelScene::Context final : public LevelContext {
 
   engine::ObjectPtr piece(Piece p) const override { return s_.stage_.piece(p); }
   const std::vector<Swimmer>& swimmers() const override { return s_.stage_.swimmers; }
+  void takeBody(const Swimmer& s) override { s_.catching_.takeBody(s); }
+  void giveBody(const Swimmer& s) override { s_.catching_.giveBody(s); }
 
  private:
   LevelScene& s_;

@@ -167,6 +167,9 @@ enum class Piece {
   // Made by a level's features.
   HooksLeftCaption,
   HooksLeftLabel,
+  ScareFace,
+  ScreenStatic,
+  LightningFlash,
 };
 
 // Only so many landings in an attempt: every landing uses a hook, a drop that catches
@@ -176,10 +179,66 @@ struct HookLimit {
   int hooks = 20;
 };
 
+// When the scare's two ticks start counting.
+enum class ScareStart { WillShow, Shown };
+
+// The scare: every 6 s two ticks look at the score; while it lies in one of the bands (both
+// ends included) screen static and a large face fade in over the level, the end of the line
+// turns half transparent and the sound plays as the face comes up from hidden; outside the
+// bands everything fades back out and the sound is cut.
+struct Scare {
+  std::array<IntRange, 2> bands{};
+  // The face's image, drawn 910 x 1360.
+  const char* face = nullptr;
+  // Played once as the face comes up from hidden.
+  const char* sound = nullptr;
+  ScareStart ticksStart = ScareStart::WillShow;
+};
+
+// Rain over the whole screen, drawn above every scene and every Overlay: from the time the
+// level has been shown, one drop on every frame. A drop starts on the top edge at
+// x = columnStep x k (k drawn from 0 to columns - 1) and falls by fallX to fallToY, its
+// alpha going to fallAlpha, in j x stepMs (j drawn from 0 to steps - 1); it is gone at the
+// end of its fall.
+struct Rain {
+  Picture drop{.file = "rain.png", .width = 20, .height = 100};
+  double yScale = 2, alpha = 0.2, rotation = 20;
+  int columns = 49;
+  double columnStep = 20;
+  double fallX = -200, fallToY = 3000, fallAlpha = 1;
+  int steps = 65;
+  double stepMs = 100 / 1.5;
+};
+
+// A pale flash over the level (the LightningFlash, a piece of its drawing order), made
+// dark when the scene is created. From then on, two timers: every brightenEveryMs it goes
+// to brightAlpha, every fadeEveryMs back to 0, each change over changeMs.
+struct Lightning {
+  engine::Color colour{0.8, 0.8, 1};
+  double width = 800, height = 2000;
+  double brightenEveryMs = 10000, brightAlpha = 0.3;
+  double fadeEveryMs = 6000;
+  double changeMs = 1000;
+};
+
+// The giant harmful head (MegaHead) in the slot of `category`: it pulses between alphas 1 and
+// dimAlpha (two timers every pulseMs) while it is free, plays its own catch sound when hooked, is
+// hidden for the rest of a crossing on which it was hooked, and loses its contact body at
+// the landing of that catch until its next launch.
+struct MegaHead {
+  unsigned category = 64;
+  const char* catchSound = "mega.wav";
+  double dimAlpha = 0.5, pulseMs = 3000;
+};
+
 // The twists a level may take, each off unless its table sets it. Any level takes any set;
 // each is built by its own feature (level/feature.h).
 struct Features {
   std::optional<HookLimit> hookLimit{};
+  std::optional<Scare> scare{};
+  std::optional<Rain> rain{};
+  std::optional<Lightning> lightning{};
+  std::optional<MegaHead> megaHead{};
 };
 
 // Every parameter of one level.

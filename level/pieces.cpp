@@ -59,6 +59,10 @@ int drawHeight(engine::Runtime& rt, const HeightRange& range) {
   return rt.random().range(range.lo.at(rt.canvasH()), range.hi.at(rt.canvasH()));
 }
 
+engine::BodyDef swimmerBody(const SwimmerSlot& slot) {
+  return {.radius = slot.bodyRadius, .category = slot.category, .mask = 1, .dynamic = true};
+}
+
 std::shared_ptr<engine::Rect> Assembly::pad(const char* name, double w, double h, double x,
                                             double y) {
   auto r = level_.rect(name, w, h, x, y, kit::kUntinted);
@@ -149,7 +153,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
                                 drawHeight(level_.runtime(), slot.firstHeight), slot.tint);
           if (slot.mirrored) o->xScale = -1;
           o->rotation = slot.rotation;
-          const engine::BodyId body = level_.addBody(o, {slot.bodyRadius, slot.category, 1, true});
+          const engine::BodyId body = level_.addBody(o, swimmerBody(slot));
           s.swimmers[i] = {&slot, o, body};
           out.push_back(o);
         }

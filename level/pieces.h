@@ -21,6 +21,10 @@ inline constexpr double kHookRest = 200, kHookBottom = 1160;
 // A whole-number height drawn from the range on the runtime's canvas.
 int drawHeight(engine::Runtime& rt, const HeightRange& range);
 
+// The contact body of a slot's swimmer: a circle of its radius in its category, meeting only
+// the Hook.
+engine::BodyDef swimmerBody(const SwimmerSlot& slot);
+
 // A dark silhouette of the level and its slot.
 struct Shadow {
   const ShadowSlot* slot = nullptr;

@@ -15,12 +15,13 @@ constexpr unsigned kCategories[] = {2, 4, 8, 16, 32, 64, 128};
 
 // The pieces by name, in the order of the enum.
 constexpr const char* kPieceNames[] = {
-    "Sky",         "Water",       "NightShade",       "SkySpirals",    "WaterSpirals",
-    "Rod",         "Shadows",     "Swimmers",         "DropPad",       "LeftButton",
-    "RightButton", "FishingLine", "LeftWalkPad",      "RightWalkPad",  "Hearts",
-    "HeaderTexts", "Waves",       "PauseButton",      "HurtFlash",     "PlayerSprite",
-    "Hook",        "FadeCurtain", "HooksLeftCaption", "HooksLeftLabel"};
-static_assert(std::size(kPieceNames) == static_cast<size_t>(Piece::HooksLeftLabel) + 1,
+    "Sky",          "Water",         "NightShade",       "SkySpirals",     "WaterSpirals",
+    "Rod",          "Shadows",       "Swimmers",         "DropPad",        "LeftButton",
+    "RightButton",  "FishingLine",   "LeftWalkPad",      "RightWalkPad",   "Hearts",
+    "HeaderTexts",  "Waves",         "PauseButton",      "HurtFlash",      "PlayerSprite",
+    "Hook",         "FadeCurtain",   "HooksLeftCaption", "HooksLeftLabel", "ScareFace",
+    "ScreenStatic", "LightningFlash"};
+static_assert(std::size(kPieceNames) == static_cast<size_t>(Piece::LightningFlash) + 1,
               "a name for every piece");
 
 std::string pieceName(Piece p) {
@@ -100,6 +101,8 @@ void checkPieces(Faults& fault, const LevelSpec& table) {
   // The hook limit's caption belongs in the drawing order exactly when the limit is on.
   fault(table.features.hookLimit.has_value() != made.count(Piece::HooksLeftCaption),
         "the hooks-left caption and the hook limit come together");
+  fault(table.features.lightning.has_value() != made.count(Piece::LightningFlash),
+        "the lightning flash and the lightning come together");
 }
 
 void checkHeader(Faults& fault, const LevelSpec& table) {
@@ -140,6 +143,20 @@ std::vector<std::string> tableFaults(const LevelSpec& table) {
   checkPieces(fault, table);
   checkHeader(fault, table);
   if (table.features.hookLimit) fault(table.features.hookLimit->hooks <= 0, "the hook limit is 0");
+  if (const std::optional<Scare>& scare = table.features.scare) {
+    for (const IntRange& band : scare->bands) checkRange(fault, band, "a scare band");
+    fault(!scare->face, "the scare has no face");
+    fault(!scare->sound, "the scare has no sound");
+  }
+  if (const auto& mega = table.features.megaHead) {
+    const auto slot =
+        std::find_if(table.swimmerSlots.begin(), table.swimmerSlots.end(),
+                     [&](const SwimmerSlot& s) { return s.category == mega->category; });
+    fault(slot == table.swimmerSlots.end() || !slot->kind || !slot->kind->harmful,
+          "the MegaHead's slot is not a harmful head of the table");
+  }
+  if (const auto& rain = table.features.rain)
+    fault(rain->columns <= 0 || rain->steps <= 0, "the rain has no columns or no steps");
   return fault.list;
 }
 

@@ -14,7 +14,7 @@ void Traffic::start() {
   level_.every(1000, [this] { launchSwimmers(); });
 }
 
-bool Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
+Traffic::Step Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
   engine::Runtime& rt = level_.runtime();
   engine::DisplayObject& o = *obj;
   if (o.x == lane.startX) {
@@ -24,13 +24,14 @@ bool Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
                          ? rt.random().range(lane.fast.lo, lane.fast.hi)
                          : rt.random().range(lane.travel.lo, lane.travel.hi) - score * 0.5;
     level_.tween(obj, {{engine::Prop::X, lane.exitX}}, d);
-    return true;
+    return Step::Launched;
   }
   if (passed(o.x, lane.startX, lane.exitX)) {
     o.y = drawHeight(rt, lane.respawnHeight);
     o.x = lane.startX;
+    return Step::Returned;
   }
-  return false;
+  return Step::OnItsWay;
 }
 
 void Traffic::launchSwimmers() {
@@ -39,10 +40,18 @@ void Traffic::launchSwimmers() {
     const SwimmerSlot& slot = *s.slot;
     const Lane lane{slot.startX, slot.exitX, slot.travel, slot.respawnHeight,
                     level_.table().fastSwimmerTravel};
-    // A swimmer hidden by a catch is seen again from its next launch.
-    if (!step(s.obj, lane)) continue;
-    s.obj->alpha = 1;
-    for (const auto& f : features_) f->launched(s);
+    switch (step(s.obj, lane)) {
+      case Step::Launched:
+        // A swimmer hidden by a catch is seen again from its next launch.
+        s.obj->alpha = 1;
+        for (const auto& f : features_) f->launched(s);
+        break;
+      case Step::Returned:
+        for (const auto& f : features_) f->returned(s);
+        break;
+      case Step::OnItsWay:
+        break;
+    }
   }
 }
 

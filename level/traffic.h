@@ -13,7 +13,7 @@ namespace level {
 class Traffic {
  public:
   // Moves the swimmers and shadows of `stage`, telling the features of every swimmer
-  // launched; the level, the stage and the features outlive it.
+  // launched or put back at its start; the level, the stage and the features outlive it.
   Traffic(LevelContext& level, Stage& stage, const FeatureList& features)
       : level_(level), stage_(stage), features_(features) {}
 
@@ -30,9 +30,11 @@ class Traffic {
   };
   void launchSwimmers();
   void launchShadows();
-  // One tick for one object: launched when it waits at its start (true), put back at its
-  // start once it has reached its exit, else left on its way.
-  bool step(const engine::ObjectPtr& obj, const Lane& lane);
+  // What one tick did to one object.
+  enum class Step { Launched, Returned, OnItsWay };
+  // One tick for one object: launched when it waits at its start, put back at its start
+  // once it has reached its exit, else left on its way.
+  Step step(const engine::ObjectPtr& obj, const Lane& lane);
 
   LevelContext& level_;
   Stage& stage_;

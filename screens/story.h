@@ -20,6 +20,29 @@ inline constexpr const char* kStoryBackground = "background";
 inline constexpr const char* kStoryScroll = "StoryScroll";
 inline constexpr const char* kScreenCurtain = "ScreenCurtain";
 
+// The black background of a story, which takes its taps.
+inline constexpr ScreenObject kStoryBlack = {.name = kStoryBackground,
+                                             .shape = Shape::Rect,
+                                             .width = 2000,
+                                             .height = 3000,
+                                             .x = fromCentre(0),
+                                             .y = fromCentre(0),
+                                             .tint = kit::kBlack};
+
+// The story's picture, 1000 × 5000, its top edge starting at the canvas's bottom edge and
+// rising towards -10000.
+constexpr ScreenObject storyScroll(const char* file) {
+  return {.name = kStoryScroll,
+          .shape = Shape::Image,
+          .file = file,
+          .width = 1000,
+          .height = 5000,
+          .x = fromCentre(0),
+          .y = fromEnd(0),
+          .restY = at(-10000),
+          .anchorY = 0};
+}
+
 // Everything one story screen shows and does, all times counted from its creation.
 struct StorySpec {
   const char* sceneName;

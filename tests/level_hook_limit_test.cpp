@@ -1,6 +1,6 @@
-// The hook limit, on level 0's table as level 4 with a target of 1600 and 20 hooks: every
-// landing uses a hook and the count shows under the target; the last hook used below the
-// target loses the attempt, a landing that reaches the target wins it.
+// The hook limit of level 4, 20 hooks for a target of 1600: every landing uses a hook and
+// the count shows under the target; the last hook used below the target loses the
+// attempt, a landing that reaches the target wins it.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -15,20 +15,6 @@ using leveltest::Level;
 
 constexpr unsigned kHead1 = 2, kHead3 = 8, kDodo = 16, kDeadly = 64;
 
-const level::LevelSpec& hookLimited() {
-  static const level::LevelSpec table = [] {
-    level::LevelSpec t = level::level0();
-    t.number = 4;
-    t.targetScore = 1600;
-    t.features.hookLimit = level::HookLimit{.hooks = 20};
-    // The caption lies just above the HurtFlash.
-    auto flash = std::find(t.drawingOrder.begin(), t.drawingOrder.end(), level::Piece::HurtFlash);
-    t.drawingOrder.insert(flash + 1, level::Piece::HooksLeftCaption);
-    return t;
-  }();
-  return table;
-}
-
 std::vector<std::string> drawnNames(Level& g) {
   std::vector<std::string> out;
   for (const auto& o : g.rt().scenes().current()->view().children()) out.push_back(o->name);
@@ -36,14 +22,14 @@ std::vector<std::string> drawnNames(Level& g) {
 }
 
 TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
-  Level g(hookLimited());
+  Level g(level::level4());
   g.frame();
   struct Want {
     const char* name;
     const char* text;
     double size, x, y, anchorX, alpha;
   };
-  for (const Want& w : {Want{"hooks left caption", "hooks left:", 50, 115, 215, 0.5, 1},
+  for (const Want& w : {Want{"HooksLeftCaption", "hooks left:", 50, 115, 215, 0.5, 1},
                         Want{"HooksLeftLabel", "20", 60, 230, 215, 0, 0}}) {
     SCOPED_TRACE(w.name);
     auto& t = static_cast<engine::Text&>(g.obj(w.name));
@@ -54,13 +40,13 @@ TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
     EXPECT_DOUBLE_EQ(t.y, w.y);
     EXPECT_DOUBLE_EQ(t.anchorX, w.anchorX);
     EXPECT_DOUBLE_EQ(t.alpha, w.alpha);
-    EXPECT_EQ(t.tint, hookLimited().palette.texts);
+    EXPECT_EQ(t.tint, level::level4().palette.texts);
   }
   // The caption lies above the HurtFlash; the label joins when the level has been shown.
   const std::vector<std::string> names = drawnNames(g);
   const auto flash = std::find(names.begin(), names.end(), "HurtFlash");
   ASSERT_NE(flash, names.end());
-  EXPECT_EQ(*(flash + 1), "hooks left caption");
+  EXPECT_EQ(*(flash + 1), "HooksLeftCaption");
   EXPECT_NE(std::find(flash, names.end(), "HooksLeftLabel"), names.end());
   // It fades in over 500 ms with the curtain's lift, 2 s after the level has been shown.
   engine::DisplayObject& label = g.obj("HooksLeftLabel");
@@ -73,7 +59,7 @@ TEST(HookLimit, TheCountShowsUnderTheTargetAndFadesInWithTheCurtain) {
 }
 
 TEST(HookLimit, EveryLandingUsesAHookAndAnEmptyDropNone) {
-  Level g(hookLimited());
+  Level g(level::level4());
   g.parkSwimmers();
   g.untilPlayable();
   // A drop to the bottom reeled in empty, and one released half-way.
@@ -116,7 +102,7 @@ class HookLimitOutcome : public ::testing::TestWithParam<HookCase> {};
 
 TEST_P(HookLimitOutcome, EndsTheAttemptWithinATenthOfASecondOfItsLastLanding) {
   const HookCase& c = GetParam();
-  Level g(hookLimited());
+  Level g(level::level4());
   g.parkSwimmers();
   g.untilPlayable();
   double lastLanded = 0;
@@ -169,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HookCase>& p) { return p.param.name; });
 
 TEST(HookLimit, ARestartBringsEveryHookBack) {
-  Level g(hookLimited());
+  Level g(level::level4());
   g.parkSwimmers();
   g.untilPlayable();
   for (int i = 0; i < 20; ++i) g.land(kHead1);

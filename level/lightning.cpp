@@ -1,0 +1,24 @@
+#include "level/lightning.h"
+
+namespace level {
+
+engine::ObjectPtr LightningFeature::make(Piece p) {
+  if (p != Piece::LightningFlash) return nullptr;
+  engine::Runtime& rt = level_.runtime();
+  flash_ = level_.rect("LightningFlash", lightning_.width, lightning_.height, rt.canvasW() / 2.0,
+                       rt.canvasH() / 2.0, lightning_.colour);
+  flash_->alpha = 0;
+  return flash_;
+}
+
+void LightningFeature::created() {
+  if (!flash_) return;
+  level_.every(lightning_.brightenEveryMs, [this] {
+    level_.tween(flash_, {{engine::Prop::Alpha, lightning_.brightAlpha}}, lightning_.changeMs);
+  });
+  level_.every(lightning_.fadeEveryMs, [this] {
+    level_.tween(flash_, {{engine::Prop::Alpha, 0}}, lightning_.changeMs);
+  });
+}
+
+}  // namespace level

@@ -1,0 +1,53 @@
+#include "level/mega_head.h"
+
+namespace level {
+
+const Swimmer* MegaHeadFeature::head() const {
+  for (const Swimmer& s : level_.swimmers())
+    if (s.obj && isMega(s)) return &s;
+  return nullptr;
+}
+
+void MegaHeadFeature::created() {
+  hasBody_ = true;
+}
+
+void MegaHeadFeature::pulse(double alpha, engine::TweenId& latest) {
+  const Swimmer* s = head();
+  if (!free_ || !s) return;
+  latest = level_.tween(s->obj, {{engine::Prop::Alpha, alpha}}, mega_.pulseMs);
+}
+
+void MegaHeadFeature::shown() {
+  if (mega_.catchSound) sound_ = level_.loadSound(mega_.catchSound);
+  level_.every(mega_.pulseMs, [this] { pulse(mega_.dimAlpha, dimming_); });
+  level_.every(mega_.pulseMs, [this] { pulse(1, brightening_); });
+}
+
+void MegaHeadFeature::caught(const Swimmer& s) {
+  if (!isMega(s)) return;
+  if (sound_) level_.play(sound_, 0);
+  // The hidden head stays at alpha 0: the pulse stops where it is, for good.
+  engine::Tweens& tweens = level_.runtime().tweens();
+  tweens.pause(dimming_);
+  tweens.pause(brightening_);
+  free_ = false;
+}
+
+void MegaHeadFeature::landing() {
+  if (free_ || !hasBody_) return;
+  if (const Swimmer* s = head()) level_.takeBody(*s);
+  hasBody_ = false;
+}
+
+void MegaHeadFeature::launched(const Swimmer& s) {
+  if (!isMega(s) || hasBody_) return;
+  level_.giveBody(s);
+  hasBody_ = true;
+}
+
+void MegaHeadFeature::returned(const Swimmer& s) {
+  if (isMega(s)) free_ = true;
+}
+
+}  // namespace level
