@@ -4,6 +4,7 @@
 
 #include "kit/names.h"
 #include "level/level_scene.h"
+#include "level/pieces.h"
 
 namespace bench {
 
@@ -43,6 +44,67 @@ void level0(Stage& s) {
 
 bool keepLevel(Stage& s) {
   if (over(s)) return true;
+  angle(s);
+  return false;
+}
+
+// Level 1 with the rain at its steady count and the first lightning flash up; the score is
+// kept below the target.
+void level1(Stage& s) {
+  s.enter(kit::kLevelScenes[1]);
+  s.waitMs(10800);
+}
+
+bool keepLevel1(Stage& s) {
+  if (s.state().score.value_or(0) >= 1200) s.state().score = 0;
+  return keepLevel(s);
+}
+
+engine::ObjectPtr named(Stage& s, const std::string& name) {
+  for (const engine::ObjectPtr& o : s.rt().scenes().current()->view().children())
+    if (o->name == name) return o;
+  return nullptr;
+}
+
+// Level 2 with the giant head (the MegaHead of slot 64) rising on the line: it is hooked
+// at the bottom of the line, and hooked again each time it has landed.
+void level2(Stage& s) {
+  if (over(s) || s.rt().scenes().currentName() != kit::kLevelScenes[2]) {
+    s.enter(kit::kLevelScenes[2]);
+    s.waitMs(4100);
+  }
+  level::LevelScene* level = levelShown(s);
+  while (!level->hookActive()) s.frame();
+  engine::ObjectPtr line = named(s, "FishingLine"), hook = named(s, "Hook");
+  engine::ObjectPtr mega = named(s, "Swimmer 64");
+  line->height = level::kLineBottom;
+  hook->y = level::kHookBottom;
+  s.rt().tweens().cancelOn(mega.get());
+  double cx, cy;
+  hook->worldCentre(&cx, &cy);
+  mega->x = cx;
+  mega->y = cy;
+  s.frame();
+  mega->x = 1000;
+}
+
+bool keepLevel2(Stage& s) {
+  return over(s) || levelShown(s)->hookActive();
+}
+
+// Levels 3 to 5 with the scare up: the score held in the first band of the scare, while
+// the angler drops, catches and lands.
+void scared(Stage& s, int number) {
+  s.enter(kit::kLevelScenes[number]);
+  s.state().score = levelShown(s)->table().features.scare->bands[0].lo;
+  s.waitMs(6100);
+}
+
+bool keepScared(Stage& s) {
+  if (over(s)) return true;
+  const level::IntRange band = levelShown(s)->table().features.scare->bands[0];
+  const int score = s.state().score.value_or(0);
+  if (score < band.lo || score > band.hi) s.state().score = band.lo;
   angle(s);
   return false;
 }
@@ -133,6 +195,20 @@ void finish(SDL_Renderer* sdl) {
 const std::vector<Busy>& busyScenes() {
   static const std::vector<Busy> list = {
       {.label = "level0", .scene = kit::kLevelScenes[0], .start = level0, .keep = keepLevel},
+      {.label = "level1", .scene = kit::kLevelScenes[1], .start = level1, .keep = keepLevel1},
+      {.label = "level2", .scene = kit::kLevelScenes[2], .start = level2, .keep = keepLevel2},
+      {.label = "level3",
+       .scene = kit::kLevelScenes[3],
+       .start = [](Stage& s) { scared(s, 3); },
+       .keep = keepScared},
+      {.label = "level4",
+       .scene = kit::kLevelScenes[4],
+       .start = [](Stage& s) { scared(s, 4); },
+       .keep = keepScared},
+      {.label = "level5",
+       .scene = kit::kLevelScenes[5],
+       .start = [](Stage& s) { scared(s, 5); },
+       .keep = keepScared},
       {.label = "mainMenu", .scene = kit::kMainMenu, .start = menu, .keep = keepMenu},
       {.label = "intro", .scene = kit::kIntro, .start = intro, .keep = keepIntro},
   };
