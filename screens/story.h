@@ -68,14 +68,14 @@ struct StorySpec {
   double advanceMs = 145000;
 };
 
-// A story screen run by its spec. It reports Done when it moves on, after pausing its
+// A story screen run by its table. It reports Done when it moves on, after pausing its
 // narration and music; it plays its sounds only while the shared `replay` is set, which
 // loading its module sets.
 class StoryScroll : public Screen {
  public:
-  // `spec` must outlive the scene (a const table of the screen's file).
-  StoryScroll(engine::Runtime& runtime, kit::Context context, const StorySpec& spec)
-      : Screen(runtime, context), spec_(spec) {}
+  // `table` must outlive the scene (a const table of the screen's file).
+  StoryScroll(engine::Runtime& runtime, kit::Context context, const StorySpec& table)
+      : Screen(runtime, context), table_(table) {}
 
   // Sets `replay`; the story has not been skipped yet.
   void load() override;
@@ -94,13 +94,13 @@ class StoryScroll : public Screen {
   // Pauses the narration and the music, then reports Done.
   void leave();
 
-  const StorySpec& spec_;
+  const StorySpec& table_;
   bool skipped_ = false;
   bool hintEnabled_ = false;
   Track narration_, music_;
 };
 
-// Registers a story screen under its spec's scene name. `spec` must outlive the registry.
-void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& spec);
+// Registers a story screen under its table's scene name. `table` must outlive the registry.
+void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& table);
 
 }  // namespace screens
