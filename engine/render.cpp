@@ -400,7 +400,6 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
   const bool upright = gridAligned && angle == 0 && !mirrored;
   if (record_) record_->push_back(q);
   if (!sdl_) return;
-  const SDL_Color col{q.r, q.g, q.b, q.a};
   if (!q.texture) {
     if (gridAligned) {
       SDL_SetRenderDrawColor(sdl_, q.r, q.g, q.b, q.a);
