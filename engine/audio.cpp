@@ -239,6 +239,18 @@ size_t Audio::busyChannels() const {
   return n;
 }
 
+size_t Audio::soundsOwnedBy(ScopeId owner) const {
+  size_t n = 0;
+  for (const auto& [id, s] : sounds_) n += s.owner == owner ? 1 : 0;
+  return n;
+}
+
+size_t Audio::channelsOwnedBy(ScopeId owner) const {
+  size_t n = 0;
+  for (const auto& ch : channels_) n += ch.sound && ch.owner == owner ? 1 : 0;
+  return n;
+}
+
 void Audio::update() {
   const double now = clock_.now();
   for (int c = 0; c < kChannels; ++c) {

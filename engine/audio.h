@@ -93,6 +93,10 @@ class Audio {
   double length(SoundId sound) const;
   size_t liveSounds() const { return sounds_.size(); }
   size_t busyChannels() const;
+  // The sounds the owner has loaded and not released, and the channels it plays on
+  // (playing or paused), for leak checks.
+  size_t soundsOwnedBy(ScopeId owner) const;
+  size_t channelsOwnedBy(ScopeId owner) const;
   // The journal, oldest first. With a limit set only the latest entries are kept.
   const std::deque<AudioEntry>& journal() const { return journal_; }
   // Keeps at most n journal entries (0: all of them, as tests want).

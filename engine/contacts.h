@@ -36,6 +36,8 @@ class Contacts {
   bool alive(BodyId id) const;
   unsigned category(BodyId id) const;
   size_t liveCount() const;
+  // Number of live bodies the owner holds, for leak checks.
+  size_t ownedBy(ScopeId owner) const { return bodies_.liveCountOf(owner); }
   // Finds pairs that touch now and did not at the last step, and reports them one at a
   // time, ordered by the lower category, then the higher; a body removed by an earlier
   // report takes part in no later one (one frame's step 5).

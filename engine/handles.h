@@ -40,6 +40,11 @@ class HandleList {
     return static_cast<size_t>(
         std::count_if(items.begin(), items.end(), [](const Item& it) { return !it.dead; }));
   }
+  size_t liveCountOf(ScopeId owner) const {
+    return static_cast<size_t>(std::count_if(items.begin(), items.end(), [owner](const Item& it) {
+      return !it.dead && it.owner == owner;
+    }));
+  }
   void sweep() {
     items.erase(std::remove_if(items.begin(), items.end(), [](const Item& it) { return it.dead; }),
                 items.end());

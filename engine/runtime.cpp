@@ -37,6 +37,12 @@ size_t Runtime::frameListenerCount() const {
                                            [](const Listener& l) { return !l.dead; }));
 }
 
+size_t Runtime::frameListenerCount(ScopeId owner) const {
+  return static_cast<size_t>(
+      std::count_if(listeners_.begin(), listeners_.end(),
+                    [owner](const Listener& l) { return !l.dead && l.owner == owner; }));
+}
+
 void Runtime::clearScope(ScopeId scope) {
   if (scope == kNoScope) return;
   timers_.cancelOwnedBy(scope);

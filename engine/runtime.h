@@ -62,6 +62,8 @@ class Runtime {
   ListenerId onFrame(std::function<void()> fn, ScopeId owner);
   void removeFrameListener(ListenerId id);
   size_t frameListenerCount() const;
+  // Number of frame listeners the owner holds, for leak checks.
+  size_t frameListenerCount(ScopeId owner) const;
 
   // A new lifetime for things to belong to.
   ScopeId newScope() { return nextScope_++; }

@@ -36,6 +36,8 @@ class Timers {
   void cancelOwnedBy(ScopeId owner);
   // Number of live timers, for leak checks.
   size_t liveCount() const;
+  // Number of live timers the owner holds, for leak checks.
+  size_t ownedBy(ScopeId owner) const { return timers_.liveCountOf(owner); }
   // Fires the timers due at the clock's present time (one frame's step 2).
   void fire();
 

@@ -44,6 +44,8 @@ class Tweens {
   // True when the tween still moves property p (it has not lost it to another tween).
   bool drives(TweenId id, Prop p) const;
   size_t liveCount() const;
+  // Number of running tweens the owner holds, for leak checks.
+  size_t ownedBy(ScopeId owner) const { return tweens_.liveCountOf(owner); }
   // Moves every running tween to the clock's present time (one frame's step 3).
   void advance();
 
