@@ -10,6 +10,7 @@
 #include "app/canvas.h"
 #include "app/game.h"
 #include "engine/assets.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/window.h"
 
@@ -27,7 +28,7 @@ int main(int, char**) {
     engine::Assets check(dir);
     const auto problems = check.checkManifest();
     if (!problems.empty()) {
-      std::fprintf(stderr, "Pellwig cannot start; these files are missing or unreadable:\n");
+      std::fprintf(stderr, "Pellwig cannot start; these assets are missing or damaged:\n");
       for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
       return 1;
     }
@@ -55,6 +56,11 @@ int main(int, char**) {
     wc.width = 9 * k;
     wc.height = 16 * k;
   }
+  // No side of the window or of its canvas beyond what the renderer draws.
+  engine::fitScreen(&wc.width, &wc.height, [](int w, int h) {
+    const app::CanvasSize c = app::canvasFor(w, h);
+    return std::max(c.w, c.h);
+  });
   const app::CanvasSize canvas = app::canvasFor(wc.width, wc.height);
   wc.canvasW = canvas.w;
   wc.canvasH = canvas.h;

@@ -4,8 +4,14 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -98,28 +104,364 @@ void Assets::measure(const std::string& fontFile, double size, const std::string
   *h = f ? TTF_FontHeight(f) * size / pt : size * 1.2;
 }
 
-std::vector<std::string> Assets::checkManifest() const {
-  std::vector<std::string> problems;
-  std::ifstream in(path("manifest.tsv"));
-  if (!in) {
-    problems.push_back("the asset list \"" + path("manifest.tsv") + "\" is missing");
-    return problems;
+namespace {
+
+// A file read in pieces: what the header checks look at.
+class Bytes {
+ public:
+  explicit Bytes(const std::string& path) : in_(path, std::ios::binary) {
+    if (!in_) return;
+    in_.seekg(0, std::ios::end);
+    const std::streamoff end = in_.tellg();
+    in_.seekg(0);
+    if (end >= 0) size_ = static_cast<std::uint64_t>(end);
+    open_ = static_cast<bool>(in_);
   }
+  bool open() const { return open_; }
+  std::uint64_t size() const { return size_; }
+  // n bytes from `at`; false when the file ends or cannot be read before.
+  bool read(std::uint64_t at, size_t n, std::string* out) {
+    if (at > size_ || n > size_ - at) return false;
+    out->assign(n, '\0');
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(at));
+    in_.read(out->data(), static_cast<std::streamsize>(n));
+    return in_.gcount() == static_cast<std::streamsize>(n);
+  }
+
+ private:
+  std::ifstream in_;
+  std::uint64_t size_ = 0;
+  bool open_ = false;
+};
+
+std::uint32_t be32(const std::string& s, size_t at) {
+  return std::uint32_t(std::uint8_t(s[at])) << 24 | std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
+         std::uint32_t(std::uint8_t(s[at + 2])) << 8 | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+std::uint16_t be16(const std::string& s, size_t at) {
+  return std::uint16_t(std::uint8_t(s[at]) << 8 | std::uint8_t(s[at + 1]));
+}
+std::uint32_t le32(const std::string& s, size_t at) {
+  return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
+         std::uint32_t(std::uint8_t(s[at + 2])) << 16 |
+         std::uint32_t(std::uint8_t(s[at + 3])) << 24;
+}
+std::uint16_t le16(const std::string& s, size_t at) {
+  return std::uint16_t(std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8);
+}
+
+// The CRC of a PNG chunk (ISO 3309), over its type and data.
+std::uint32_t crc32(const std::string& bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// What a header check found: nothing wrong (empty), or why the file is damaged.
+using Verdict = std::string;
+constexpr const char* kCutShort = "is cut short";
+
+// A PNG: its signature, an IHDR first with a good CRC, and whole chunks up to IEND with
+// picture data before it. Gives the picture's size in pixels.
+Verdict checkPng(Bytes& f, std::uint32_t* width, std::uint32_t* height) {
+  std::string b;
+  if (!f.read(0, 8, &b) || b != std::string("\x89PNG\r\n\x1a\n", 8)) return "is not a PNG picture";
+  std::uint64_t at = 8;
+  bool first = true, data = false;
+  while (true) {
+    if (!f.read(at, 8, &b)) return kCutShort;
+    const std::uint32_t length = be32(b, 0);
+    const std::string type = b.substr(4, 4);
+    const bool letters = std::all_of(type.begin(), type.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (length > 0x7FFFFFFFu || !letters) return "is not a PNG picture (a broken chunk)";
+    if (first) {
+      std::string ihdr;
+      if (type != "IHDR" || length != 13) return "is not a PNG picture (no IHDR first)";
+      if (!f.read(at + 4, 4 + 13 + 4, &ihdr)) return kCutShort;
+      if (crc32(ihdr.substr(0, 17)) != be32(ihdr, 17)) return "is not a PNG picture (a bad IHDR)";
+      *width = be32(ihdr, 4);
+      *height = be32(ihdr, 8);
+      if (*width == 0 || *height == 0 || *width > 0x7FFFFFFFu || *height > 0x7FFFFFFFu)
+        return "is not a PNG picture (no size)";
+      first = false;
+    }
+    if (length > f.size() || at + 12 + length > f.size()) return kCutShort;
+    if (type == "IDAT") data = true;
+    if (type == "IEND") return data ? Verdict() : "has no picture data";
+    at += 12 + length;
+  }
+}
+
+// A WAV: RIFF/WAVE with a format chunk SDL_mixer reads and whole sound data after it.
+Verdict checkWav(Bytes& f) {
+  std::string b;
+  if (!f.read(0, 12, &b) || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+    return "is not a WAV sound (no RIFF/WAVE header)";
+  if (8 + std::uint64_t(le32(b, 4)) > f.size()) return kCutShort;
+  bool format = false;
+  for (std::uint64_t at = 12;;) {
+    if (!f.read(at, 8, &b)) return format ? "has no sound data" : "has no sound format";
+    const std::string id = b.substr(0, 4);
+    const std::uint64_t size = le32(b, 4);
+    if (id == "fmt ") {
+      std::string fmt;
+      if (size < 16 || !f.read(at + 8, 16, &fmt)) return "has a broken sound format";
+      const unsigned tag = le16(fmt, 0), channels = le16(fmt, 2), bits = le16(fmt, 14);
+      const std::uint32_t rate = le32(fmt, 4);
+      const unsigned known[] = {1, 2, 3, 6, 7, 0x11, 0xFFFE};  // PCM, ADPCM, float, laws
+      if (std::find(std::begin(known), std::end(known), tag) == std::end(known))
+        return "has a sound format the game cannot play";
+      if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000 || bits > 64 ||
+          le16(fmt, 12) == 0)
+        return "has a broken sound format";
+      format = true;
+    } else if (id == "data") {
+      if (!format) return "has no sound format before its data";
+      if (at + 8 + size > f.size()) return kCutShort;
+      return {};
+    }
+    at += 8 + size + (size & 1);
+  }
+}
+
+// One MPEG audio frame header: its length in bytes, or 0 when the bytes are no header.
+struct MpegVersion {
+  int rates[3];      // sample rates in Hz by index
+  int kbps[3][16];   // bit rates in kbit/s by layer I, II, III and index
+  int layer3Factor;  // bytes per (kbit/s / kHz) of a layer III frame
+};
+const MpegVersion kMpeg1{
+    .rates = {44100, 48000, 32000},
+    .kbps = {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+             {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+             {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
+    .layer3Factor = 144};
+const MpegVersion kMpeg2{
+    .rates = {22050, 24000, 16000},
+    .kbps = {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}},
+    .layer3Factor = 72};
+const MpegVersion kMpeg25{
+    .rates = {11025, 12000, 8000},
+    .kbps = {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}},
+    .layer3Factor = 72};
+
+std::uint32_t mpegFrame(const std::string& h) {
+  const std::uint32_t v = be32(h, 0);
+  if ((v >> 21) != 0x7FF) return 0;
+  const unsigned version = (v >> 19) & 3, layerBits = (v >> 17) & 3;
+  const unsigned rateIndex = (v >> 10) & 3, bitIndex = (v >> 12) & 15, padding = (v >> 9) & 1;
+  if (version == 1 || layerBits == 0 || rateIndex == 3) return 0;
+  const MpegVersion& m = version == 3 ? kMpeg1 : version == 2 ? kMpeg2 : kMpeg25;
+  const int layer = 4 - int(layerBits);  // 1, 2 or 3
+  const int kbps = m.kbps[layer - 1][bitIndex], rate = m.rates[rateIndex];
+  if (kbps == 0) return 0;  // free format or a bad index: not ours
+  if (layer == 1) return (12u * kbps * 1000 / rate + padding) * 4;
+  const int factor = layer == 2 ? 144 : m.layer3Factor;
+  return std::uint32_t(factor) * kbps * 1000 / rate + padding;
+}
+
+// An MP3: after any ID3v2 tags, a frame header whose frame is followed by another.
+Verdict checkMp3(Bytes& f) {
+  std::string b;
+  std::uint64_t at = 0;
+  while (f.read(at, 10, &b) && b.compare(0, 3, "ID3") == 0) {
+    const bool syncsafe = std::all_of(b.begin() + 6, b.end(), [](char c) { return !(c & 0x80); });
+    if (!syncsafe) return "is not an MP3 sound (a broken tag)";
+    const std::uint64_t size = (std::uint64_t(b[6]) << 21) | (std::uint64_t(b[7]) << 14) |
+                               (std::uint64_t(b[8]) << 7) | std::uint64_t(b[9]);
+    at += 10 + size + ((b[5] & 0x10) ? 10 : 0);
+    if (at > f.size()) return kCutShort;
+  }
+  if (!f.read(at, 4, &b)) return at > 0 ? kCutShort : "is not an MP3 sound";
+  const std::uint32_t length = mpegFrame(b);
+  if (length == 0) return "is not an MP3 sound (no MPEG audio frame)";
+  if (at + length > f.size()) return kCutShort;
+  if (at + length + 4 <= f.size()) {
+    f.read(at + length, 4, &b);
+    if (mpegFrame(b) == 0) return "is not an MP3 sound (its frames do not follow each other)";
+  }
+  return {};
+}
+
+// A TrueType or OpenType font: a table directory whose tables lie within the file, with
+// the tables every font needs and a head table that carries its magic number.
+Verdict checkFont(Bytes& f) {
+  std::string b;
+  if (!f.read(0, 12, &b)) return "is not a font";
+  std::uint64_t base = 0;
+  if (b.compare(0, 4, "ttcf") == 0) {  // a collection: the game opens its first font
+    if (!f.read(12, 4, &b)) return kCutShort;
+    base = be32(b, 0);
+    if (!f.read(base, 12, &b)) return kCutShort;
+  }
+  const std::uint32_t tag = be32(b, 0);
+  if (tag != 0x00010000u && b.compare(0, 4, "true") != 0 && b.compare(0, 4, "OTTO") != 0)
+    return "is not a font (no TrueType table directory)";
+  const unsigned tables = be16(b, 4);
+  if (tables == 0 || tables > 1024) return "is not a font (a broken table directory)";
+  std::string dir;
+  if (!f.read(base + 12, 16 * size_t(tables), &dir)) return kCutShort;
+  std::set<std::string> have;
+  std::uint64_t headAt = 0, headLength = 0;
+  for (unsigned i = 0; i < tables; ++i) {
+    const std::string name = dir.substr(16 * i, 4);
+    const std::uint64_t offset = be32(dir, 16 * i + 8), length = be32(dir, 16 * i + 12);
+    if (offset + length > f.size()) return kCutShort;
+    have.insert(name);
+    if (name == "head") headAt = offset, headLength = length;
+  }
+  for (const char* need : {"head", "hhea", "hmtx", "maxp", "cmap"})
+    if (!have.count(need)) return std::string("is not a font (no ") + need + " table)";
+  if (!(have.count("glyf") && have.count("loca")) && !have.count("CFF ") && !have.count("CFF2"))
+    return "is not a font (no glyphs)";
+  if (headLength < 54 || !f.read(headAt + 12, 4, &b) || be32(b, 0) != 0x5F0F3CF5u)
+    return "is not a font (a broken head table)";
+  return {};
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A manifest column as a size: a positive finite number, or 0.
+double sizeOf(const std::string& column) {
+  if (column.empty()) return 0;
+  char* end = nullptr;
+  const double v = std::strtod(column.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v) && v > 0 ? v : 0;
+}
+
+std::string pixels(double w, double h) {
+  std::ostringstream s;
+  s << w << " × " << h;
+  return s.str();
+}
+
+// One listed file: empty when the game can use it, else the message that names it.
+struct Listed {
+  std::string file, type;
+  double width, height;  // the drawn size of a picture, canvas units
+};
+
+constexpr const char* kHeader = "file\ttype\twidth\theight";
+const char* const kTypes[] = {"image", "sheet", "sound", "font"};
+
+}  // namespace
+
+std::vector<std::string> Assets::checkManifest() const {
+  const std::string list = path("manifest.tsv");
+  const std::string named = "the asset list \"" + list + "\"";
+  struct stat st {};
+  if (stat(list.c_str(), &st) != 0) return {named + " is missing"};
+  std::ifstream in(list, std::ios::binary);
+  std::string text;
+  if (S_ISDIR(st.st_mode) || !in) return {named + " is unreadable"};
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return {named + " is unreadable"};
+  // Every line a file, type, width and height; a picture has its drawn size.
+  std::vector<Listed> files;
+  std::istringstream lines(text);
   std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (header) {
-      header = false;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1) {
+      if (line != kHeader)
+        return {named +
+                " is not an asset list (its first line is not \"file, type, width, height\")"};
       continue;
     }
     if (line.empty()) continue;
-    const std::string file = line.substr(0, line.find('\t'));
-    std::ifstream f(path(file), std::ios::binary);
-    char c;
-    if (!f.good())
-      problems.push_back("missing: \"" + file + "\"");
-    else if (!f.get(c))
-      problems.push_back("unreadable: \"" + file + "\"");
+    std::vector<std::string> cols;
+    std::istringstream split(line);
+    for (std::string col; std::getline(split, col, '\t');) cols.push_back(col);
+    while (cols.size() < 4) cols.push_back("");
+    const std::string where = named + " is not an asset list (line " + std::to_string(number);
+    const bool control = std::any_of(cols[0].begin(), cols[0].end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (cols.size() > 4 || cols[0].empty() || control) return {where + " names no file)"};
+    if (std::find(std::begin(kTypes), std::end(kTypes), cols[1]) == std::end(kTypes))
+      return {where + " has the unknown type \"" + cols[1] + "\")"};
+    Listed e{.file = cols[0], .type = cols[1], .width = sizeOf(cols[2]), .height = sizeOf(cols[3])};
+    if ((e.type == "image" || e.type == "sheet") && (e.width == 0 || e.height == 0))
+      return {where + " gives no drawn size for \"" + e.file + "\")"};
+    files.push_back(e);
+  }
+  if (files.empty()) return {named + " is empty"};
+
+  std::vector<std::string> problems;
+  // The message for one file, empty when its header is right. A picture's size is checked
+  // against want (its plain size times the variant, give or take slack pixels).
+  auto check = [&](const std::string& file, const Listed& e, int variant, std::uint32_t* w,
+                   std::uint32_t* h) -> std::string {
+    const std::string p = path(file), quoted = "\"" + file + "\"";
+    struct stat fs {};
+    if (stat(p.c_str(), &fs) != 0) return "missing: " + quoted;
+    Bytes f(p);
+    std::string first;
+    if (S_ISDIR(fs.st_mode) || !f.open()) return "unreadable: " + quoted;
+    if (f.size() == 0) return "empty: " + quoted;
+    if (!f.read(0, 1, &first)) return "unreadable: " + quoted;
+    Verdict v;
+    if (e.type == "image" || e.type == "sheet") {
+      v = checkPng(f, w, h);
+      if (v.empty()) {
+        // The plain picture is its drawn size, or half of it when drawn larger than 1100
+        // on a side; a variant is that times 2 or 3. A sheet is its frame table's size.
+        const bool sheet = e.type == "sheet";
+        auto near = [&](double base) {
+          const double slack = sheet ? 0 : variant;
+          return std::fabs(*w - variant * base * e.width) <= slack &&
+                 std::fabs(*h - variant * base * e.height) <= slack;
+        };
+        const bool halved = !sheet && std::max(e.width, e.height) > 1100 && near(0.5);
+        if (!near(1) && !halved)
+          v = "is " + pixels(*w, *h) + " pixels, not " +
+              pixels(variant * e.width, variant * e.height);
+      }
+    } else if (e.type == "sound") {
+      const std::string ext = lower(file);
+      if (endsWith(ext, ".wav"))
+        v = checkWav(f);
+      else if (endsWith(ext, ".mp3"))
+        v = checkMp3(f);
+      else if (!checkWav(f).empty() && !checkMp3(f).empty())
+        v = "is neither a WAV nor an MP3 sound";
+    } else {
+      v = checkFont(f);
+    }
+    return v.empty() ? std::string() : "damaged: " + quoted + " " + v;
+  };
+  for (const Listed& e : files) {
+    std::uint32_t w = 0, h = 0;
+    const std::string m = check(e.file, e, 1, &w, &h);
+    if (!m.empty()) {
+      problems.push_back(m);
+      continue;
+    }
+    if (e.type != "image" && e.type != "sheet") continue;
+    for (int v : {2, 3}) {
+      const std::string file = variantName(e.file, v);
+      if (!exists(file)) continue;  // a variant may be missing: a smaller one is drawn
+      const std::string mv = check(file, e, v, &w, &h);
+      if (!mv.empty()) problems.push_back(mv);
+    }
   }
   return problems;
 }

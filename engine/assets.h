@@ -40,7 +40,14 @@ class Assets {
   // Width and height of a line of text in canvas units (the font size in units).
   void measure(const std::string& fontFile, double size, const std::string& text, double* w,
                double* h);
-  // Reads manifest.tsv and returns one message per file that is missing or unreadable.
+  // The start-up check: reads manifest.tsv and returns one message per file the game
+  // could not use, empty when all is well. A listed file is named when it is missing,
+  // unreadable or empty, or when its header is not what its type needs: a PNG whose
+  // signature, chunks or pixel size (against the manifest's drawn size) are wrong or cut
+  // short, a WAV that is not RIFF/WAVE with a format and data, an MP3 without two MPEG
+  // audio frames in a row, a font without a whole TrueType table directory. The "@2x" and
+  // "@3x" variants present are checked as their plain picture is. A manifest that is
+  // missing, unreadable, empty or not an asset list gives that one message.
   std::vector<std::string> checkManifest() const;
   const std::string& lastError() const { return error_; }
 

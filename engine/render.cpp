@@ -5,50 +5,153 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <utility>
+#include <memory>
+#include <set>
+#include <thread>
 
 #include "engine/assets.h"
 
 namespace engine {
 
 namespace {
+
 constexpr size_t kTextCacheLimit = 256;
-// The most that a textured triangle of the software renderer may carry (its texture's larger
-// side times its drawn area, in pixels), half of where SDL's overflow begins.
-constexpr double kSoftwareTriangleLoad = 1 << 28;
-constexpr int kMaxTiles = 16;
+constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+
 Uint8 byte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
+
+// SDL's software triangles multiply twice a triangle's area, measured in half pixels, by
+// texture coordinates in 32-bit whole numbers: past 2^31 the picture is read from outside
+// its texture, beyond its memory (a crash). Pieces with sides of at most this many device
+// pixels keep every such product under 2^31 / 4: 4 side² (texture side + 1) <= 2^29.
+double maxPieceSide(int textureSide) {
+  return std::sqrt(std::ldexp(1.0, 29) / (4.0 * (textureSide + 1)));
+}
+
+// A picture decoded into 32-bit pixels, and whether every pixel is opaque.
+struct Decoded {
+  std::string file;
+  SDL_Surface* surface = nullptr;
+  bool opaque = false;
+  std::string error;
+};
+
+void decode(const std::string& path, Decoded* out) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) {
+    out->error = IMG_GetError();
+    return;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) {
+    out->error = SDL_GetError();
+    return;
+  }
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xff) {
+        opaque = false;
+        break;
+      }
+  }
+  out->surface = s;
+  out->opaque = opaque;
+}
+
+// Decodes the pictures on a few threads at once; the textures are made afterwards, on
+// the thread that draws.
+void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t workers = std::min<size_t>({jobs.size(), cores, 8});
+  if (workers <= 1) {
+    for (Decoded& d : jobs) decode(assets.path(d.file), &d);
+    return;
+  }
+  std::vector<std::thread> pool;
+  for (size_t w = 0; w < workers; ++w)
+    pool.emplace_back([&jobs, &assets, w, workers] {
+      for (size_t i = w; i < jobs.size(); i += workers) decode(assets.path(jobs[i].file), &jobs[i]);
+    });
+  for (std::thread& t : pool) t.join();
+}
+
 }  // namespace
+
+void fitScreen(int* w, int* h, const std::function<int(int, int)>& canvasSide) {
+  *w = std::max(1, *w);
+  *h = std::max(1, *h);
+  const int longest = std::max(*w, *h);
+  if (longest > kMaxCanvasSide) {
+    const double k = static_cast<double>(kMaxCanvasSide) / longest;
+    *w = std::clamp(static_cast<int>(std::lround(*w * k)), 1, kMaxCanvasSide);
+    *h = std::clamp(static_cast<int>(std::lround(*h * k)), 1, kMaxCanvasSide);
+  }
+  if (canvasSide(*w, *h) <= kMaxCanvasSide) return;
+  // The canvas follows the shape: the longest long side that keeps it within the limit.
+  int* longer = *w > *h ? w : h;
+  const int shorter = std::min(*w, *h);
+  int fits = shorter, over = *longer;  // a square screen gives the smallest canvas
+  while (over - fits > 1) {
+    const int mid = fits + (over - fits) / 2;
+    *longer = mid;
+    (canvasSide(*w, *h) <= kMaxCanvasSide ? fits : over) = mid;
+  }
+  *longer = fits;
+}
+
+bool Renderer::TextKey::operator<(const TextKey& o) const {
+  if (pt != o.pt) return pt < o.pt;
+  if (font != o.font) return font < o.font;
+  return text < o.text;
+}
 
 Renderer::Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH)
     : sdl_(sdl), assets_(assets), canvasW_(canvasW), canvasH_(canvasH) {
   int w = canvasW, h = canvasH;
-  if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
-  SDL_RendererInfo info;
-  software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (sdl_) {
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+      driverLimit_ = std::min(info.max_texture_width, info.max_texture_height);
+      software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+  }
   setOutput(w, h);
 }
 
 Renderer::~Renderer() {
-  for (auto& [k, t] : images_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
-  for (auto& [k, t] : texts_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : images_) release(t);
+  for (auto& [k, t] : texts_) release(t);
+}
+
+void Renderer::release(Tex& t) {
+  for (Tile& tile : t.tiles)
+    if (tile.tex) SDL_DestroyTexture(tile.tex);
+  t.tiles.clear();
 }
 
 void Renderer::setOutput(int pixelW, int pixelH) {
+  pixelW = std::max(1, pixelW);
+  pixelH = std::max(1, pixelH);
   outW_ = pixelW;
   outH_ = pixelH;
   scale_ = std::min(static_cast<double>(pixelW) / canvasW_, static_cast<double>(pixelH) / canvasH_);
   offX_ = (pixelW - canvasW_ * scale_) / 2;
   offY_ = (pixelH - canvasH_ * scale_) / 2;
-  // Text is rendered at the output's density; a new density needs new textures.
-  for (auto& [k, t] : texts_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+  // Text is rendered at the output's density; a new density needs new textures, and may
+  // choose other picture variants.
+  for (auto& [k, t] : texts_) release(t);
   texts_.clear();
+  byFile_.clear();
+  sweepDue_ = true;
 }
 
 void Renderer::toCanvas(double px, double py, double* cx, double* cy) const {
@@ -56,126 +159,366 @@ void Renderer::toCanvas(double px, double py, double* cx, double* cy) const {
   *cy = (py - offY_) / scale_;
 }
 
-void Renderer::fail(const std::string& message) {
-  if (std::find(errors_.begin(), errors_.end(), message) == errors_.end()) {
-    errors_.push_back(message);
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+void Renderer::canvasRect(int* x, int* y, int* w, int* h) const {
+  *x = static_cast<int>(std::lround(offX_));
+  *y = static_cast<int>(std::lround(offY_));
+  *w = static_cast<int>(std::lround(canvasW_ * scale_));
+  *h = static_cast<int>(std::lround(canvasH_ * scale_));
+}
+
+void Renderer::limitTextureSize(int pixels) {
+  limit_ = std::max(0, pixels);
+}
+
+int Renderer::maxTextureSize() const {
+  if (driverLimit_ > 0 && limit_ > 0) return std::min(driverLimit_, limit_);
+  return driverLimit_ > 0 ? driverLimit_ : limit_;
+}
+
+std::size_t Renderer::textureBytes() const {
+  std::size_t sum = 0;
+  for (const auto& [k, t] : images_)
+    for (const Tile& tile : t.tiles) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
+  for (const auto& [k, t] : texts_)
+    for (const Tile& tile : t.tiles) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
+  return sum;
+}
+
+std::size_t Renderer::textureCount() const {
+  std::size_t n = 0;
+  for (const auto& [k, t] : images_) n += t.tiles.size();
+  for (const auto& [k, t] : texts_) n += t.tiles.size();
+  return n;
+}
+
+void Renderer::fail(const std::string& file, const std::string& message) {
+  if (!failed_.insert(file).second) return;
+  errors_.push_back(message);
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+}
+
+namespace {
+
+// Cuts a decoded picture into textures of at most `limit` pixels a side (one texture when
+// it fits, or when there is no limit).
+bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Texture*>* made,
+            std::vector<std::array<int, 8>>* rects) {
+  const int step = limit > 2 ? limit - 2 : 0;  // room for the border on both sides
+  const bool cut = limit > 0 && (s->w > limit || s->h > limit);
+  const int stepX = cut ? std::min(step, s->w) : s->w, stepY = cut ? std::min(step, s->h) : s->h;
+  for (int y = 0; y < s->h; y += stepY) {
+    for (int x = 0; x < s->w; x += stepX) {
+      const int w = std::min(stepX, s->w - x), h = std::min(stepY, s->h - y);
+      // The texture holds a pixel more of each neighbour, where there is one.
+      const int tx0 = cut ? std::max(0, x - 1) : x, ty0 = cut ? std::max(0, y - 1) : y;
+      const int tx1 = cut ? std::min(s->w, x + w + 1) : x + w;
+      const int ty1 = cut ? std::min(s->h, y + h + 1) : y + h;
+      SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         tx1 - tx0, ty1 - ty0);
+      if (!t) return false;
+      made->push_back(t);
+      const Uint8* first = static_cast<const Uint8*>(s->pixels) +
+                           static_cast<size_t>(ty0) * s->pitch + static_cast<size_t>(tx0) * 4;
+      if (SDL_UpdateTexture(t, nullptr, first, s->pitch) != 0) return false;
+      rects->push_back({x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void Renderer::install(Tex& t, const std::string& chosen, SDL_Surface* surface, bool opaque,
+                       const std::string& error) {
+  t.loaded = true;
+  if (!surface) {
+    fail(chosen, "cannot decode image \"" + chosen + "\": " + error);
+    return;
+  }
+  std::vector<SDL_Texture*> made;
+  std::vector<std::array<int, 8>> rects;
+  const bool ok = sdl_ && upload(sdl_, surface, maxTextureSize(), &made, &rects);
+  t.w = surface->w;
+  t.h = surface->h;
+  t.opaque = opaque;
+  SDL_FreeSurface(surface);
+  if (!ok) {
+    for (SDL_Texture* m : made) SDL_DestroyTexture(m);
+    fail(chosen, "cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
+    return;
+  }
+  for (size_t i = 0; i < made.size(); ++i) {
+    const auto& r = rects[i];
+    SDL_SetTextureBlendMode(made[i], SDL_BLENDMODE_BLEND);
+    t.tiles.push_back({made[i], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
   }
 }
 
-Renderer::Tex Renderer::image(const std::string& file) {
-  const std::string chosen = assets_.resolve(file, scale_);
-  auto it = images_.find(chosen);
-  if (it != images_.end()) return it->second;
-  Tex t;
-  t.tex = IMG_LoadTexture(sdl_, assets_.path(chosen).c_str());
-  if (t.tex) {
-    SDL_QueryTexture(t.tex, nullptr, nullptr, &t.w, &t.h);
-    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-  } else {
-    fail("cannot decode image \"" + chosen + "\": " + IMG_GetError());
-  }
-  images_[chosen] = t;
+Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
+  Tex& t = images_[chosen];
+  if (t.loaded) return &t;
+  Decoded d;
+  d.file = chosen;
+  decode(assets_.path(chosen), &d);
+  install(t, chosen, d.surface, d.opaque, d.error);
+  return &t;
+}
+
+Renderer::Tex* Renderer::image(const std::string& file) {
+  auto it = byFile_.find(file);
+  if (it != byFile_.end()) return it->second;
+  Tex* t = loadImage(assets_.resolve(file, scale_));
+  byFile_.emplace(file, t);
   return t;
 }
 
-Renderer::Tex Renderer::text(const Text& txt) {
+Renderer::Tex* Renderer::text(const Text& txt) {
   const int pt = std::max(1, static_cast<int>(std::lround(txt.size * scale_)));
-  const std::string key = txt.font + "\x1f" + std::to_string(pt) + "\x1f" + txt.text();
+  TextKey key{txt.font, pt, txt.text()};
   auto it = texts_.find(key);
-  if (it != texts_.end()) return it->second;
+  if (it != texts_.end()) return &it->second;
   if (texts_.size() >= kTextCacheLimit) {
-    for (auto& [k, t] : texts_)
-      if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : texts_) release(t);
     texts_.clear();
   }
-  Tex t;
+  Tex& t = texts_[std::move(key)];
+  t.loaded = true;
   TTF_Font* f = assets_.font(txt.font, pt);
   if (!f) {
-    fail(assets_.lastError());
+    fail(txt.font, assets_.lastError());
   } else if (!txt.text().empty()) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, txt.text().c_str(), SDL_Color{255, 255, 255, 255});
     if (s) {
-      t.tex = SDL_CreateTextureFromSurface(sdl_, s);
+      SDL_Texture* tex = sdl_ ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+      if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        t.tiles.push_back({tex, 0, 0, s->w, s->h, 0, 0, s->w, s->h});
+      }
       t.w = s->w;
       t.h = s->h;
       SDL_FreeSurface(s);
-      if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
     }
   }
-  texts_[key] = t;
-  return t;
+  return &t;
 }
 
-void Renderer::quad(SDL_Texture* tex, const Affine& m, double l, double t, double w, double h,
-                    double u0, double v0, double u1, double v1, const Color& tint, double alpha) {
-  const auto place = [&](double x, double y) {
-    double cx, cy;
-    m.apply(x, y, &cx, &cy);
-    return SDL_FPoint{static_cast<float>(offX_ + cx * scale_),
-                      static_cast<float>(offY_ + cy * scale_)};
-  };
-  const SDL_FPoint corner[4] = {place(l, t), place(l + w, t), place(l + w, t + h), place(l, t + h)};
-  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-  for (const SDL_FPoint& p : corner) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+void Renderer::sweep(const std::vector<const Group*>& layers) {
+  // What the layers name, visible or not.
+  std::set<std::string> files;
+  std::set<TextKey> lines;
+  for (const Group* g : layers) {
+    if (!g) continue;
+    g->forEach([&](DisplayObject& o) {
+      if (o.kind == Kind::Image) files.insert(static_cast<const Image&>(o).file);
+      if (o.kind == Kind::Sprite) files.insert(static_cast<const Sprite&>(o).sheetFile);
+      if (o.kind == Kind::Text) {
+        const auto& t = static_cast<const Text&>(o);
+        lines.insert(
+            {t.font, std::max(1, static_cast<int>(std::lround(t.size * scale_))), t.text()});
+      }
+    });
   }
-  // Objects wholly off the canvas are not drawn.
-  if (maxX < offX_ || minX > offX_ + canvasW_ * scale_ || maxY < offY_ ||
-      minY > offY_ + canvasH_ * scale_)
-    return;
-  const SDL_Color col{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha)};
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  const bool upright = corner[0].y == corner[1].y && corner[1].x == corner[2].x &&
-                       corner[2].y == corner[3].y && corner[3].x == corner[0].x;
-  // SDL's software renderer draws an upright quad whose corners run left to right and top
-  // to bottom as a scaled copy, which takes any size; so a mirrored upright quad is given
-  // in that order, with its texture flipped instead. Any other textured triangle overflows
-  // (and crashes) when its texture's larger side times its drawn area passes about 2^29
-  // pixels: such a quad is drawn in tiles.
-  int tiles = 1;
-  if (software_ && tex && !upright) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const double area = std::fabs((corner[1].x - corner[0].x) * (corner[3].y - corner[0].y) -
-                                  (corner[1].y - corner[0].y) * (corner[3].x - corner[0].x));
-    const double load = std::max(tw, th) * area;
-    if (load > kSoftwareTriangleLoad)
-      tiles =
-          std::min(kMaxTiles, static_cast<int>(std::ceil(std::sqrt(load / kSoftwareTriangleLoad))));
-  }
-  for (int i = 0; i < tiles; ++i) {
-    for (int j = 0; j < tiles; ++j) {
-      const double a0 = static_cast<double>(i) / tiles, a1 = static_cast<double>(i + 1) / tiles;
-      const double b0 = static_cast<double>(j) / tiles, b1 = static_cast<double>(j + 1) / tiles;
-      const double fx[4] = {a0, a1, a1, a0}, fy[4] = {b0, b0, b1, b1};
-      SDL_Vertex v[4];
-      for (int k = 0; k < 4; ++k) {
-        v[k].position = tiles == 1 ? corner[k] : place(l + w * fx[k], t + h * fy[k]);
-        v[k].color = col;
-        v[k].tex_coord.x = static_cast<float>(u0 + (u1 - u0) * fx[k]);
-        v[k].tex_coord.y = static_cast<float>(v0 + (v1 - v0) * fy[k]);
-      }
-      if (upright && v[1].position.x < v[0].position.x) {
-        std::swap(v[0], v[1]);
-        std::swap(v[2], v[3]);
-      }
-      if (upright && v[3].position.y < v[0].position.y) {
-        std::swap(v[0], v[3]);
-        std::swap(v[1], v[2]);
-      }
-      SDL_RenderGeometry(sdl_, tex, v, 4, idx, 6);
+  std::set<std::string> chosen;
+  for (const std::string& f : files) chosen.insert(assets_.resolve(f, scale_));
+  byFile_.clear();
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (chosen.count(it->first)) {
+      ++it;
+      continue;
     }
+    release(it->second);
+    it = images_.erase(it);
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (lines.count(it->first)) {
+      ++it;
+      continue;
+    }
+    release(it->second);
+    it = texts_.erase(it);
+  }
+  // The pictures still missing, decoded together.
+  std::vector<Decoded> jobs;
+  for (const std::string& c : chosen)
+    if (!images_.count(c)) {
+      jobs.emplace_back();
+      jobs.back().file = c;
+    }
+  if (jobs.empty()) return;
+  decodeAll(jobs, assets_);
+  for (Decoded& d : jobs) install(images_[d.file], d.file, d.surface, d.opaque, d.error);
+}
+
+bool Renderer::corners(const Affine& m, double l, double t, double w, double h, float* xs,
+                       float* ys) const {
+  const double px[4] = {l, l + w, l + w, l};
+  const double py[4] = {t, t, t + h, t + h};
+  double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+  for (int i = 0; i < 4; ++i) {
+    double cx, cy;
+    m.apply(px[i], py[i], &cx, &cy);
+    const double dx = offX_ + cx * scale_, dy = offY_ + cy * scale_;
+    xs[i] = static_cast<float>(dx);
+    ys[i] = static_cast<float>(dy);
+    minX = std::min(minX, dx);
+    maxX = std::max(maxX, dx);
+    minY = std::min(minY, dy);
+    maxY = std::max(maxY, dy);
+  }
+  // Wholly off the canvas (touching its edge from outside draws nothing either).
+  return !(maxX <= offX_ || minX >= offX_ + canvasW_ * scale_ || maxY <= offY_ ||
+           minY >= offY_ + canvasH_ * scale_);
+}
+
+void Renderer::emit(DrawQuad& q, bool tiled) {
+  {
+    const float e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];
+    const float e2x = q.x[3] - q.x[0], e2y = q.y[3] - q.y[0];
+    const bool level = std::fabs(e1y) < 1e-4f && std::fabs(e2x) < 1e-4f;
+    const bool quarter = std::fabs(e1x) < 1e-4f && std::fabs(e2y) < 1e-4f;
+    if (level || quarter) {
+      // A quad along the pixel grid covers whole pixels, each edge rounded to the nearest
+      // pixel line: the tiles of a picture meet where the whole picture's pixels would, on
+      // every driver.
+      for (int i = 0; i < 4; ++i) {
+        q.x[i] = std::round(q.x[i]);
+        q.y[i] = std::round(q.y[i]);
+      }
+    }
+  }
+  const double e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];
+  const double e2x = q.x[3] - q.x[0], e2y = q.y[3] - q.y[0];
+  const double len1 = std::hypot(e1x, e1y), len2 = std::hypot(e2x, e2y);
+  if (len1 < 1e-6 || len2 < 1e-6) return;  // no area
+  const bool rectangle = std::fabs(e1x * e2x + e1y * e2y) <= 1e-6 * len1 * len2;
+  const bool gridAligned = rectangle && ((e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0));
+  const bool mirrored = e1x * e2y - e1y * e2x < 0;
+  // The angle of the texture's x axis: a mirrored picture is flipped first, then turned.
+  const double ax = mirrored ? -e1x : e1x, ay = mirrored ? -e1y : e1y;
+  double angle = std::atan2(ay, ax) * kDegPerRad;
+  if (std::fabs(angle) < 1e-4) angle = 0;
+  const bool upright = gridAligned && angle == 0 && !mirrored;
+  if (record_) record_->push_back(q);
+  if (!sdl_) return;
+  if (!q.texture) {
+    if (gridAligned) {
+      SDL_SetRenderDrawColor(sdl_, q.r, q.g, q.b, q.a);
+      const float x0 = std::min(q.x[0], q.x[2]), y0 = std::min(q.y[0], q.y[2]);
+      const SDL_FRect d{x0, y0, std::fabs(q.x[2] - q.x[0]), std::fabs(q.y[2] - q.y[0])};
+      SDL_RenderFillRectF(sdl_, &d);
+      return;
+    }
+  } else {
+    SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(q.texture, q.r, q.g, q.b);
+    SDL_SetTextureAlphaMod(q.texture, q.a);
+    // A turned tile is drawn as triangles, whose shared edges meet its neighbours'; so is
+    // a turned picture far larger than the screen on the software renderer, which would
+    // turn all of it in memory first.
+    const bool huge = software_ && len1 * len2 > 4.0 * outW_ * outH_;
+    if (rectangle && (gridAligned || (!tiled && !huge))) {
+      int tw, th;
+      SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+      const SDL_Rect src{static_cast<int>(std::lround(q.u[0] * tw)),
+                         static_cast<int>(std::lround(q.v[0] * th)),
+                         static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),
+                         static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
+      if (upright) {
+        const SDL_FRect d{q.x[0], q.y[0], q.x[1] - q.x[0], q.y[3] - q.y[0]};
+        SDL_RenderCopyF(sdl_, q.texture, &src, &d);
+      } else {
+        const float cx = (q.x[0] + q.x[2]) / 2, cy = (q.y[0] + q.y[2]) / 2;
+        const SDL_FRect d{cx - static_cast<float>(len1 / 2), cy - static_cast<float>(len2 / 2),
+                          static_cast<float>(len1), static_cast<float>(len2)};
+        SDL_RenderCopyExF(sdl_, q.texture, &src, &d, angle, nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      }
+      return;
+    }
+  }
+  // Sheared, or a turned rectangle without a picture, or a turned tile: two triangles.
+  triangles(q);
+}
+
+void Renderer::triangles(const DrawQuad& q) {
+  const SDL_Color col{q.r, q.g, q.b, q.a};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  auto draw = [&](double s0, double t0, double s1, double t1) {
+    // The piece [s0, s1] x [t0, t1] of the quad, in its own 0..1 coordinates.
+    const double ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
+    SDL_Vertex v[4];
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      const double x = q.x[0] + ss[i] * (q.x[1] - q.x[0]) + ts[i] * (q.x[3] - q.x[0]);
+      const double y = q.y[0] + ss[i] * (q.y[1] - q.y[0]) + ts[i] * (q.y[3] - q.y[0]);
+      v[i].position = {static_cast<float>(x), static_cast<float>(y)};
+      v[i].color = col;
+      v[i].tex_coord = {static_cast<float>(q.u[0] + ss[i] * (q.u[1] - q.u[0])),
+                        static_cast<float>(q.v[0] + ts[i] * (q.v[3] - q.v[0]))};
+      minX = std::min(minX, v[i].position.x);
+      maxX = std::max(maxX, v[i].position.x);
+      minY = std::min(minY, v[i].position.y);
+      maxY = std::max(maxY, v[i].position.y);
+    }
+    if (maxX <= offX_ || minX >= offX_ + canvasW_ * scale_ || maxY <= offY_ ||
+        minY >= offY_ + canvasH_ * scale_)
+      return;
+    SDL_RenderGeometry(sdl_, q.texture, v, 4, idx, 6);
+  };
+  double nx = 1, ny = 1;
+  if (software_ && q.texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+    const double side = maxPieceSide(std::max(tw, th));
+    const double len1 = std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]);
+    const double len2 = std::hypot(q.x[3] - q.x[0], q.y[3] - q.y[0]);
+    if (!std::isfinite(len1) || !std::isfinite(len2)) return;
+    nx = std::max(1.0, std::ceil(len1 / side));
+    ny = std::max(1.0, std::ceil(len2 / side));
+  }
+  for (double j = 0; j < ny; ++j)
+    for (double i = 0; i < nx; ++i) draw(i / nx, j / ny, (i + 1) / nx, (j + 1) / ny);
+}
+
+void Renderer::picture(const Tex& tex, const Affine& m, double l, double t, double w, double h,
+                       double sx0, double sy0, double sx1, double sy1, const Color& tint,
+                       double alpha) {
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  const Uint8 a = byte(alpha);
+  const bool tiled = tex.tiles.size() > 1;
+  for (const Tile& tile : tex.tiles) {
+    // The part of the wanted rectangle that this tile holds.
+    const double ix0 = std::max<double>(sx0, tile.x), ix1 = std::min<double>(sx1, tile.x + tile.w);
+    const double iy0 = std::max<double>(sy0, tile.y), iy1 = std::min<double>(sy1, tile.y + tile.h);
+    if (ix1 <= ix0 || iy1 <= iy0) continue;
+    const double kx = w / (sx1 - sx0), ky = h / (sy1 - sy0);
+    DrawQuad q;
+    if (!corners(m, l + (ix0 - sx0) * kx, t + (iy0 - sy0) * ky, (ix1 - ix0) * kx, (iy1 - iy0) * ky,
+                 q.x, q.y))
+      continue;
+    q.texture = tile.tex;
+    const float u0 = static_cast<float>((ix0 - tile.x + tile.texX) / tile.texW);
+    const float u1 = static_cast<float>((ix1 - tile.x + tile.texX) / tile.texW);
+    const float v0 = static_cast<float>((iy0 - tile.y + tile.texY) / tile.texH);
+    const float v1 = static_cast<float>((iy1 - tile.y + tile.texY) / tile.texH);
+    q.u[0] = q.u[3] = u0;
+    q.u[1] = q.u[2] = u1;
+    q.v[0] = q.v[1] = v0;
+    q.v[2] = q.v[3] = v1;
+    q.r = byte(tint.r);
+    q.g = byte(tint.g);
+    q.b = byte(tint.b);
+    q.a = a;
+    q.blend = !(tex.opaque && a == 255);
+    emit(q, tiled);
   }
 }
 
 void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   const double alpha = parentAlpha * obj.alpha;
-  if (alpha <= 0) return;
-  const double rad = obj.rotation * 3.14159265358979323846 / 180.0;
+  // Nothing of an object that rounds to transparent is drawn.
+  if (byte(alpha) == 0) return;
+  const double rad = obj.rotation / kDegPerRad;
   Affine local;
   local.a = std::cos(rad) * obj.xScale;
   local.b = std::sin(rad) * obj.xScale;
@@ -186,52 +529,78 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
   const Affine m = parent * local;
   double l, t, w, h;
   obj.localRect(&l, &t, &w, &h);
+  if (obj.kind == Kind::Group) {
+    for (const auto& c : static_cast<const Group&>(obj).children()) drawObject(*c, m, alpha);
+    return;
+  }
+  // Wholly off the canvas: no picture is looked up, none loaded.
+  DrawQuad q;
+  if (!corners(m, l, t, w, h, q.x, q.y)) return;
   switch (obj.kind) {
     case Kind::Group:
-      for (const auto& c : static_cast<const Group&>(obj).children()) drawObject(*c, m, alpha);
       break;
     case Kind::Rect:
-      quad(nullptr, m, l, t, w, h, 0, 0, 1, 1, obj.tint, alpha);
+      q.u[1] = q.u[2] = q.v[2] = q.v[3] = 1;
+      q.r = byte(obj.tint.r);
+      q.g = byte(obj.tint.g);
+      q.b = byte(obj.tint.b);
+      q.a = byte(alpha);
+      emit(q, false);
       break;
     case Kind::Image: {
-      Tex tex = image(static_cast<const Image&>(obj).file);
-      if (tex.tex) quad(tex.tex, m, l, t, w, h, 0, 0, 1, 1, obj.tint, alpha);
+      const Tex* tex = image(static_cast<const Image&>(obj).file);
+      picture(*tex, m, l, t, w, h, 0, 0, tex->w, tex->h, obj.tint, alpha);
       break;
     }
     case Kind::Text: {
-      const auto& txt = static_cast<const Text&>(obj);
-      Tex tex = text(txt);
-      if (tex.tex) quad(tex.tex, m, l, t, w, h, 0, 0, 1, 1, obj.tint, alpha);
+      const Tex* tex = text(static_cast<const Text&>(obj));
+      picture(*tex, m, l, t, w, h, 0, 0, tex->w, tex->h, obj.tint, alpha);
       break;
     }
     case Kind::Sprite: {
       const auto& sp = static_cast<const Sprite&>(obj);
-      Tex tex = image(sp.sheetFile);
-      if (!tex.tex || sp.sheet.sheetWidth <= 0) break;
+      const Tex* tex = image(sp.sheetFile);
+      if (tex->tiles.empty() || sp.sheet.sheetWidth <= 0) break;
       const SheetFrame& f = sp.sheet.frames[sp.sheetFrame() - 1];
       // A variant sheet is the plain sheet scaled: its rectangles scale with it.
-      const double k = static_cast<double>(tex.w) / sp.sheet.sheetWidth;
+      const double k = static_cast<double>(tex->w) / sp.sheet.sheetWidth;
       const double sx = w / f.sourceWidth, sy = h / f.sourceHeight;
-      quad(tex.tex, m, l + f.offsetX * sx, t + f.offsetY * sy, f.width * sx, f.height * sy,
-           f.x * k / tex.w, f.y * k / tex.h, (f.x + f.width) * k / tex.w,
-           (f.y + f.height) * k / tex.h, obj.tint, alpha);
+      picture(*tex, m, l + f.offsetX * sx, t + f.offsetY * sy, f.width * sx, f.height * sy, f.x * k,
+              f.y * k, (f.x + f.width) * k, (f.y + f.height) * k, obj.tint, alpha);
       break;
     }
   }
 }
 
+void Renderer::prepare(const std::vector<const Group*>& layers) {
+  // A scene made again may get the address of the one before it: its name tells them apart
+  // (and the same scene again names the same pictures).
+  bool same = !sweepDue_ && layers.size() == lastLayers_.size();
+  for (size_t i = 0; same && i < layers.size(); ++i)
+    same = layers[i] == lastLayers_[i].first &&
+           (!layers[i] || layers[i]->name == lastLayers_[i].second);
+  if (same) return;
+  sweep(layers);
+  lastLayers_.clear();
+  for (const Group* g : layers) lastLayers_.emplace_back(g, g ? g->name : std::string());
+  sweepDue_ = false;
+}
+
 void Renderer::draw(const std::vector<const Group*>& layers) {
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_RenderClear(sdl_);
-  SDL_Rect clip{static_cast<int>(std::lround(offX_)), static_cast<int>(std::lround(offY_)),
-                static_cast<int>(std::lround(canvasW_ * scale_)),
-                static_cast<int>(std::lround(canvasH_ * scale_))};
-  SDL_RenderSetClipRect(sdl_, &clip);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (record_) record_->clear();
+  prepare(layers);
+  if (sdl_) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderClear(sdl_);
+    SDL_Rect clip;
+    canvasRect(&clip.x, &clip.y, &clip.w, &clip.h);
+    SDL_RenderSetClipRect(sdl_, &clip);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
   for (const Group* g : layers)
     if (g) drawObject(*g, Affine{}, 1.0);
-  SDL_RenderSetClipRect(sdl_, nullptr);
+  if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
 SDL_Surface* Renderer::capture() {

@@ -2,8 +2,13 @@
 // uniformly to the output and centred, black outside it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -16,6 +21,31 @@ namespace engine {
 
 class Assets;
 
+// The longest side the renderer draws: of the screen in device pixels and of the canvas in
+// canvas units. A larger screen overflows the software renderer's whole-number arithmetic
+// and the PNG writer's limits; a larger canvas overflows the layouts' whole numbers.
+constexpr int kMaxCanvasSide = 16384;
+
+// Fits a screen of *w × *h pixels to what the renderer draws, as the game's window does: a
+// side below 1 becomes 1, a screen with a side beyond kMaxCanvasSide is scaled down to it
+// keeping its shape, then the longer side is shortened (the shape made less extreme)
+// until the longer side of the canvas that canvasSide gives for it is within
+// kMaxCanvasSide too. A screen that already fits is left as it is.
+void fitScreen(int* w, int* h, const std::function<int(int w, int h)>& canvasSide);
+
+// One quad of a drawn frame as the renderer handed it to SDL: a texture (null for a
+// filled rectangle), its corners in device pixels (the object's top left, top right,
+// bottom right and bottom left), their texture coordinates from 0 to 1, and the colour
+// and opacity it is modulated with. `blend` is false for an opaque picture drawn at full
+// opacity, which needs no blending.
+struct DrawQuad {
+  SDL_Texture* texture = nullptr;
+  float x[4] = {}, y[4] = {};
+  float u[4] = {}, v[4] = {};
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool blend = true;
+};
+
 class Renderer {
  public:
   Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH);
@@ -23,40 +53,114 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Sets the output size in device pixels; the canvas keeps its size and is rescaled.
+  // Sets the output size in device pixels (a side below 1 counts as 1); the canvas keeps
+  // its size and is rescaled.
   void setOutput(int pixelW, int pixelH);
   double pixelsPerUnit() const { return scale_; }
   // Converts a device pixel position to canvas units.
   void toCanvas(double px, double py, double* cx, double* cy) const;
-  // Draws the groups bottom first and presents nothing (the caller presents).
+  // The canvas on the output, in device pixels (everything drawn is clipped to it).
+  void canvasRect(int* x, int* y, int* w, int* h) const;
+
+  // The largest texture side used: the driver's limit, or `pixels` when that is smaller
+  // and above 0 (0 lifts the override). A picture larger than this is cut into tiles that
+  // meet without a seam. Takes effect for pictures loaded from now on.
+  void limitTextureSize(int pixels);
+  int maxTextureSize() const;
+
+  // Draws the groups bottom first and presents nothing (the caller presents). Objects at
+  // opacity 0 (after rounding) or wholly off the canvas are not drawn: they cost a test of
+  // their corners, no lookup and no call to the driver. Whenever the layers differ from the
+  // last draw's (another scene, an Overlay coming or going), every picture that the
+  // layers' objects name is loaded at once, visible or not, so that nothing is decoded in
+  // the middle of a scene, and every texture that none of them names is released.
   void draw(const std::vector<const Group*>& layers);
+  // What draw() does first: when the layers differ from the last ones prepared, loads
+  // every picture they name and releases every texture they do not name.
+  void prepare(const std::vector<const Group*>& layers);
+  // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
+  void record(std::vector<DrawQuad>* list) { record_ = list; }
   // The output as a new 32-bit surface (the caller frees it), or null.
   SDL_Surface* capture();
-  // Messages of files that failed to load or decode, each once.
+  // Messages of files that failed to load or decode, one for each file, logged once: the
+  // picture draws nothing, a text in a font that fails draws nothing, and drawing goes on.
   const std::vector<std::string>& errors() const { return errors_; }
 
+  // The memory of the textures held now: width × height × 4 bytes of each, summed.
+  std::size_t textureBytes() const;
+  // The number of textures held now (each tile of a tiled picture counts).
+  std::size_t textureCount() const;
+
  private:
-  struct Tex {
+  // A part of a picture in a texture of its own: the rectangle of the picture it shows
+  // (picture pixels) and where that lies in its texture, which also holds a one-pixel
+  // border of the neighbouring tiles so that a smoothing driver samples across the seam.
+  struct Tile {
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    int texX = 0, texY = 0, texW = 0, texH = 0;
   };
+  struct Tex {
+    std::vector<Tile> tiles;
+    int w = 0, h = 0;
+    bool opaque = false;
+    bool loaded = false;  // tried: a failed file is not tried again
+  };
+  struct TextKey {
+    std::string font;
+    int pt;
+    std::string text;
+    bool operator<(const TextKey& o) const;
+  };
+  // Where a quad goes on the canvas and what it shows.
+  struct Piece {
+    const Tile* tile;
+    double l, t, w, h;      // local rectangle
+    double u0, v0, u1, v1;  // 0..1 of the tile's texture
+  };
+
   void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
-  void quad(SDL_Texture* tex, const Affine& m, double l, double t, double w, double h, double u0,
-            double v0, double u1, double v1, const Color& tint, double alpha);
-  Tex image(const std::string& file);
-  Tex text(const Text& t);
-  void fail(const std::string& message);
+  // Draws the part [sx0, sx1) × [sy0, sy1) of the picture (its pixels) into the local
+  // rectangle l, t, w, h, tile by tile.
+  void picture(const Tex& tex, const Affine& m, double l, double t, double w, double h, double sx0,
+               double sy0, double sx1, double sy1, const Color& tint, double alpha);
+  // Corners of the local rectangle on the output; false when they lie wholly off the canvas.
+  bool corners(const Affine& m, double l, double t, double w, double h, float* xs, float* ys) const;
+  // Hands the quad to SDL as the cheapest call that draws it: a copy, a turned copy, a
+  // filled rectangle, or two triangles (sheared quads, and turned tiles of a picture).
+  void emit(DrawQuad& q, bool tiled);
+  Tex* image(const std::string& file);
+  Tex* text(const Text& t);
+  Tex* loadImage(const std::string& chosen);
+  // Makes the textures of a decoded picture (taking the surface), or notes why it failed.
+  void install(Tex& t, const std::string& chosen, SDL_Surface* surface, bool opaque,
+               const std::string& error);
+  // Loads every picture the layers name and releases every texture they no longer name.
+  void sweep(const std::vector<const Group*>& layers);
+  void release(Tex& t);
+  // Names the file's failure the first time only.
+  void fail(const std::string& file, const std::string& message);
+  // Draws the quad as two triangles; on the software renderer, whose triangles overflow
+  // beyond a size, cut into pieces of bounded size, only those over the canvas.
+  void triangles(const DrawQuad& q);
 
   SDL_Renderer* sdl_;
+  // SDL's software renderer (see triangles()).
+  bool software_ = false;
   Assets& assets_;
   int canvasW_, canvasH_;
   int outW_ = 0, outH_ = 0;
   double scale_ = 1, offX_ = 0, offY_ = 0;
-  // SDL's software renderer, which draws large textured quads in tiles.
-  bool software_ = false;
+  int driverLimit_ = 0, limit_ = 0;
+  // Pictures by the variant file chosen, and each object file's entry at this density.
   std::map<std::string, Tex> images_;
-  std::map<std::string, Tex> texts_;
+  std::unordered_map<std::string, Tex*> byFile_;
+  std::map<TextKey, Tex> texts_;
+  std::vector<std::pair<const Group*, std::string>> lastLayers_;
+  bool sweepDue_ = true;
+  std::vector<DrawQuad>* record_ = nullptr;
   std::vector<std::string> errors_;
+  std::set<std::string> failed_;
 };
 
 }  // namespace engine

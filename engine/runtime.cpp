@@ -60,6 +60,7 @@ void Runtime::clearScope(ScopeId scope) {
 
 void Runtime::step(double dtMs) {
   if (suspended_) return;
+  dtMs = dtMs >= 0 ? std::min(dtMs, kMaxStepMs) : 0;
   clock_.advance(dtMs);
   touch_.deliver([this] { return touchLayers(); });
   timers_.fire();

@@ -22,6 +22,9 @@ namespace engine {
 
 // The frame time of the fixed 30 fps clock.
 constexpr double kFrameMs = 1000.0 / 30.0;
+// The longest step: after a long gap (a resume, a stalled machine) the clock goes on by
+// this much, so the game takes up where it was instead of racing through the gap.
+constexpr double kMaxStepMs = 100;
 
 struct RuntimeConfig {
   int canvasW = 800, canvasH = 1200;
@@ -69,7 +72,8 @@ class Runtime {
   void clearScope(ScopeId scope);
 
   // One frame: input, timers, tweens and sprite animation, frame listeners, contacts.
-  // Does nothing while suspended.
+  // Does nothing while suspended. The clock advances by dtMs, at most kMaxStepMs; by
+  // nothing when dtMs is negative or not a number.
   void step(double dtMs = kFrameMs);
   // Everything drawn, bottom first.
   std::vector<const Group*> layers() const;

@@ -5,16 +5,16 @@
 namespace overlays {
 
 void Panel::create() {
-  addShade(spec_.shade, spec_.shadeAlpha,
-           spec_.shadeCloses ? std::function<void()>([this] { report(kit::Outcome::Done); })
-                             : std::function<void()>());
-  add(image("panel", "option background.png", spec_.frameWidth, spec_.frameHeight, cx(),
-            cy() + spec_.frameDy));
-  for (const PanelButton& b : spec_.buttons) {
+  addShade(table_.shade, table_.shadeAlpha,
+           table_.shadeCloses ? std::function<void()>([this] { report(kit::Outcome::Done); })
+                              : std::function<void()>());
+  add(image("panel", "option background.png", table_.frameWidth, table_.frameHeight, cx(),
+            cy() + table_.frameDy));
+  for (const PanelButton& b : table_.buttons) {
     auto button = image(b.name, b.file, 318, 118, cx(), cy() + b.dy);
     const kit::Outcome what = b.reports;
     makeButton(button, [this, what] {
-      if (spec_.buttonsPauseEveryChannel) {
+      if (table_.buttonsPauseEveryChannel) {
         rt.audio().pauseAll();
       } else {
         pauseVoice();
@@ -24,12 +24,12 @@ void Panel::create() {
     });
     add(button);
   }
-  for (const PanelText& t : spec_.texts) {
+  for (const PanelText& t : table_.texts) {
     const std::string line = t.text ? t.text : std::to_string(state.S.value_or(0));
     add(text(t.name, line, t.size, cx(), cy() + t.dy, t.fill));
   }
-  if (spec_.voice) {
-    loadTrack(voice_, spec_.voice, false);
+  if (table_.voice) {
+    loadTrack(voice_, table_.voice, false);
     voiceTimer_ = after(10, [this] {
       voiceTimer_ = {};
       playTrack(voice_, 0);

@@ -54,8 +54,8 @@ const std::vector<PanelSpec>& panels();
 // when it is made (S) and the flow reads `level` when a button reports.
 class Panel : public kit::GameScene {
  public:
-  Panel(engine::Runtime& runtime, kit::Context context, const PanelSpec& spec)
-      : GameScene(runtime, context), spec_(spec) {}
+  Panel(engine::Runtime& runtime, kit::Context context, const PanelSpec& table)
+      : GameScene(runtime, context), table_(table) {}
 
   // The shade, the frame, the buttons and the texts, in that order; the line is loaded.
   void create() override;
@@ -70,7 +70,7 @@ class Panel : public kit::GameScene {
   void pauseVoice();
   void dropVoice();
 
-  const PanelSpec& spec_;
+  const PanelSpec& table_;
   Track voice_;
   engine::TimerId voiceTimer_;
 };

@@ -7,9 +7,9 @@
 namespace overlays {
 
 void registerScenes(engine::Scenes& scenes, kit::Context context) {
-  for (const PanelSpec& spec : panels())
-    scenes.add(spec.sceneName, [context, &spec](engine::Runtime& rt) {
-      return std::make_unique<Panel>(rt, context, spec);
+  for (const PanelSpec& table : panels())
+    scenes.add(table.sceneName, [context, &table](engine::Runtime& rt) {
+      return std::make_unique<Panel>(rt, context, table);
     });
 }
 

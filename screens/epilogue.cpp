@@ -10,23 +10,8 @@ namespace screens {
 namespace {
 
 const ScreenObject kObjects[] = {
-    {.name = kStoryBackground,
-     .shape = Shape::Rect,
-     .width = 2000,
-     .height = 3000,
-     .x = fromCentre(0),
-     .y = fromCentre(0),
-     .tint = kit::kBlack},
-    // Its top edge starts at the canvas's bottom edge.
-    {.name = kStoryScroll,
-     .shape = Shape::Image,
-     .file = "epi.png",
-     .width = 1000,
-     .height = 5000,
-     .x = fromCentre(0),
-     .y = fromEnd(0),
-     .restY = at(-10000),
-     .anchorY = 0},
+    kStoryBlack,
+    storyScroll("epi.png"),
     kCurtain,
 };
 

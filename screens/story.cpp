@@ -10,16 +10,16 @@ void StoryScroll::load() {
 }
 
 void StoryScroll::create() {
-  build(spec_.objects);
+  build(table_.objects);
   hintEnabled_ = false;
-  loadTrack(narration_, spec_.narration, false);
+  loadTrack(narration_, table_.narration, false);
 
-  startCues(spec_.cues);
-  after(spec_.narrationAtMs, [this] {
+  startCues(table_.cues);
+  after(table_.narrationAtMs, [this] {
     if (state.replay) playTrack(narration_, 0);
   });
-  if (spec_.tapFromMs)
-    after(*spec_.tapFromMs, [this] {
+  if (table_.tapFromMs)
+    after(*table_.tapFromMs, [this] {
       object(kStoryBackground)->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase != engine::Phase::Ended) return true;
         skipped_ = true;
@@ -28,22 +28,23 @@ void StoryScroll::create() {
         return true;
       };
     });
-  if (spec_.hint) {
+  if (table_.hint) {
     // Set before the pulse's tick of the same instant, so that the hint shows from then.
-    after(spec_.hintFromMs, [this] { hintEnabled_ = true; });
+    after(table_.hintFromMs, [this] { hintEnabled_ = true; });
     // Both fades are asked for in one instant: the one farther from the hint's present
     // alpha wins, so the hint fades in and out in turn.
-    for (double to : {spec_.hintAlpha, 0.0})
-      every(spec_.hintPulseMs, [this, to] {
-        if (hintEnabled_) tween(object(spec_.hint), {{engine::Prop::Alpha, to}}, spec_.hintPulseMs);
+    for (double to : {table_.hintAlpha, 0.0})
+      every(table_.hintPulseMs, [this, to] {
+        if (hintEnabled_)
+          tween(object(table_.hint), {{engine::Prop::Alpha, to}}, table_.hintPulseMs);
       });
   }
-  after(spec_.advanceMs, [this] {
+  after(table_.advanceMs, [this] {
     if (!skipped_) leave();
   });
 
-  loadTrack(music_, spec_.music, true);
-  if (state.replay) playTrack(music_, spec_.musicLoops ? -1 : 0);
+  loadTrack(music_, table_.music, true);
+  if (state.replay) playTrack(music_, table_.musicLoops ? -1 : 0);
 }
 
 void StoryScroll::leave() {
@@ -62,9 +63,9 @@ void StoryScroll::destroy() {
   dropTrack(music_);
 }
 
-void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& spec) {
-  scenes.add(spec.sceneName, [context, &spec](engine::Runtime& rt) {
-    return std::make_unique<StoryScroll>(rt, context, spec);
+void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& table) {
+  scenes.add(table.sceneName, [context, &table](engine::Runtime& rt) {
+    return std::make_unique<StoryScroll>(rt, context, table);
   });
 }
 

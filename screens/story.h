@@ -20,6 +20,29 @@ inline constexpr const char* kStoryBackground = "background";
 inline constexpr const char* kStoryScroll = "StoryScroll";
 inline constexpr const char* kScreenCurtain = "ScreenCurtain";
 
+// The black background of a story, which takes its taps.
+inline constexpr ScreenObject kStoryBlack = {.name = kStoryBackground,
+                                             .shape = Shape::Rect,
+                                             .width = 2000,
+                                             .height = 3000,
+                                             .x = fromCentre(0),
+                                             .y = fromCentre(0),
+                                             .tint = kit::kBlack};
+
+// The story's picture, 1000 × 5000, its top edge starting at the canvas's bottom edge and
+// rising towards -10000.
+constexpr ScreenObject storyScroll(const char* file) {
+  return {.name = kStoryScroll,
+          .shape = Shape::Image,
+          .file = file,
+          .width = 1000,
+          .height = 5000,
+          .x = fromCentre(0),
+          .y = fromEnd(0),
+          .restY = at(-10000),
+          .anchorY = 0};
+}
+
 // Everything one story screen shows and does, all times counted from its creation.
 struct StorySpec {
   const char* sceneName;
@@ -45,14 +68,14 @@ struct StorySpec {
   double advanceMs = 145000;
 };
 
-// A story screen run by its spec. It reports Done when it moves on, after pausing its
+// A story screen run by its table. It reports Done when it moves on, after pausing its
 // narration and music; it plays its sounds only while the shared `replay` is set, which
 // loading its module sets.
 class StoryScroll : public Screen {
  public:
-  // `spec` must outlive the scene (a const table of the screen's file).
-  StoryScroll(engine::Runtime& runtime, kit::Context context, const StorySpec& spec)
-      : Screen(runtime, context), spec_(spec) {}
+  // `table` must outlive the scene (a const table of the screen's file).
+  StoryScroll(engine::Runtime& runtime, kit::Context context, const StorySpec& table)
+      : Screen(runtime, context), table_(table) {}
 
   // Sets `replay`; the story has not been skipped yet.
   void load() override;
@@ -71,13 +94,13 @@ class StoryScroll : public Screen {
   // Pauses the narration and the music, then reports Done.
   void leave();
 
-  const StorySpec& spec_;
+  const StorySpec& table_;
   bool skipped_ = false;
   bool hintEnabled_ = false;
   Track narration_, music_;
 };
 
-// Registers a story screen under its spec's scene name. `spec` must outlive the registry.
-void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& spec);
+// Registers a story screen under its table's scene name. `table` must outlive the registry.
+void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& table);
 
 }  // namespace screens

@@ -450,8 +450,8 @@ const PageSpec kPages[] = {
 // What the pages share: their table's objects under the lifting curtain, and their clip.
 class TutorialPage : public Screen {
  public:
-  TutorialPage(engine::Runtime& runtime, kit::Context context, const PageSpec& spec)
-      : Screen(runtime, context), spec_(spec) {}
+  TutorialPage(engine::Runtime& runtime, kit::Context context, const PageSpec& table)
+      : Screen(runtime, context), table_(table) {}
 
   // Stops the clip and releases it (if still held).
   void destroy() override { dropTrack(clip_); }
@@ -459,19 +459,19 @@ class TutorialPage : public Screen {
  protected:
   // Builds the objects bottom first; the curtain lifts from 10 ms on.
   void buildPage() {
-    build(spec_.objects);
+    build(table_.objects);
     startCues({&kCurtainLifts, 1});
   }
-  void loadClip() { loadTrack(clip_, spec_.clip, false); }
-  // Plays the clip once, spec_.clipAtMs from now.
+  void loadClip() { loadTrack(clip_, table_.clip, false); }
+  // Plays the clip once, table_.clipAtMs from now.
   void playClipLater() {
-    after(spec_.clipAtMs, [this] { playTrack(clip_, 0); });
+    after(table_.clipAtMs, [this] { playTrack(clip_, 0); });
   }
   void dropClip() { dropTrack(clip_); }
 
   // The title card slides away and the advice slides up into place, all in this instant.
   void swapCard() {
-    for (const ScreenObject& row : spec_.objects) {
+    for (const ScreenObject& row : table_.objects) {
       const std::string_view name = row.name;
       const engine::ObjectPtr& o = object(name);
       if (row.restY)
@@ -479,11 +479,11 @@ class TutorialPage : public Screen {
       else if (name == kTitle || name == kTitleShadow)
         tween(o, {{engine::Prop::Y, o->y - kRiseBy}}, kRiseMs);
       else if (name == kPicture)
-        tween(o, {{engine::Prop::X, o->x + spec_.pictureShift}}, kLeaveMs);
+        tween(o, {{engine::Prop::X, o->x + table_.pictureShift}}, kLeaveMs);
     }
   }
 
-  const PageSpec& spec_;
+  const PageSpec& table_;
 
  private:
   Track clip_;
@@ -533,11 +533,11 @@ class EndlessPage : public TutorialPage {
 }  // namespace
 
 void addTutorialPages(engine::Scenes& scenes, kit::Context context) {
-  for (const PageSpec& spec : kPages)
-    scenes.add(kit::kTutorialPages[spec.level],
-               [context, &spec](engine::Runtime& rt) -> std::unique_ptr<engine::Scene> {
-                 if (spec.level == 0) return std::make_unique<EndlessPage>(rt, context, spec);
-                 return std::make_unique<LevelPage>(rt, context, spec);
+  for (const PageSpec& table : kPages)
+    scenes.add(kit::kTutorialPages[table.level],
+               [context, &table](engine::Runtime& rt) -> std::unique_ptr<engine::Scene> {
+                 if (table.level == 0) return std::make_unique<EndlessPage>(rt, context, table);
+                 return std::make_unique<LevelPage>(rt, context, table);
                });
 }
 

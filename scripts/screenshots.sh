@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the game again with the scenario tool: each screen at
-# 1080 x 1920, scaled to 30% and packed to 256 colours, into docs/screens/.
+# 1080 x 1920, scaled to 30% and packed to 256 colours by pngquant, into docs/screens/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-command -v convert >/dev/null || {
+if ! command -v convert >/dev/null || ! command -v pngquant >/dev/null; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y -qq imagemagick
-}
+  $sudo apt-get install -y -qq imagemagick pngquant
+fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target pellwig-scenario
 work=$(mktemp -d)
@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 shot() {  # name, scene, script lines
   printf '%b' "$3" >"$work/$1.txt"
   (cd "$work" && "$OLDPWD/build/bin/pellwig-scenario" --screen 1080x1920 --seed 3 --start "$2" "$1.txt")
-  convert "$work/$1.png" -resize 30% -colors 256 "PNG8:docs/screens/$1.png"
+  convert "$work/$1.png" -resize 30% "$work/$1-small.png"
+  pngquant --force --strip --output "docs/screens/$1.png" 256 "$work/$1-small.png"
 }
 mkdir -p docs/screens
 shot splash splashscreen 'wait 3000\nshot splash.png\n'

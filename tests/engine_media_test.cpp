@@ -162,9 +162,10 @@ TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {
   a.touch("hurt.wav", "");
   engine::Assets assets(a.dir.string());
   const auto problems = assets.checkManifest();
-  ASSERT_EQ(problems.size(), 2u);
-  EXPECT_NE(problems[0].find("heart.png"), std::string::npos);
-  EXPECT_NE(problems[1].find("hurt.wav"), std::string::npos);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].find("hook.png"), std::string::npos);  // one byte: no picture
+  EXPECT_NE(problems[1].find("heart.png"), std::string::npos);
+  EXPECT_NE(problems[2].find("hurt.wav"), std::string::npos);
 }
 
 TEST(EngineSprites, FramesStayAlignedInsideTheirSourceFrame) {

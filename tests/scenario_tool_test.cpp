@@ -1,14 +1,21 @@
 // The scenario tool as a program: arguments, script lines, screenshots and dumps.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -82,6 +89,120 @@ TEST(ScenarioTool, BadInputStopsWithExitCode2) {
     const ToolRun r = scenario(c.args, c.script, dir);
     EXPECT_EQ(r.code, 2) << c.args << " / " << c.script;
     EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    fs::remove_all(dir);
+  }
+}
+
+// Bounds the tool cannot honour: each refused with exit code 2 and a message saying what
+// is wrong, before anything is run.
+TEST(ScenarioTool, RefusesWhatItCannotHonourWithExitCode2) {
+  struct Case {
+    std::string args, script, expect;
+  };
+  const std::string splash = " --start splashscreen";
+  const std::string wait = "wait takes a whole number of milliseconds from 0 to 86400000 (a day)";
+  const std::string seed = "--seed takes a whole number from 0 to 4294967295";
+  const Case cases[] = {
+      {"--screen 16385x1000" + splash, "wait 1\n", "at most 16384 on a side"},
+      {"--screen 5000x99999999999999999999999" + splash, "wait 1\n", "at most 16384 on a side"},
+      {"--screen 1x3000" + splash, "wait 1\n", "a canvas of 800 × 2400000"},
+      {"--screen 3000x1" + splash, "wait 1\n", "at most 16384 on a side"},
+      {"--screen 0x1200" + splash, "wait 1\n", "--screen takes WxH"},
+      {"--screen 800x1200 --seed -1" + splash, "wait 1\n", seed},
+      {"--screen 800x1200 --seed 4294967296" + splash, "wait 1\n", seed},
+      {"--screen 800x1200 --seed 7.5" + splash, "wait 1\n", seed},
+      {"--screen 800x1200" + splash, "wait 1e300\n", "line 1: " + wait},
+      {"--screen 800x1200" + splash, "wait 86400001\n", "line 1: " + wait},
+      {"--screen 800x1200" + splash, "wait 10\nwait -1\n", "line 2: " + wait},
+      {"--screen 800x1200" + splash, "wait 2.5\n", "line 1: " + wait},
+      {"--screen 800x1200" + splash, "wait nan\n", "line 1: " + wait},
+      {"--screen 800x1200" + splash, "wait inf\n", "line 1: " + wait},
+      {"--screen 800x1200" + splash, "shot no/such/folder/s.png\n",
+       "line 1: cannot write \"no/such/folder/s.png\""},
+      {"--screen 800x1200" + splash, "wait 10\ndump /dev/full\n",
+       "line 2: cannot write \"/dev/full\": No space left on device"},
+      {"--screen 800x1200" + splash, "shot /dev/full\n",
+       "line 1: cannot write \"/dev/full\": No space left on device"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + " / " + c.script);
+    const fs::path dir = scratch("bound" + std::to_string(i++));
+    const ToolRun r = scenario(c.args, c.script, dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    fs::remove_all(dir);
+  }
+}
+
+TEST(ScenarioTool, AScriptPathThatIsNoReadableFileIsRefused) {
+  const fs::path dir = scratch("path");
+  fs::create_directories(dir / "folder");
+  struct Case {
+    std::string path, expect;
+  };
+  for (const Case& c : {Case{"folder", "the script \"folder\" is a folder, not a file"},
+                        Case{"missing.txt", "cannot read the script \"missing.txt\""}}) {
+    SCOPED_TRACE(c.path);
+    const std::string cmd = "cd '" + dir.string() +
+                            "' && '" PELLWIG_SCENARIO "' --screen 800x1200 --start splashscreen " +
+                            c.path + " 2> err.txt";
+    const int status = std::system(cmd.c_str());
+    std::ifstream e(dir / "err.txt");
+    const std::string err((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+  }
+  fs::remove_all(dir);
+}
+
+// A script saved by an editor that starts it with a byte-order mark runs as without it.
+TEST(ScenarioTool, SkipsAByteOrderMarkBeforeTheFirstLine) {
+  const fs::path dir = scratch("bom");
+  const ToolRun r = scenario("--screen 800x1200 --start splashscreen",
+                             "\xEF\xBB\xBFwait 100\ndump s.json\n", dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(dir / "s.json");
+  EXPECT_NEAR(nlohmann::json::parse(in)["time"].get<double>(), 100, 1e-6);
+  fs::remove_all(dir);
+}
+
+// A CI timeout (SIGTERM) or a Ctrl-C (SIGINT) stops a run in the middle of a day-long wait,
+// with 128 + the signal's number.
+TEST(ScenarioTool, StopsOnSigtermAndSigintWithANonZeroCode) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const fs::path dir = scratch("signal" + std::to_string(signal));
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt")
+        << "wait 100\ndump " << (dir / "ready.json").string() << "\nwait 86400000\n";
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string script = (dir / "script.txt").string();
+    const char* argv[] = {PELLWIG_SCENARIO, "--screen",     "800x1200", "--start",
+                          "game scene",     script.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, PELLWIG_SCENARIO, &io, nullptr, const_cast<char**>(argv), environ),
+              0);
+    posix_spawn_file_actions_destroy(&io);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(dir / "ready.json") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, signal);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the tool did not stop";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    std::ifstream e(dir / "err.txt");
+    const std::string err((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find("stopped by signal " + std::to_string(signal)), std::string::npos) << err;
     fs::remove_all(dir);
   }
 }

@@ -32,7 +32,8 @@ fs::path gameWithAssets(const std::string& tag, const std::string& manifest) {
   const fs::path game = fs::path(PELLWIG_SCENARIO).parent_path() / "pellwig";
   fs::copy_file(game, root / "bin" / "pellwig", fs::copy_options::overwrite_existing);
   std::ofstream(root / "assets" / "manifest.tsv") << manifest;
-  std::ofstream(root / "assets" / "hook.png") << "x";
+  fs::copy_file(fs::path(PELLWIG_ASSET_DIR) / "hook.png", root / "assets" / "hook.png",
+                fs::copy_options::overwrite_existing);
   { std::ofstream empty(root / "assets" / "empty.wav"); }
   return root;
 }
@@ -51,7 +52,8 @@ TEST(StartUp, MissingOrUnreadableAssetsAreAllNamedAndTheGameStops) {
 }
 
 TEST(StartUp, NoDisplayGivesAClearMessageAndExitCode1) {
-  const fs::path root = gameWithAssets("display", "file\ttype\twidth\theight\n");
+  const fs::path root =
+      gameWithAssets("screen", "file\ttype\twidth\theight\nhook.png\timage\t80\t100\n");
   const Outcome o =
       start(root / "bin" / "pellwig", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen");
   EXPECT_EQ(o.code, 1);

@@ -1,7 +1,9 @@
 #include "tools/scenario/scenario.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/canvas.h"
 #include "app/game.h"
@@ -30,6 +32,33 @@ nlohmann::json orNull(const std::optional<T>& v) {
   return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
 }  // namespace
+
+bool parseWhole(const std::string& text, std::uint64_t max, std::uint64_t* value) {
+  if (text.empty() || text.size() > 20) return false;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (v > (max - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  *value = v;
+  return true;
+}
+
+std::string screenProblem(std::uint64_t w, std::uint64_t h) {
+  const std::string limit = std::to_string(engine::kMaxCanvasSide);
+  if (w < 1 || h < 1) return "a screen has sides of at least 1 pixel";
+  if (w > engine::kMaxCanvasSide || h > engine::kMaxCanvasSide)
+    return "a side of " + std::to_string(std::max(w, h)) +
+           " pixels is beyond what the renderer draws (at most " + limit + " on a side)";
+  const app::CanvasSize c = app::canvasFor(static_cast<int>(w), static_cast<int>(h));
+  if (c.w > engine::kMaxCanvasSide || c.h > engine::kMaxCanvasSide)
+    return "the screen's shape gives a canvas of " + std::to_string(c.w) + " × " +
+           std::to_string(c.h) + ", beyond what the renderer draws (at most " + limit +
+           " on a side)";
+  return {};
+}
 
 nlohmann::json describe(const engine::DisplayObject& o, const std::string& scene) {
   nlohmann::json j;
@@ -63,9 +92,11 @@ nlohmann::json describe(const engine::DisplayObject& o, const std::string& scene
   return j;
 }
 
-Session::Session(int screenW, int screenH, std::uint32_t seed) {
+Session::Session(int screenW, int screenH, std::uint32_t seed, engine::HeadlessConfig hc) {
+  const std::string problem =
+      screenW < 1 || screenH < 1 ? screenProblem(0, 0) : screenProblem(screenW, screenH);
+  if (!problem.empty()) throw std::invalid_argument(problem);
   const app::CanvasSize c = app::canvasFor(screenW, screenH);
-  engine::HeadlessConfig hc;
   hc.pixelW = screenW;
   hc.pixelH = screenH;
   hc.canvasW = c.w;
@@ -131,12 +162,19 @@ bool Session::run(const std::string& raw, std::string* error) {
     return !(in >> extra);
   };
   if (cmd == "wait") {
-    double ms;
-    if (!number(&ms) || ms < 0 || !noMore()) {
-      *error = "wait takes one number of milliseconds";
+    std::string word;
+    std::uint64_t ms = 0;
+    const auto day = static_cast<std::uint64_t>(engine::kMaxWaitMs);
+    if (!(in >> word) || !parseWhole(word, day, &ms) || !noMore()) {
+      *error =
+          "wait takes a whole number of milliseconds from 0 to " + std::to_string(day) + " (a day)";
       return false;
     }
-    host().wait(ms);
+    if (!host().wait(static_cast<double>(ms),
+                     [this] { return stopRequested && stopRequested() != 0; })) {
+      *error = "stopped";
+      return false;
+    }
     return true;
   }
   if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
@@ -166,28 +204,36 @@ bool Session::run(const std::string& raw, std::string* error) {
       *error = "dump takes a file name";
       return false;
     }
-    std::ofstream out(file);
-    out << dump().dump(1) << "\n";
-    if (!out) {
-      *error = "cannot write " + file;
-      return false;
-    }
-    return true;
+    return engine::writeFile(file, dump().dump(1) + "\n", error);
   }
   *error = "unknown command \"" + cmd + "\"";
   return false;
 }
 
 int Session::runScript(std::istream& script, std::ostream& err) {
+  auto stopped = [&]() {
+    const int signal = stopRequested ? stopRequested() : 0;
+    if (signal) err << "stopped by signal " << signal << "\n";
+    return signal ? 128 + signal : 0;
+  };
   std::string line;
   int number = 0;
   while (std::getline(script, line)) {
+    if (const int code = stopped()) return code;
     ++number;
+    // A script saved with a byte-order mark starts with one.
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     std::string error;
     if (!run(line, &error)) {
+      if (const int code = stopped()) return code;
       err << "line " << number << ": " << error << "\n";
       return 2;
     }
+  }
+  if (const int code = stopped()) return code;
+  if (script.bad()) {
+    err << "cannot read the script after line " << number << "\n";
+    return 2;
   }
   return 0;
 }

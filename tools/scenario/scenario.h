@@ -2,6 +2,8 @@
 // of the scenario tool, and the harness of the game's tests.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,11 +15,21 @@
 
 namespace scenario {
 
+// Reads a whole number written in decimal digits only (no sign, point or exponent) that
+// is at most max; false for anything else.
+bool parseWhole(const std::string& text, std::uint64_t max, std::uint64_t* value);
+
+// Why the renderer cannot draw a screen of w × h device pixels or the canvas its shape
+// gives, naming the limit; empty when it can.
+std::string screenProblem(std::uint64_t w, std::uint64_t h);
+
 class Session {
  public:
   // A screen of screenW × screenH device pixels, the canvas by its shape, every scene of
-  // the game registered under its name.
-  Session(int screenW, int screenH, std::uint32_t seed = 1);
+  // the game registered under its name. The asset folder and the audio driver are those of
+  // `host` (its screen, canvas and seed are set from the other arguments). Throws
+  // std::invalid_argument for a screen that screenProblem() refuses.
+  Session(int screenW, int screenH, std::uint32_t seed = 1, engine::HeadlessConfig host = {});
 
   engine::Headless& host() { return *host_; }
   engine::Runtime& rt() { return host_->rt(); }
@@ -30,10 +42,17 @@ class Session {
   // The whole screen as one JSON object (time, canvas, scene, overlay, state, objects,
   // audio).
   nlohmann::json dump();
-  // Runs one script line; false with a message when the line is bad or fails.
+  // Runs one script line; false with a message when the line is bad or fails. `wait`
+  // takes a whole number of ms up to a day; `shot` and `dump` fail when the file cannot be
+  // written whole.
   bool run(const std::string& line, std::string* error);
-  // Runs a whole script; returns the exit code (0, or 2 for a bad line, naming it).
+  // Runs a whole script; a byte-order mark before its first line is skipped. Returns the
+  // exit code: 0, 2 for a bad line (naming it) or a script that cannot be read, and
+  // 128 + the signal's number when stopRequested gives one (checked before every line and
+  // on every frame of a wait).
   int runScript(std::istream& script, std::ostream& err);
+  // The signal that asks the run to stop, 0 while none has: the tool's signal handlers.
+  std::function<int()> stopRequested;
 
  private:
   // Before the host: the scenes refer to the game's state and flow until the runtime

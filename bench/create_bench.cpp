@@ -1,0 +1,134 @@
+// BM_LevelCreate/cold and /warm: making the level 1 scene (loading its module, building
+// its objects, showing it with its sounds) and the textures of every picture it names, on
+// a 1080 x 1920 screen: cold in a fresh runtime (nothing of it loaded yet), warm when it
+// is made again in the same runtime. BM_StartUp: from nothing to the first drawn frame of
+// the splash screen (the asset check, the runtime, the game, the scene, its pictures and
+// its drawing), headless and, where there is a display, in a window with the accelerated
+// renderer. In ms. Each cold start also closes a runtime, whose audio thread takes tens of
+// ms to end, so the counts of iterations are fixed.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bench/stage.h"
+#include "engine/assets.h"
+#include "kit/names.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kW = 1080, kH = 1920;
+
+double since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void makeLevel(bench::Stage& stage) {
+  engine::Scenes& scenes = stage.rt().scenes();
+  scenes.gotoScene(kit::kLevelScenes[1]);
+  stage.renderer().prepare(stage.rt().layers());
+  bench::finish(stage.sdl());
+}
+
+void BM_LevelCreateCold(benchmark::State& st) {
+  for (auto _ : st) {
+    auto stage = std::make_unique<bench::Stage>(kW, kH);
+    const auto t0 = Clock::now();
+    makeLevel(*stage);
+    st.SetIterationTime(since(t0));
+    stage.reset();
+  }
+}
+BENCHMARK(BM_LevelCreateCold)
+    ->Name("BM_LevelCreate/cold")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_LevelCreateWarm(benchmark::State& st) {
+  bench::Stage stage(kW, kH);
+  makeLevel(stage);
+  for (auto _ : st) {
+    stage.rt().scenes().remove(kit::kLevelScenes[1]);
+    const auto t0 = Clock::now();
+    makeLevel(stage);
+    st.SetIterationTime(since(t0));
+  }
+}
+BENCHMARK(BM_LevelCreateWarm)
+    ->Name("BM_LevelCreate/warm")
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void firstFrame(bench::Stage& stage) {
+  stage.rt().scenes().gotoScene(kit::kSplash);
+  stage.frame();
+  stage.draw();
+}
+
+void BM_StartUpHeadless(benchmark::State& st) {
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    engine::Assets check(engine::findAssetDir());
+    if (!check.checkManifest().empty()) st.SkipWithError("assets missing");
+    auto stage = std::make_unique<bench::Stage>(kW, kH);
+    firstFrame(*stage);
+    st.SetIterationTime(since(t0));
+    stage.reset();
+  }
+}
+BENCHMARK(BM_StartUpHeadless)
+    ->Name("BM_StartUp/headless")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void startUpWindow(benchmark::State& st) {
+  for (auto _ : st) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const auto t0 = Clock::now();
+    engine::Assets check(engine::findAssetDir());
+    if (!check.checkManifest().empty()) st.SkipWithError("assets missing");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* win = SDL_CreateWindow("Pellwig", 0, 0, kW / 2, kH / 2, SDL_WINDOW_SHOWN);
+    SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!sdl) {
+      st.SkipWithError("skipped: no accelerated renderer");
+      if (win) SDL_DestroyWindow(win);
+      break;
+    }
+    int pw, ph;
+    SDL_GetRendererOutputSize(sdl, &pw, &ph);
+    {
+      bench::Stage stage(sdl, pw, ph);
+      firstFrame(stage);
+      SDL_RenderPresent(sdl);
+      st.SetIterationTime(since(t0));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(win);
+  }
+}
+// Only where there is a display (BM_DrawAccelerated says so when there is none).
+const bool kWindowRegistered = [] {
+  const char* display = SDL_getenv("DISPLAY");
+  if (display && *display)
+    benchmark::RegisterBenchmark("BM_StartUp/window", startUpWindow)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  return true;
+}();
+
+}  // namespace

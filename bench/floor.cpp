@@ -1,0 +1,79 @@
+#include "bench/floor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bench {
+
+Floor::Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip) : clip_(clip) {
+  for (const engine::DrawQuad& q : list) {
+    Call c{};
+    c.texture = q.texture;
+    c.colour = {q.r, q.g, q.b, q.a};
+    c.blend = q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    const double e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];
+    const double e2x = q.x[3] - q.x[0], e2y = q.y[3] - q.y[0];
+    const double len1 = std::hypot(e1x, e1y), len2 = std::hypot(e2x, e2y);
+    const bool rectangle = std::fabs(e1x * e2x + e1y * e2y) <= 1e-6 * len1 * len2;
+    const bool grid = rectangle && ((e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0));
+    const bool mirrored = e1x * e2y - e1y * e2x < 0;
+    double angle = std::atan2(mirrored ? -e1y : e1y, mirrored ? -e1x : e1x) * 180 / M_PI;
+    if (std::fabs(angle) < 1e-4) angle = 0;
+    if (q.texture && rectangle) {
+      int tw, th;
+      SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+      c.src = {static_cast<int>(std::lround(q.u[0] * tw)),
+               static_cast<int>(std::lround(q.v[0] * th)),
+               static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),
+               static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
+      const float cx = (q.x[0] + q.x[2]) / 2, cy = (q.y[0] + q.y[2]) / 2;
+      c.dst = {cx - static_cast<float>(len1 / 2), cy - static_cast<float>(len2 / 2),
+               static_cast<float>(len1), static_cast<float>(len2)};
+      c.op = grid && angle == 0 && !mirrored ? Op::Copy : Op::TurnedCopy;
+      c.angle = angle;
+      c.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    } else if (!q.texture && grid) {
+      c.op = Op::Fill;
+      c.dst = {std::min(q.x[0], q.x[2]), std::min(q.y[0], q.y[2]), std::fabs(q.x[2] - q.x[0]),
+               std::fabs(q.y[2] - q.y[0])};
+    } else {
+      c.op = Op::Triangles;
+      for (int i = 0; i < 4; ++i) c.v[i] = {{q.x[i], q.y[i]}, c.colour, {q.u[i], q.v[i]}};
+    }
+    calls_.push_back(c);
+  }
+}
+
+void Floor::draw(SDL_Renderer* sdl) const {
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(sdl, nullptr);
+  SDL_RenderClear(sdl);
+  SDL_RenderSetClipRect(sdl, &clip_);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (const Call& c : calls_) {
+    if (c.texture) {
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
+      SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+    }
+    switch (c.op) {
+      case Op::Copy:
+        SDL_RenderCopyF(sdl, c.texture, &c.src, &c.dst);
+        break;
+      case Op::TurnedCopy:
+        SDL_RenderCopyExF(sdl, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+        break;
+      case Op::Fill:
+        SDL_SetRenderDrawColor(sdl, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+        SDL_RenderFillRectF(sdl, &c.dst);
+        break;
+      case Op::Triangles:
+        SDL_RenderGeometry(sdl, c.texture, c.v, 4, idx, 6);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+}  // namespace bench

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Every performance figure of docs/performance.md: the benchmarks (the accelerated pairs and
+# the window's start-up under Xvfb), the full story road's speed and memory, and the CPU use
+# of level 1 in the window beside the bare SDL loop. Needs xvfb for the window figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target pellwig_bench pellwig-perf
+echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+build/bin/pellwig-perf speed
+build/bin/pellwig-perf memory
+if command -v Xvfb >/dev/null; then
+  display=:$((90 + RANDOM % 9))
+  Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb"' EXIT
+  sleep 1
+  DISPLAY=$display build/bin/pellwig_bench --benchmark_counters_tabular=true
+  DISPLAY=$display build/bin/pellwig-perf memory --window
+  DISPLAY=$display build/bin/pellwig-perf cpu 20
+else
+  echo "no Xvfb: the window figures are skipped"
+  build/bin/pellwig_bench --benchmark_counters_tabular=true
+fi

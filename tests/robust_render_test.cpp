@@ -1,0 +1,155 @@
+// What the renderer draws at its limits: large screens with turned and mirrored pictures,
+// screens and canvases beyond what it can draw, and the window fitted to it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "app/canvas.h"
+#include "engine/headless.h"
+#include "engine/render.h"
+#include "tests/harness.h"
+
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// A turn or mirroring of the picture, and where a screen pixel of it comes from in the
+// picture drawn plainly.
+struct Pose {
+  const char* name;
+  double rotation, xScale, yScale;
+};
+
+// How a failing case names itself (GoogleTest looks the printer up by this name).
+void PrintTo(  // NOLINT(readability-identifier-naming)
+    const Pose& pose, std::ostream* out) {
+  *out << pose.name;
+}
+
+class LargeScreen : public ::testing::TestWithParam<Pose> {};
+
+// A picture nearly as large as a 2048 × 2048 screen, from its "@3x" file: whole, it would
+// overflow the software renderer's triangles (and read past the texture) when turned or
+// mirrored. Drawn so, it shows the plain drawing turned or mirrored, pixel for pixel.
+TEST_P(LargeScreen, DrawsATurnedOrMirroredPictureAsThePlainOneTurned) {
+  const Pose pose = GetParam();
+  engine::HeadlessConfig config;
+  config.pixelW = config.pixelH = 2048;
+  config.canvasW = config.canvasH = 1200;
+  config.assetDir = PELLWIG_ASSET_DIR;
+  engine::Headless host(config);
+  std::shared_ptr<engine::Image> picture;
+  host.rt().scenes().add("probe", [&](engine::Runtime& rt) {
+    auto p = std::make_unique<harness::Probe>(rt);
+    p->onCreate = [&](harness::Probe& s) {
+      picture = s.make<engine::Image>("left green spiral.png", 1100, 1100);
+      picture->x = picture->y = 600;
+      s.add(picture);
+    };
+    return p;
+  });
+  host.rt().scenes().gotoScene("probe");
+  auto capture = [&] {
+    host.renderer().draw(host.rt().layers());
+    return Surface(host.renderer().capture(), SDL_FreeSurface);
+  };
+  const Surface plain = capture();
+  picture->rotation = pose.rotation;
+  picture->xScale = pose.xScale;
+  picture->yScale = pose.yScale;
+  const Surface posed = capture();
+  ASSERT_TRUE(plain && posed);
+  EXPECT_TRUE(host.renderer().errors().empty());
+
+  const double rad = pose.rotation * M_PI / 180, c = std::cos(rad), s = std::sin(rad);
+  auto at = [](const Surface& surface, int x, int y) {
+    return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+  };
+  long differing = 0, drawn = 0;
+  for (int y = 0; y < 2048; y += 2)
+    for (int x = 0; x < 2048; x += 2) {
+      // The screen point back in the picture's own axes, then in the plain drawing.
+      const double dx = x + 0.5 - 1024, dy = y + 0.5 - 1024;
+      const double lx = (c * dx + s * dy) / pose.xScale, ly = (-s * dx + c * dy) / pose.yScale;
+      const int px = static_cast<int>(std::floor(1024 + lx)),
+                py = static_cast<int>(std::floor(1024 + ly));
+      if (px < 0 || py < 0 || px >= 2048 || py >= 2048) continue;
+      const Uint32 a = at(posed, x, y), b = at(plain, px, py);
+      drawn += b != at(plain, 0, 0);
+      int worst = 0;
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      differing += worst > 64;
+    }
+  EXPECT_GT(drawn, 300000) << "the plain picture covers most of the screen";
+  // Only the odd pixel along a sharp edge lands on the other side of it.
+  EXPECT_LT(differing, drawn / 50) << differing << " of " << drawn << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, LargeScreen,
+                         ::testing::Values(Pose{"MirroredAcross", 0, -1, 1},
+                                           Pose{"MirroredUpsideDown", 0, 1, -1},
+                                           Pose{"QuarterTurn", 90, 1, 1},
+                                           Pose{"HalfTurn", 180, 1, 1},
+                                           Pose{"TurnedBy30AndMirrored", 30, -1, 1}),
+                         [](const ::testing::TestParamInfo<Pose>& i) { return i.param.name; });
+
+TEST(RendererLimits, AHeadlessScreenOrCanvasBeyondTheLimitIsRefusedNamingIt) {
+  struct Case {
+    int pixelW, pixelH, canvasW, canvasH;
+  };
+  const int over = engine::kMaxCanvasSide + 1;
+  for (const Case& c : {Case{over, 100, 800, 1200}, Case{800, over, 800, 1200},
+                        Case{0, 1200, 800, 1200}, Case{800, 1200, 800, over}}) {
+    SCOPED_TRACE(std::to_string(c.pixelW) + "x" + std::to_string(c.pixelH) + " canvas " +
+                 std::to_string(c.canvasW) + "x" + std::to_string(c.canvasH));
+    engine::HeadlessConfig config;
+    config.pixelW = c.pixelW;
+    config.pixelH = c.pixelH;
+    config.canvasW = c.canvasW;
+    config.canvasH = c.canvasH;
+    try {
+      engine::Headless host(config);
+      ADD_FAILURE() << "not refused";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::to_string(engine::kMaxCanvasSide)),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// The game's window is fitted as the scenario tool refuses: no side of it, nor of the
+// canvas the rule gives for it, beyond the limit, and the shape kept where it can be.
+TEST(RendererLimits, TheWindowIsFittedToWhatTheRendererDraws) {
+  struct Case {
+    int w, h, fitW, fitH;
+  };
+  const Case cases[] = {
+      {.w = 1080, .h = 1920, .fitW = 1080, .fitH = 1920},     // fits: left alone
+      {.w = 18000, .h = 32000, .fitW = 9216, .fitH = 16384},  // a vast 9:16 display
+      {.w = 0, .h = -5, .fitW = 1, .fitH = 1},
+      {.w = 100, .h = 16384, .fitW = 100, .fitH = 2048},  // canvas 800 × 16384 at most
+      {.w = 16384, .h = 100, .fitW = 1365, .fitH = 100},  // canvas 16380 × 1200
+  };
+  auto canvasSide = [](int w, int h) {
+    const app::CanvasSize c = app::canvasFor(w, h);
+    return std::max(c.w, c.h);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    int w = c.w, h = c.h;
+    engine::fitScreen(&w, &h, canvasSide);
+    EXPECT_EQ(w, c.fitW);
+    EXPECT_EQ(h, c.fitH);
+    EXPECT_LE(canvasSide(w, h), engine::kMaxCanvasSide);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// pellwig-perf: the figures that a benchmark cannot give, each from the real runtime.
+//
+//   pellwig-perf speed [--scenes]      the full story road headless, as fast as it runs:
+//                                      game time as a multiple of real time (and the
+//                                      scenes along it)
+//   pellwig-perf memory [--window]     the same road drawn at 1080 x 1920 (in a window with
+//                                      the accelerated renderer, or headless): the texture
+//                                      memory held at each scene and the peak resident memory
+//   pellwig-perf cpu [SECONDS]         level 1 in the game's own window loop at 30 fps, then
+//                                      the bare SDL loop drawing that frame's draw list at
+//                                      30 fps: the CPU use of each as a share of one core
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/canvas.h"
+#include "app/game.h"
+#include "bench/floor.h"
+#include "engine/headless.h"
+#include "engine/render.h"
+#include "engine/window.h"
+#include "kit/names.h"
+#include "tools/perf/road.h"
+
+namespace {
+
+constexpr int kW = 1080, kH = 1920;
+// A road that has not reached the credits by then is stuck.
+constexpr double kRoadLimitMs = 60 * 60 * 1000.0;
+
+double wallNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+double peakResidentMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+engine::HeadlessConfig headless() {
+  const app::CanvasSize c = app::canvasFor(kW, kH);
+  engine::HeadlessConfig hc;
+  hc.pixelW = kW;
+  hc.pixelH = kH;
+  hc.canvasW = c.w;
+  hc.canvasH = c.h;
+  return hc;
+}
+
+int speed(bool verbose) {
+  std::unique_ptr<app::Game> game;
+  engine::Headless host(headless());
+  game = std::make_unique<app::Game>(host.rt());
+  engine::Runtime& rt = host.rt();
+  perf::Road road(rt);
+  rt.scenes().gotoScene(kit::kSplash);
+  long frames = 0;
+  const double t0 = wallNow();
+  std::string last;
+  while (!road.done() && rt.now() < kRoadLimitMs) {
+    road.play();
+    host.frame();
+    ++frames;
+    if (verbose && road.where() != last) {
+      last = road.where();
+      std::printf("%9.1f s  %s\n", rt.now() / 1000, last.c_str());
+    }
+  }
+  const double wall = wallNow() - t0;
+  std::printf("road: %s, %ld frames, %.1f s of game time in %.3f s: %.0f times real time\n",
+              road.done() ? "to the credits and back to the menu" : "STUCK", frames,
+              rt.now() / 1000, wall, rt.now() / 1000 / wall);
+  game.reset();
+  return road.done() ? 0 : 1;
+}
+
+struct SceneFigures {
+  double textureMb = 0, residentMb = 0;
+  size_t textures = 0;
+  double seconds = 0;
+};
+
+double residentNowMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
+}
+
+int memory(bool window) {
+  SDL_Window* win = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<app::Game> game;
+  std::unique_ptr<engine::Headless> host;
+  std::unique_ptr<engine::Runtime> own;
+  std::unique_ptr<engine::Renderer> renderer;
+  if (window) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "pellwig-perf: no display: %s\n", SDL_GetError());
+      return 1;
+    }
+    win = SDL_CreateWindow("Pellwig memory", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+    sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!sdl) {
+      std::fprintf(stderr, "pellwig-perf: no accelerated renderer: %s\n", SDL_GetError());
+      return 1;
+    }
+    int pw, ph;
+    SDL_GetRendererOutputSize(sdl, &pw, &ph);
+    const app::CanvasSize c = app::canvasFor(pw, ph);
+    engine::RuntimeConfig rc;
+    rc.canvasW = c.w;
+    rc.canvasH = c.h;
+    rc.assetDir = engine::findAssetDir();
+    own = std::make_unique<engine::Runtime>(rc);
+    own->audio().open();
+    renderer = std::make_unique<engine::Renderer>(sdl, own->assets(), c.w, c.h);
+    renderer->setOutput(pw, ph);
+  } else {
+    host = std::make_unique<engine::Headless>(headless());
+  }
+  engine::Runtime& rt = own ? *own : host->rt();
+  engine::Renderer& r = renderer ? *renderer : host->renderer();
+  game = std::make_unique<app::Game>(rt);
+  perf::Road road(rt);
+  rt.scenes().gotoScene(kit::kSplash);
+  std::map<std::string, SceneFigures> figures;
+  std::vector<std::string> order;
+  long frame = 0;
+  while (!road.done() && rt.now() < kRoadLimitMs) {
+    road.play();
+    rt.step(engine::kFrameMs);
+    // In a window every frame is drawn; headless, every picture a scene names is loaded as
+    // the window loads it, and a frame a second is drawn (the texts).
+    if (window || frame % 30 == 0) {
+      r.draw(rt.layers());
+      if (sdl) SDL_RenderPresent(sdl);
+    } else {
+      r.prepare(rt.layers());
+    }
+    SDL_Event e;
+    while (window && SDL_PollEvent(&e)) {
+    }
+    const std::string where = road.where();
+    if (!figures.count(where)) order.push_back(where);
+    SceneFigures& f = figures[where];
+    f.textureMb = std::max(f.textureMb, r.textureBytes() / 1048576.0);
+    f.textures = std::max(f.textures, r.textureCount());
+    f.seconds += engine::kFrameMs / 1000;
+    if (frame % 30 == 0) f.residentMb = std::max(f.residentMb, residentNowMb());
+    ++frame;
+  }
+  std::printf("%-32s %10s %9s %12s %9s\n", "scene", "texture MB", "textures", "resident MB",
+              "seconds");
+  double worst = 0;
+  for (const std::string& w : order) {
+    const SceneFigures& f = figures[w];
+    worst = std::max(worst, f.textureMb);
+    std::printf("%-32s %10.1f %9zu %12.1f %9.1f\n", w.c_str(), f.textureMb, f.textures,
+                f.residentMb, f.seconds);
+  }
+  std::printf("road: %s in %.1f s of game time (%s, %d x %d)\n",
+              road.done() ? "to the credits and back to the menu" : "STUCK", rt.now() / 1000,
+              window ? "window, accelerated renderer" : "headless, software renderer", kW, kH);
+  std::printf("most texture memory at one scene: %.1f MB; peak resident memory: %.1f MB\n", worst,
+              peakResidentMb());
+  game.reset();
+  renderer.reset();
+  own.reset();
+  host.reset();
+  if (sdl) SDL_DestroyRenderer(sdl);
+  if (win) SDL_DestroyWindow(win);
+  return road.done() ? 0 : 1;
+}
+
+// Level 1 in the game's own window loop: CPU from 4 s (past the opening) for `seconds`.
+double gameCpu(double seconds) {
+  engine::WindowConfig wc;
+  wc.title = "Pellwig cpu";
+  wc.width = kW;
+  wc.height = kH;
+  const app::CanvasSize c = app::canvasFor(kW, kH);
+  wc.canvasW = c.w;
+  wc.canvasH = c.h;
+  wc.assetDir = engine::findAssetDir();
+  std::unique_ptr<app::Game> game;
+  double cpu0 = 0, wall0 = 0, share = -1;
+  engine::runWindow(wc, [&](engine::Runtime& rt) {
+    game = std::make_unique<app::Game>(rt);
+    rt.scenes().gotoScene(kit::kLevelScenes[1]);
+    // Timers on the runtime's clock, which the window advances in real time.
+    rt.timers().start(
+        4000, 1, [&] { cpu0 = cpuNow(), wall0 = wallNow(); }, engine::kNoScope);
+    rt.timers().start(
+        4000 + seconds * 1000, 1,
+        [&] {
+          share = (cpuNow() - cpu0) / (wallNow() - wall0);
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+        },
+        engine::kNoScope);
+  });
+  game.reset();
+  return share;
+}
+
+// The bare SDL loop: level 1's frame at 4 s, its draw list drawn at 30 fps for `seconds`.
+double floorCpu(double seconds) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
+  SDL_Window* win = SDL_CreateWindow("Pellwig floor", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+  SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!sdl) return -1;
+  int pw, ph;
+  SDL_GetRendererOutputSize(sdl, &pw, &ph);
+  const app::CanvasSize c = app::canvasFor(pw, ph);
+  engine::RuntimeConfig rc;
+  rc.canvasW = c.w;
+  rc.canvasH = c.h;
+  rc.assetDir = engine::findAssetDir();
+  std::unique_ptr<app::Game> game;
+  double share = -1;
+  {
+    engine::Runtime rt(rc);
+    engine::Renderer renderer(sdl, rt.assets(), c.w, c.h);
+    renderer.setOutput(pw, ph);
+    game = std::make_unique<app::Game>(rt);
+    rt.scenes().gotoScene(kit::kLevelScenes[1]);
+    for (int i = 0; i < 120; ++i) rt.step(engine::kFrameMs);
+    std::vector<engine::DrawQuad> list;
+    renderer.record(&list);
+    renderer.draw(rt.layers());
+    renderer.record(nullptr);
+    SDL_Rect clip;
+    renderer.canvasRect(&clip.x, &clip.y, &clip.w, &clip.h);
+    const bench::Floor bare(list, clip);
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    engine::FramePacer pacer(freq, 30, SDL_GetPerformanceCounter());
+    const double cpu0 = cpuNow(), wall0 = wallNow();
+    while (wallNow() - wall0 < seconds) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      bare.draw(sdl);
+      SDL_RenderPresent(sdl);
+      const Uint64 due = pacer.next(SDL_GetPerformanceCounter());
+      const Uint64 now = SDL_GetPerformanceCounter();
+      if (due > now) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
+    }
+    share = (cpuNow() - cpu0) / (wallNow() - wall0);
+    game.reset();
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+  return share;
+}
+
+int cpu(double seconds) {
+  const double game = gameCpu(seconds);
+  const double bare = floorCpu(seconds);
+  if (game < 0 || bare < 0) {
+    std::fprintf(stderr, "pellwig-perf: no window to measure in (run under Xvfb)\n");
+    return 1;
+  }
+  std::printf(
+      "level 1 at 30 fps in a %d x %d window for %.0f s: the game %.1f%% of one core, "
+      "the bare SDL loop drawing its frame %.1f%% (ratio %.2f)\n",
+      kW, kH, seconds, game * 100, bare * 100, game / bare);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "speed" && argc == 2) return speed(false);
+  if (mode == "speed" && argc == 3 && !std::strcmp(argv[2], "--scenes")) return speed(true);
+  if (mode == "memory" && argc == 2) return memory(false);
+  if (mode == "memory" && argc == 3 && !std::strcmp(argv[2], "--window")) return memory(true);
+  if (mode == "cpu" && argc <= 3) return cpu(argc == 3 ? std::atof(argv[2]) : 20);
+  std::fprintf(stderr,
+               "usage: pellwig-perf speed [--scenes] | memory [--window] | cpu [SECONDS]\n");
+  return 2;
+}
