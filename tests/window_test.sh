@@ -67,8 +67,19 @@ for _ in $(seq 50); do
 done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
-# The game, without a sound device of its own (it plays silently then).
-SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
+# The game, without a sound device of its own (it plays silently then). Built with the
+# sanitizers, it checks for leaks as it closes: Mesa's software driver is then kept loaded
+# to the end, so that what it holds for the whole run is not taken for a leak (see
+# scripts/lsan.supp; the sanitizer's runtime must come first), and the stacks of
+# allocations are taken the fast way, or the driver's compiler would take minutes to start.
+preload=""
+asan=$(ldd "$game" | awk '/libasan/ { print $3 }')
+driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
+if [ -n "$asan" ] && [ -n "$driver" ]; then
+  preload="$asan $driver"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1"
+fi
+LD_PRELOAD="$preload" SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pellwig$' | head -1) ||
   fail "the game opened no window"
@@ -98,7 +109,7 @@ ref "game scene1" level "wait 4500" "shot $out/level1.png" "wait 600" "shot $out
 read -r pause_cx pause_cy < <(python3 "$pixels" canvas "$out/level.json" "pause button")
 ref "game scene1" pause "wait 4500" "down $pause_cx $pause_cy" "up $pause_cx $pause_cy" \
   "wait 600" "shot $out/pause1.png" "wait 700" "shot $out/pause2.png" "wait 900" \
-  "shot $out/pause3.png"
+  "shot $out/pause3.png" "dump $out/pause.json"
 points() {
   local name=$1
   shift
@@ -111,16 +122,19 @@ points intro-points "$out"/intro{1,2,3}.png
 points chart-points "$out"/chart{1,2,3}.png
 points how1-points "$out"/how1-{1,2,3}.png
 points level-points "$out"/level{1,2,3,4}.png
-points pause-points "$out"/pause{1,2,3}.png --unlike "$out/level-points.json"
+# The pause panel is told by its frame and buttons, which hide the level beneath.
+points pause-points "$out"/pause{1,2,3}.png --unlike "$out/level-points.json" \
+  --within "$(python3 "$pixels" box "$out/pause.json" panel "$W" "$H")"
 
 shot() { import -window "$wid" "$out/$1.png"; }
-share() { python3 "$pixels" match "$out/$1.png" "$out/$2.json"; }
-# The best share of three shots a moment apart: a flash of the lightning whitens one.
+share() { python3 "$pixels" match "$out/$1.png" "$out/$2.json" ${3:+"$out/$3.json"}; }
+# The best share of three shots a moment apart, the level's flash allowed for (the level
+# is drawn under it; the panels over it are not).
 looks() {
   local name=$1 points=$2 best=0 s i
   for i in 1 2 3; do
     shot "$name-$i"
-    s=$(share "$name-$i" "$points")
+    s=$(share "$name-$i" "$points" level)
     above "$s" "$best" && best=$s
     sleep 0.2
   done
@@ -169,7 +183,6 @@ above "$s" 0.75 || fail "level 1 does not show its colours"
 # The hook: down while the mouse is held over the water, back up when it is let go.
 # The line hangs from its top: the column of its middle is searched from just below it.
 read -r lx ly < <(at level FishingLine)
-
 ly=$((ly + 4))
 # The lowest row the line reaches in a few shots taken one after another (a flash of the
 # lightning can hide it in one; a head caught near the surface takes it back up within half
@@ -178,10 +191,34 @@ reach() {
   local name=$1 best=-1 r i
   for i in 1 2 3 4 5; do shot "$name-$i"; done
   for i in 1 2 3 4 5; do
-    r=$(python3 "$pixels" line "$out/$name-$i.png" "$lx" "$ly")
+    r=$(python3 "$pixels" line "$out/$name-$i.png" "$lx" "$ly" "$out/level.json")
     [ "$r" -gt "$best" ] && best=$r
   done
   echo "$best"
+}
+# Looks again and again for up to `seconds` until `test` (a command given the shot's name)
+# holds.
+until_seen() {
+  local seconds=$1 deadline=$((SECONDS + $1)) n=0
+  shift
+  while :; do
+    n=$((n + 1))
+    "$@" "look$n" && return 0
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.2
+  done
+}
+line_up() {
+  shot "$1"
+  [ "$(python3 "$pixels" line "$out/$1.png" "$lx" "$ly" "$out/level.json")" -lt $((rest + H / 20)) ]
+}
+panel_shown() {
+  shot "$1"
+  above "$(share "$1" pause-points)" 0.75
+}
+panel_gone() {
+  shot "$1"
+  ! above "$(share "$1" pause-points)" 0.5
 }
 rest=$(reach rest)
 [ "$rest" -gt 0 ] || fail "no fishing line found in column $lx"
@@ -192,9 +229,8 @@ held=$(reach held)
 xdotool mouseup 1
 step "the line reaches row $rest at rest and row $held while the mouse is held"
 [ "$held" -gt $((rest + H / 8)) ] || fail "the hook did not go down while the mouse was held"
-sleep 2.5
-back=$(reach reeled)
-[ "$back" -lt $((rest + H / 20)) ] || fail "the hook did not come back up (row $back)"
+until_seen 5 line_up || fail "the hook did not come back up once the mouse was let go"
+step "let go, the hook is back up"
 
 # The keys.
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -203,21 +239,16 @@ down=$(reach space)
 xdotool keyup space
 step "Space held: the line reaches row $down"
 [ "$down" -gt $((rest + H / 8)) ] || fail "the hook did not go down while Space was held"
-sleep 2.5
+until_seen 5 line_up || fail "the hook did not come back up once Space was let go"
 xdotool key Escape
-sleep 0.5
-s=$(looks paused pause-points)
-step "Escape: the pause panel (share $s)"
-above "$s" 0.75 || fail "Escape did not open the pause panel"
+until_seen 3 panel_shown || fail "Escape did not open the pause panel"
+step "Escape: the pause panel"
 xdotool key Escape
-sleep 0.8
-s=$(looks unpaused pause-points)
-above "$(looks unpaused level-points)" 0.75 && ! above "$s" 0.5 ||
-  fail "Escape did not close the pause panel (share $s)"
-step "Escape again: the panel closed"
+until_seen 3 panel_gone || fail "Escape did not close the pause panel"
+above "$(looks unpaused level-points)" 0.75 || fail "the level is not seen again after Escape"
+step "Escape again: the panel closed, the level seen again"
 xdotool key p
-sleep 0.5
-above "$(looks paused-p pause-points)" 0.75 || fail "P did not open the pause panel"
+until_seen 3 panel_shown || fail "P did not open the pause panel"
 xdotool key Return
 step "P opened the panel; Enter presses Restart: the first page again"
 waitfor how1-points 10
