@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -30,8 +31,9 @@ monkey::Config small(std::uint32_t seed, std::uint64_t events) {
 }
 
 // Registers a scene of lambdas under `name`, in place of the game's.
-void plant(scenario::Session& s, const std::string& name, std::function<void(Probe&)> onCreate,
-           std::function<void(Probe&)> onDidShow = {}) {
+void plant(scenario::Session& s, const std::string& name,
+           const std::function<void(Probe&)>& onCreate,
+           const std::function<void(Probe&)>& onDidShow = {}) {
   s.rt().scenes().add(name, [onCreate, onDidShow](engine::Runtime& r) {
     auto p = std::make_unique<Probe>(r);
     p->onCreate = onCreate;
@@ -179,8 +181,9 @@ const Planted kPlanted[] = {
      "within an attempt"},
 };
 
-void PrintTo(const Planted& p, std::ostream* os) {
-  *os << p.name;
+// A failing case is told by its name.
+std::ostream& operator<<(std::ostream& os, const Planted& p) {
+  return os << p.name;
 }
 
 class MonkeyFinds : public testing::TestWithParam<Planted> {};

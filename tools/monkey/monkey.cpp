@@ -255,7 +255,7 @@ class Run {
   void tapTaker() {
     const std::vector<Taker> list = takers();
     if (list.empty()) return scribble();
-    const Taker t = list[static_cast<size_t>(uniform(0, static_cast<int>(list.size()) - 1))];
+    const Taker& t = list[static_cast<size_t>(uniform(0, static_cast<int>(list.size()) - 1))];
     ++report_.tapped[t.name];
     double x = t.x, y = t.y;
     if (chance(0.5)) {
