@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/names.h"
 #include "level/level_scene.h"
@@ -83,7 +84,16 @@ struct Planted {
   std::vector<std::string> jumps;
   std::function<void(scenario::Session&)> plant;
   const char* says;
+  // Undoes what the fault leaves behind once the run is over (so that the sanitizers'
+  // leak check at exit does not find it again).
+  std::function<void()> cleanUp = {};
 };
+
+// The objects the looping handler keeps alive, to break their loops after the run.
+std::vector<std::weak_ptr<engine::DisplayObject>>& loops() {
+  static std::vector<std::weak_ptr<engine::DisplayObject>> list;
+  return list;
+}
 
 // A level whose score drops by 10 every 300 ms.
 class FallingScore : public level::LevelScene {
@@ -116,10 +126,16 @@ const Planted kPlanted[] = {
          button->x = 400;
          button->y = 600;
          button->onTouch = [button](const engine::TouchEvent&) { return button != nullptr; };
+         loops().push_back(button);
          p.add(button);
        });
      },
-     "the scene \"chart\", now gone, still has \"loop\" alive"},
+     "the scene \"chart\", now gone, still has \"loop\" alive",
+     [] {
+       for (const auto& w : loops())
+         if (auto o = w.lock()) o->onTouch = nullptr;
+       loops().clear();
+     }},
     {"RainThatNeverStops",
      {kit::kChart},
      [](scenario::Session& s) {
@@ -195,14 +211,18 @@ TEST_P(MonkeyFinds, ThePlantedFaultAndTheLineThatReplaysIt) {
   c.jumps = p.jumps;
   c.prepare = p.plant;
   const monkey::Report r = monkey::run(c);
+  const monkey::Report again = [&] {
+    // Replayed to that event, the same fault shows at the same place.
+    monkey::Config to = c;
+    to.events = r.failedAt;
+    return monkey::run(to);
+  }();
+  if (p.cleanUp) p.cleanUp();
   ASSERT_FALSE(r.ok()) << "the monkey found nothing in " << r.events << " events";
   EXPECT_NE(r.failure.find(p.says), std::string::npos) << r.failure;
   const std::string replay = monkey::replayLine(c, r.failedAt);
   EXPECT_NE(replay.find("--seed 11 --screen 800x1200"), std::string::npos) << replay;
   EXPECT_NE(replay.find("--events " + std::to_string(r.failedAt)), std::string::npos) << replay;
-  // Replayed to that event, the same fault shows at the same place.
-  c.events = r.failedAt;
-  const monkey::Report again = monkey::run(c);
   EXPECT_EQ(again.failure, r.failure);
   EXPECT_EQ(again.failedAt, r.failedAt);
   EXPECT_EQ(again.frames, r.frames);
