@@ -37,7 +37,9 @@ void HookLimitFeature::shown() {
 }
 
 void HookLimitFeature::landing() {
-  --hooks_;
+  // A hook still down when the attempt ended may land one more head under the panel; it
+  // uses no hook that is not there.
+  if (hooks_ > 0) --hooks_;
   label_->setText(std::to_string(hooks_));
 }
 
