@@ -116,7 +116,7 @@ const Planted kPlanted[] = {
              1000, engine::kForever, [] {}, engine::kNoScope);
        });
      },
-     "back at \"chart\" the live things are not as they were"},
+     "the live things are not as they were at the first arrival"},
     {"AnObjectKeptAliveByItsOwnHandler",
      {kit::kChart, kit::kMainMenu},
      [](scenario::Session& s) {

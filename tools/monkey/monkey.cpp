@@ -146,8 +146,9 @@ class Run {
   }
 
  private:
-  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  // The stream's own draws, apart from the game's, the same on every platform.
+  int uniform(int lo, int hi) { return rng_.range(lo, hi); }
+  double real(double lo, double hi) { return lo + (hi - lo) * rng_.range(0, kSteps - 1) / kSteps; }
   bool chance(double p) { return real(0, 1) < p; }
   engine::Runtime& rt() { return session_.rt(); }
   double W() { return rt().canvasW(); }
@@ -477,7 +478,8 @@ class Run {
   const Config& cfg_;
   scenario::Session session_;
   Watch watch_;
-  std::mt19937 rng_;
+  static constexpr int kSteps = 1 << 30;
+  engine::Random rng_;
   std::vector<std::string> jumps_;
   Report report_;
   std::uint64_t events_ = 0;

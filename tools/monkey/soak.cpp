@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
-#include <random>
 
 #include "kit/names.h"
 #include "level/level_scene.h"
@@ -82,7 +81,7 @@ class Soak {
   }
 
  private:
-  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int uniform(int lo, int hi) { return rng_.range(lo, hi); }
 
   void frames(int n) {
     for (int i = 0; i < n && report_.failure.empty(); ++i) {
@@ -205,7 +204,7 @@ class Soak {
   std::ostream& out_;
   scenario::Session session_;
   Watch watch_;
-  std::mt19937 rng_;
+  engine::Random rng_;
   SoakReport report_;
   engine::ScopeId attempt_ = engine::kNoScope;
   bool hookWasActive_ = true;
