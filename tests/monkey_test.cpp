@@ -3,13 +3,23 @@
 // the soak plays the level it says it plays.
 #include "tools/monkey/monkey.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/names.h"
@@ -247,6 +257,73 @@ TEST(MonkeyCrash, NamesTheSeedAndTheEventThatReplayIt) {
       "monkey: aborted \\(an assertion\\?\\) at event [0-9]+; replay: pellwig-monkey --seed 9 "
       "--screen 800x1200 --start chart --jumps chart --events [0-9]+");
 }
+
+// A tool's run, stopped by a signal once it is under way.
+struct Stopped {
+  const char* name;
+  const char* tool;
+  std::vector<const char*> args;
+  int signal;
+};
+
+std::ostream& operator<<(std::ostream& os, const Stopped& s) {
+  return os << s.name;
+}
+
+class ToolStops : public testing::TestWithParam<Stopped> {};
+
+// A CI timeout (SIGTERM) or a Ctrl-C (SIGINT) stops a long run at once, with 128 + the
+// signal's number and a word on where it stopped.
+TEST_P(ToolStops, OnTheSignalWithItsCode) {
+  namespace fs = std::filesystem;
+  const Stopped& s = GetParam();
+  const fs::path out = fs::temp_directory_path() / ("pellwig-stop-" + std::string(s.name));
+  const std::string tool = (fs::path(PELLWIG_BUILD_DIR) / "bin" / s.tool).string();
+  std::vector<const char*> argv{tool.c_str()};
+  argv.insert(argv.end(), s.args.begin(), s.args.end());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&io, 1, 2);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &io, nullptr, const_cast<char**>(argv.data()), environ),
+            0);
+  posix_spawn_file_actions_destroy(&io);
+  // Under way once it has written its first line.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((!fs::exists(out) || fs::file_size(out) == 0) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(pid, s.signal);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (std::chrono::steady_clock::now() >= deadline) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the tool did not stop";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + s.signal);
+  std::ifstream in(out);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("stopped by signal " + std::to_string(s.signal)), std::string::npos) << said;
+  fs::remove(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolStops,
+    testing::Values(Stopped{"MonkeyOnSigterm",
+                            "pellwig-monkey",
+                            {"--events", "100000000", "--trace", "1"},
+                            SIGTERM},
+                    Stopped{"MonkeyOnSigint",
+                            "pellwig-monkey",
+                            {"--events", "100000000", "--trace", "1"},
+                            SIGINT},
+                    Stopped{"SoakOnSigterm", "pellwig-soak", {"--minutes", "1440"}, SIGTERM}),
+    [](const testing::TestParamInfo<Stopped>& i) { return i.param.name; });
 
 TEST(Soak, PlaysLevelZeroAboveItsFastThresholdAndLevelOneInTheRain) {
   std::ostringstream out;

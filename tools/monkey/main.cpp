@@ -5,8 +5,12 @@
 //                  [--jumps "SCENE,SCENE"] [--cover] [--trace FROM]
 //
 // --cover also fails the run when a scene it may jump to was never shown.
-// Exits 0 when every rule held, 1 with the broken rule and the line that replays it.
+// Exits 0 when every rule held, 1 with the broken rule and the line that replays it, 2 for
+// a bad argument, 128 + the signal's number when SIGTERM or SIGINT stopped the run.
+#include <SDL.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,6 +19,12 @@
 #include "tools/scenario/scenario.h"
 
 namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void requestStop(int signal) {
+  stopSignal = signal;
+}
 
 int usage(const std::string& why) {
   std::cerr << "pellwig-monkey: " << why << "\n"
@@ -35,7 +45,16 @@ bool whole(const char* text, std::uint64_t max, std::uint64_t* v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Our handlers, before SDL starts: SDL would turn the signals into a quit event that the
+  // monkey never reads.
+  struct sigaction stop {};
+  stop.sa_handler = requestStop;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTERM, &stop, nullptr);
+  sigaction(SIGINT, &stop, nullptr);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   monkey::Config c;
+  c.stopRequested = [] { return static_cast<int>(stopSignal); };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -83,8 +102,12 @@ int main(int argc, char** argv) {
     if (monkey::isOverlay(j) || std::find(monkey::sceneNames().begin(), monkey::sceneNames().end(),
                                           j) == monkey::sceneNames().end())
       return usage("cannot jump to \"" + j + "\": not a scene the game goes to");
+  const std::string problem = scenario::screenProblem(static_cast<std::uint64_t>(c.screenW),
+                                                      static_cast<std::uint64_t>(c.screenH));
+  if (!problem.empty()) return usage("--screen: " + problem);
   monkey::guard();
   const monkey::Report r = monkey::run(c);
   monkey::print(r, c, std::cout);
+  if (r.signal) return 128 + r.signal;
   return r.ok() ? 0 : 1;
 }

@@ -128,7 +128,7 @@ class Run {
     }
     report_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (cfg_.cover && report_.ok() && !report_.outOfTime)
+    if (cfg_.cover && report_.ok() && !report_.outOfTime && !report_.signal)
       for (const std::string& s : jumps_)
         if (!watch_.framesShown().count(s)) {
           report_.failure = "the run never reached \"" + s + "\"";
@@ -161,6 +161,11 @@ class Run {
       ++report_.frames;
       const std::string problem = watch_.check();
       if (!problem.empty()) fail(problem);
+      if (cfg_.stopRequested && !done_)
+        if (const int sig = cfg_.stopRequested()) {
+          report_.signal = sig;
+          done_ = true;
+        }
       if ((report_.frames & 63) == 0 && cfg_.seconds > 0) {
         const double spent =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
@@ -539,6 +544,8 @@ void print(const Report& r, const Config& c, std::ostream& out) {
   for (const auto& [name, n] : r.tapped) out << " \"" << name << "\" " << n << ",";
   out << "\n";
   if (r.outOfTime) out << "monkey: stopped at the time bound of " << c.seconds << " s\n";
+  if (r.signal)
+    out << "monkey: stopped by signal " << r.signal << " after event " << r.events << "\n";
   if (!r.ok())
     out << "monkey: FAILED after event " << r.failedAt << ": " << r.failure
         << "\nmonkey: replay: " << replayLine(c, r.failedAt) << "\n";

@@ -34,6 +34,8 @@ struct Config {
   // Called once the game is set up, before its first scene: tests register scenes of
   // their own here.
   std::function<void(scenario::Session&)> prepare;
+  // Asked on every frame: a signal's number (SIGTERM, SIGINT) stops the run there.
+  std::function<int()> stopRequested;
   // Each event from this number on is written to `trace` (when it is set).
   std::uint64_t traceFrom = UINT64_MAX;
   std::ostream* trace = nullptr;
@@ -45,8 +47,10 @@ struct Report {
   std::uint64_t events = 0, frames = 0;
   double gameMs = 0;
   double wallSeconds = 0;
-  // The run stopped at the time bound before all its events were played.
+  // The run stopped at the time bound before all its events were played, or at a signal
+  // (its number).
   bool outOfTime = false;
+  int signal = 0;
   // The broken rule, empty when every rule held; the event after which it was seen.
   std::string failure;
   std::uint64_t failedAt = 0;

@@ -61,7 +61,7 @@ class Soak {
     report_.lowestScore = INT32_MAX;
     out_ << "minute  resident kB  heap kB  objects  timers  tweens  listeners  bodies  sounds  "
             "channels  rain  attempt  score\n";
-    while (rt.now() < endMs && report_.failure.empty()) {
+    while (rt.now() < endMs && report_.failure.empty() && !report_.signal) {
       // Samples are taken in the level itself (not on its page or under a panel), so that
       // they compare like with like.
       const bool inPlay = rt.scenes().currentName() == levelScene && !rt.scenes().overlay();
@@ -84,7 +84,8 @@ class Soak {
   int uniform(int lo, int hi) { return rng_.range(lo, hi); }
 
   void frames(int n) {
-    for (int i = 0; i < n && report_.failure.empty(); ++i) {
+    for (int i = 0; i < n && report_.failure.empty() && !report_.signal; ++i) {
+      if (cfg_.stopRequested) report_.signal = cfg_.stopRequested();
       session_.host().frame();
       std::string problem = watch_.check();
       if (!problem.empty()) report_.failure = problem;
@@ -233,6 +234,8 @@ bool soakFlat(const SoakReport& r, std::size_t flatKb) {
 }
 
 void printSoak(const SoakReport& r, const SoakConfig& c, std::ostream& out, std::size_t flatKb) {
+  if (!r.failure.empty()) out << "soak: FAILED: " << r.failure << "\n";
+  if (r.signal) out << "soak: stopped by signal " << r.signal << "\n";
   if (r.samples.empty()) return;
   const SoakSample& first = settled(r);
   const SoakSample& last = r.samples.back();
@@ -256,7 +259,6 @@ void printSoak(const SoakReport& r, const SoakConfig& c, std::ostream& out, std:
       << " kB to " << last.heapKb << " kB (" << leastHeap << " to " << mostHeap
       << " kB between); at most " << mostObjects << " objects, " << mostTimers << " timers, "
       << mostTweens << " tweens\n";
-  if (!r.failure.empty()) out << "soak: FAILED: " << r.failure << "\n";
   out << "soak: memory " << (soakFlat(r, flatKb) ? "flat" : "NOT flat") << " (the heap may grow by "
       << flatKb << " kB at most)\n";
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct SoakConfig {
   // Every attempt starts with the score this far above the level's fast threshold (level 0
   // only; none: from 0 as the game starts it).
   bool aboveFastThreshold = false;
+  // Asked on every frame: a signal's number (SIGTERM, SIGINT) stops the soak there.
+  std::function<int()> stopRequested;
 };
 
 // One sample, taken in play (the level shown, no panel over it) at a simulated time.
@@ -47,8 +50,9 @@ struct SoakReport {
   int lowestScore = 0;
   double wallSeconds = 0;
   std::size_t mostRain = 0;
-  // A rule of the watch broken, empty when all held.
+  // A rule of the watch broken, empty when all held; the signal that stopped the soak.
   std::string failure;
+  int signal = 0;
 };
 
 // Plays the soak and writes a line per sample to `out` as it goes.

@@ -4,14 +4,25 @@
 //   pellwig-soak [--level N] [--minutes M] [--every M] [--seed N] [--screen WxH] [--fast]
 //
 // --fast starts every attempt above the level's fast threshold (level 0). Exits 0 when the
-// heap stayed flat and every rule of the game held, 1 otherwise.
+// heap stayed flat and every rule of the game held, 1 otherwise, 2 for a bad argument, 128 +
+// the signal's number when SIGTERM or SIGINT stopped it.
+#include <SDL.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "tools/monkey/soak.h"
+#include "tools/scenario/scenario.h"
 
 namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void requestStop(int signal) {
+  stopSignal = signal;
+}
 
 int usage(const std::string& why) {
   std::cerr << "pellwig-soak: " << why << "\n"
@@ -29,7 +40,15 @@ bool number(const char* text, double lo, double hi, double* v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Our handlers, before SDL starts (see pellwig-monkey).
+  struct sigaction stop {};
+  stop.sa_handler = requestStop;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTERM, &stop, nullptr);
+  sigaction(SIGINT, &stop, nullptr);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   monkey::SoakConfig c;
+  c.stopRequested = [] { return static_cast<int>(stopSignal); };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -63,7 +82,11 @@ int main(int argc, char** argv) {
       return usage("unexpected argument \"" + a + "\"");
     }
   }
+  const std::string problem = scenario::screenProblem(static_cast<std::uint64_t>(c.screenW),
+                                                      static_cast<std::uint64_t>(c.screenH));
+  if (!problem.empty()) return usage("--screen: " + problem);
   const monkey::SoakReport r = monkey::soak(c, std::cout);
   monkey::printSoak(r, c, std::cout);
+  if (r.signal) return 128 + r.signal;
   return monkey::soakFlat(r) ? 0 : 1;
 }
