@@ -30,8 +30,9 @@ monkey::Config small(std::uint32_t seed, std::uint64_t events) {
 }
 
 // Registers a scene of lambdas under `name`, in place of the game's.
-void plant(scenario::Session& s, const std::string& name, std::function<void(Probe&)> onCreate,
-           std::function<void(Probe&)> onDidShow = {}) {
+void plant(scenario::Session& s, const std::string& name,
+           const std::function<void(Probe&)>& onCreate,
+           const std::function<void(Probe&)>& onDidShow = {}) {
   s.rt().scenes().add(name, [onCreate, onDidShow](engine::Runtime& r) {
     auto p = std::make_unique<Probe>(r);
     p->onCreate = onCreate;
