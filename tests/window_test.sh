@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# The built game itself in a real window on a virtual X display, played with xdotool: the
+# mouse clicks through the splash screen, the menu, the intro, the chart and the first
+# tutorial page into level 1, holds the hook down and lets it go; then the keys: Space
+# holds the hook down, Escape opens and closes the pause panel, P opens it and Enter presses
+# Restart. Screenshots are checked against the same moments drawn by the scenario tool:
+# the screen's colours at the places where those pictures stay still, and the fishing line
+# reaching lower while the hook is held. Finally the game is asked to close and must end
+# cleanly.
+#
+#   bash tests/window_test.sh BUILD_DIR
+#
+# Installs what it needs (xvfb, xdotool, imagemagick, python3) when one is missing. The
+# screenshots are kept in BUILD_DIR/window-test for a look after a failure.
+set -euo pipefail
+build=$(cd "${1:?usage: window_test.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+game=$build/bin/pellwig
+scenario=$build/bin/pellwig-scenario
+pixels=$here/window_pixels.py
+
+packages=(xvfb xdotool imagemagick python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+out=$build/window-test
+rm -rf "$out"
+mkdir -p "$out"
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+fail() {
+  echo "window test FAILED: $*" >&2
+  echo "screenshots and logs: $out" >&2
+  exit 1
+}
+step() { echo "window test: $*"; }
+
+# A display of our own: the first free number from 90.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=:$n
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# The game, without a sound device of its own (it plays silently then).
+SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pellwig$' | head -1) ||
+  fail "the game opened no window"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+W=$WIDTH
+H=$HEIGHT
+step "window $wid of ${W}x${H}"
+
+# The same moments drawn by the scenario tool on a screen of the window's size.
+ref() {
+  local start=$1 name=$2
+  shift 2
+  printf '%s\n' "$@" >"$out/$name.txt"
+  "$scenario" --screen "${W}x${H}" --start "$start" "$out/$name.txt" ||
+    fail "the scenario tool could not draw $name"
+}
+ref mainMenue menu "wait 6500" "shot $out/menu1.png" "wait 700" "shot $out/menu2.png" \
+  "wait 700" "shot $out/menu3.png" "dump $out/menu.json"
+ref intro intro "wait 2000" "shot $out/intro1.png" "wait 500" "shot $out/intro2.png" \
+  "wait 500" "shot $out/intro3.png"
+ref chart chart "wait 2500" "shot $out/chart1.png" "wait 500" "shot $out/chart2.png" \
+  "wait 500" "shot $out/chart3.png"
+ref how1 how1 "wait 2600" "shot $out/how1-1.png" "wait 500" "shot $out/how1-2.png" \
+  "wait 500" "shot $out/how1-3.png"
+ref "game scene1" level "wait 4500" "shot $out/level1.png" "wait 600" "shot $out/level2.png" \
+  "wait 900" "shot $out/level3.png" "wait 1200" "shot $out/level4.png" "dump $out/level.json"
+read -r pause_cx pause_cy < <(python3 "$pixels" canvas "$out/level.json" "pause button")
+ref "game scene1" pause "wait 4500" "down $pause_cx $pause_cy" "up $pause_cx $pause_cy" \
+  "wait 600" "shot $out/pause1.png" "wait 700" "shot $out/pause2.png" "wait 900" \
+  "shot $out/pause3.png"
+points() {
+  local name=$1
+  shift
+  local n
+  n=$(python3 "$pixels" stable "$out/$name.json" "$@")
+  [ "$n" -ge 20 ] || fail "too few steady places in the pictures of $name ($n)"
+}
+points menu-points "$out"/menu{1,2,3}.png
+points intro-points "$out"/intro{1,2,3}.png
+points chart-points "$out"/chart{1,2,3}.png
+points how1-points "$out"/how1-{1,2,3}.png
+points level-points "$out"/level{1,2,3,4}.png
+points pause-points "$out"/pause{1,2,3}.png --unlike "$out/level-points.json"
+
+shot() { import -window "$wid" "$out/$1.png"; }
+share() { python3 "$pixels" match "$out/$1.png" "$out/$2.json"; }
+# The best share of three shots a moment apart: a flash of the lightning whitens one.
+looks() {
+  local name=$1 points=$2 best=0 s i
+  for i in 1 2 3; do
+    shot "$name-$i"
+    s=$(share "$name-$i" "$points")
+    above "$s" "$best" && best=$s
+    sleep 0.2
+  done
+  echo "$best"
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+# Waits until the screen looks like the reference `points` (3 in 4 of its steady places),
+# clicking at x y between looks when they are given.
+waitfor() {
+  local points=$1 seconds=$2 x=${3:-} y=${4:-} deadline=$((SECONDS + $2)) s
+  while :; do
+    shot poll
+    s=$(share poll "$points")
+    above "$s" 0.75 && return 0
+    [ $SECONDS -ge $deadline ] && {
+      cp "$out/poll.png" "$out/stuck-$points.png"
+      fail "the screen did not come to look like $points within $seconds s (share $s)"
+    }
+    [ -n "$x" ] && click "$x" "$y"
+    sleep 0.3
+  done
+}
+at() { python3 "$pixels" at "$out/$1.json" "$2" "$W" "$H"; }
+
+# The road into level 1, with the mouse.
+step "splash screen, then the menu with its buttons at rest"
+waitfor menu-points 40
+read -r x y < <(at menu "Play button")
+# Play is clicked until the intro shows (the intro takes no tap in its first 4 s).
+waitfor intro-points 20 "$x" "$y"
+step "Play pressed: the intro, which takes a tap from 4 s on"
+sleep 3
+cx=$((W / 2))
+cy=$((H / 2))
+click "$cx" "$cy"
+step "the chart, which takes a tap from 1.5 s on"
+waitfor chart-points 15
+click "$cx" "$cy"
+step "the first tutorial page plays for 13 s, then level 1 under its curtain"
+waitfor level-points 40
+s=$(looks level level-points)
+step "level 1 in its colours (share $s)"
+above "$s" 0.75 || fail "level 1 does not show its colours"
+
+# The hook: down while the mouse is held over the water, back up when it is let go.
+# The line hangs from its top: the column of its middle is searched from just below it.
+read -r lx ly < <(at level FishingLine)
+
+ly=$((ly + 4))
+# The lowest row the line reaches in a few shots taken one after another (a flash of the
+# lightning can hide it in one; a head caught near the surface takes it back up within half
+# a second, so the shots start at once).
+reach() {
+  local name=$1 best=-1 r i
+  for i in 1 2 3 4 5; do shot "$name-$i"; done
+  for i in 1 2 3 4 5; do
+    r=$(python3 "$pixels" line "$out/$name-$i.png" "$lx" "$ly")
+    [ "$r" -gt "$best" ] && best=$r
+  done
+  echo "$best"
+}
+rest=$(reach rest)
+[ "$rest" -gt 0 ] || fail "no fishing line found in column $lx"
+dx=$((W * 3 / 8))
+dy=$((H / 2))
+xdotool mousemove --window "$wid" "$dx" "$dy" mousedown 1
+held=$(reach held)
+xdotool mouseup 1
+step "the line reaches row $rest at rest and row $held while the mouse is held"
+[ "$held" -gt $((rest + H / 8)) ] || fail "the hook did not go down while the mouse was held"
+sleep 2.5
+back=$(reach reeled)
+[ "$back" -lt $((rest + H / 20)) ] || fail "the hook did not come back up (row $back)"
+
+# The keys.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool keydown space
+down=$(reach space)
+xdotool keyup space
+step "Space held: the line reaches row $down"
+[ "$down" -gt $((rest + H / 8)) ] || fail "the hook did not go down while Space was held"
+sleep 2.5
+xdotool key Escape
+sleep 0.5
+s=$(looks paused pause-points)
+step "Escape: the pause panel (share $s)"
+above "$s" 0.75 || fail "Escape did not open the pause panel"
+xdotool key Escape
+sleep 0.8
+s=$(looks unpaused pause-points)
+above "$(looks unpaused level-points)" 0.75 && ! above "$s" 0.5 ||
+  fail "Escape did not close the pause panel (share $s)"
+step "Escape again: the panel closed"
+xdotool key p
+sleep 0.5
+above "$(looks paused-p pause-points)" 0.75 || fail "P did not open the pause panel"
+xdotool key Return
+step "P opened the panel; Enter presses Restart: the first page again"
+waitfor how1-points 10
+
+# Closed as a window is closed, the game ends cleanly.
+kill -TERM "$game_pid"
+code=0
+wait "$game_pid" || code=$?
+game_pid=""
+[ "$code" -eq 0 ] || fail "the game ended with code $code when closed"
+step "passed"
