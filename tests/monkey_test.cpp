@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/names.h"
 #include "level/level_scene.h"
@@ -17,6 +18,12 @@
 #include "tools/monkey/soak.h"
 
 namespace {
+
+// The objects planted to keep themselves alive, held so that a test can let them go.
+std::vector<std::shared_ptr<engine::DisplayObject>>& keptAlive() {
+  static std::vector<std::shared_ptr<engine::DisplayObject>> objects;
+  return objects;
+}
 
 using harness::Probe;
 
@@ -115,6 +122,7 @@ const Planted kPlanted[] = {
          button->x = 400;
          button->y = 600;
          button->onTouch = [button](const engine::TouchEvent&) { return button != nullptr; };
+         keptAlive().push_back(button);
          p.add(button);
        });
      },
@@ -204,6 +212,9 @@ TEST_P(MonkeyFinds, ThePlantedFaultAndTheLineThatReplaysIt) {
   EXPECT_EQ(again.failure, r.failure);
   EXPECT_EQ(again.failedAt, r.failedAt);
   EXPECT_EQ(again.frames, r.frames);
+  // The planted loops are broken again, so that the leak checker finds nothing at exit.
+  for (const auto& o : keptAlive()) o->onTouch = nullptr;
+  keptAlive().clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MonkeyFinds, testing::ValuesIn(kPlanted),
