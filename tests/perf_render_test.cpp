@@ -19,7 +19,7 @@ using harness::Probe;
 // A game session on an 800 x 1200 screen (one pixel a unit: the "@2x" pictures) with
 // scenes of our own, each built by its function.
 struct Screens : harness::Game {
-  void scene(const std::string& name, std::function<void(Probe&)> build) {
+  void scene(const std::string& name, const std::function<void(Probe&)>& build) {
     rt().scenes().add(name, [build](engine::Runtime& r) {
       auto p = std::make_unique<Probe>(r);
       p->onCreate = build;
