@@ -13,6 +13,12 @@
 #include "level/level_scene.h"
 #include "tools/scenario/scenario.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the bytes allocated and not freed (GCC ships no header).
+extern "C" std::size_t
+__sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
+#endif
+
 namespace monkey {
 
 namespace {
@@ -25,8 +31,13 @@ std::size_t residentKb() {
 }
 
 std::size_t heapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator keeps its own books.
+  return __sanitizer_get_current_allocated_bytes() / 1024;
+#else
   const struct mallinfo2 m = mallinfo2();
   return (m.uordblks + m.hblkhd) / 1024;
+#endif
 }
 
 // The centre of the topmost drawn object of that name, when there is one.
