@@ -4,6 +4,10 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -11,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -20,6 +25,19 @@ namespace {
 bool isDir(const std::string& p) {
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Pictures, textures and sounds are blocks of megabytes that live as long as a scene. Each
+// time such a block is freed, glibc raises the size from which a block gets a mapping of
+// its own, so that the next ones come from its heaps, which keep what is freed: the
+// process went on holding the largest scenes' memory long after them (473 MB resident over
+// the story road, against 243 MB with a fixed threshold). A fixed threshold gives every
+// large block its own mapping, handed back to the system as the block is freed.
+void returnLargeBlocks() {
+#ifdef __GLIBC__
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+#endif
 }
 }  // namespace
 
@@ -50,6 +68,7 @@ std::string variantName(const std::string& file, int variant) {
 }
 
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {
+  returnLargeBlocks();
   if (!TTF_WasInit()) TTF_Init();
 }
 

@@ -24,6 +24,8 @@ std::string variantName(const std::string& file, int variant);
 
 class Assets {
  public:
+  // The first one made also sets the process's allocator to hand every block of 256 KB or
+  // more (decoded pictures and sounds, textures) back to the system when it is freed.
   explicit Assets(std::string dir);
   ~Assets();
   Assets(const Assets&) = delete;
