@@ -15,6 +15,18 @@
 
 namespace engine {
 
+// A picture decoded into 32-bit pixels, and whether every pixel is opaque. needW and
+// needH are the most device pixels along its width and height that any object naming it
+// covers; 0 keeps the picture as decoded.
+struct Decoded {
+  std::string file;
+  double needW = 0, needH = 0;
+  SDL_Surface* surface = nullptr;
+  bool opaque = false;
+  bool reduced = false;
+  std::string error;
+};
+
 namespace {
 
 constexpr size_t kTextCacheLimit = 256;
@@ -32,38 +44,145 @@ double maxPieceSide(int textureSide) {
   return std::sqrt(std::ldexp(1.0, 29) / (4.0 * (textureSide + 1)));
 }
 
-// A picture decoded into 32-bit pixels, and whether every pixel is opaque.
-struct Decoded {
-  std::string file;
-  SDL_Surface* surface = nullptr;
-  bool opaque = false;
-  std::string error;
+// A picture is kept this much denser than the screen shows it, so that an object drawn
+// somewhat larger later than when its scene was prepared still gets a pixel for each of
+// its pixels; it is made again at its new size only when it outgrows that.
+constexpr double kHeadroom = 1.25;
+// A picture is reduced only when that makes its sides at most this share of what they were
+// (a reduction of a few per cent would only soften it).
+constexpr double kWorthReducing = 0.8;
+
+// One side of a picture reduced from n pixels to m (m < n): output pixel i covers the input
+// from i n / m to (i + 1) n / m, each input pixel in it with the share of it that it covers.
+struct Spans {
+  std::vector<int> first, count;  // of each output pixel
+  std::vector<float> share;       // all of them, output pixel after output pixel
+  std::vector<size_t> at;         // where each output pixel's shares begin
 };
 
-void decode(const std::string& path, Decoded* out) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) {
-    out->error = IMG_GetError();
-    return;
+Spans spans(int n, int m) {
+  Spans s;
+  const double step = static_cast<double>(n) / m;
+  for (int i = 0; i < m; ++i) {
+    const double a = i * step, b = i + 1 == m ? n : (i + 1) * step;
+    const int j0 = static_cast<int>(std::floor(a));
+    const int j1 = std::min(n, static_cast<int>(std::ceil(b)));
+    s.first.push_back(j0);
+    s.count.push_back(j1 - j0);
+    s.at.push_back(s.share.size());
+    for (int j = j0; j < j1; ++j)
+      s.share.push_back(
+          static_cast<float>((std::min<double>(b, j + 1) - std::max<double>(a, j)) / step));
   }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  if (!s) {
-    out->error = SDL_GetError();
-    return;
+  return s;
+}
+
+// The picture reduced to w x h (each side at most its own) by averaging the area that each
+// new pixel covers, its colours weighted by their opacity so that no dark fringe grows
+// where a picture meets its transparent parts. Takes any 32-bit format; the result is
+// ARGB8888, or null when there is no memory for it.
+SDL_Surface* reduce(const SDL_Surface* src, int w, int h) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  const SDL_PixelFormat& f = *src->format;
+  const Spans xs = spans(src->w, w), ys = spans(src->h, h);
+  // A source row reduced along x, as opacity and opacity-weighted colours.
+  std::vector<float> row(static_cast<size_t>(w) * 4), sum(static_cast<size_t>(w) * 4);
+  int rowIs = -1;
+  auto reduceRow = [&](int y) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                       static_cast<size_t>(y) * src->pitch);
+    for (int i = 0; i < w; ++i) {
+      float a = 0, r = 0, g = 0, b = 0;
+      const float* share = &xs.share[xs.at[i]];
+      for (int k = 0; k < xs.count[i]; ++k) {
+        const Uint32 p = in[xs.first[i] + k];
+        const float pa = f.Amask ? static_cast<float>((p & f.Amask) >> f.Ashift) : 255.0f;
+        const float wa = share[k] * pa;
+        a += wa;
+        r += wa * static_cast<float>((p & f.Rmask) >> f.Rshift);
+        g += wa * static_cast<float>((p & f.Gmask) >> f.Gshift);
+        b += wa * static_cast<float>((p & f.Bmask) >> f.Bshift);
+      }
+      float* o = &row[static_cast<size_t>(i) * 4];
+      o[0] = a, o[1] = r, o[2] = g, o[3] = b;
+    }
+    rowIs = y;
+  };
+  for (int oy = 0; oy < h; ++oy) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    const float* share = &ys.share[ys.at[oy]];
+    for (int k = 0; k < ys.count[oy]; ++k) {
+      const int y = ys.first[oy] + k;
+      if (y != rowIs) reduceRow(y);
+      for (size_t i = 0; i < sum.size(); ++i) sum[i] += share[k] * row[i];
+    }
+    Uint32* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                          static_cast<size_t>(oy) * out->pitch);
+    for (int i = 0; i < w; ++i) {
+      const float* p = &sum[static_cast<size_t>(i) * 4];
+      const auto channel = [](float v) {
+        return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+      };
+      const Uint32 a = channel(p[0]);
+      const float k = p[0] > 0 ? 1 / p[0] : 0;
+      o[i] = a << 24 | channel(p[1] * k) << 16 | channel(p[2] * k) << 8 | channel(p[3] * k);
+    }
   }
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  return out;
+}
+
+bool allOpaque(const SDL_Surface* s) {
+  const Uint32 mask = s->format->Amask;
+  if (!mask) return true;
+  for (int y = 0; y < s->h; ++y) {
     const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                         static_cast<size_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0xff) {
-        opaque = false;
-        break;
-      }
+      if ((row[x] & mask) != mask) return false;
   }
-  out->surface = s;
-  out->opaque = opaque;
+  return true;
+}
+
+void decode(const std::string& path, Decoded* out) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    out->error = IMG_GetError();
+    return;
+  }
+  // A 32-bit picture is read as it is; any other is made 32-bit first.
+  if (s->format->BytesPerPixel != 4) {
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!wide) {
+      out->error = SDL_GetError();
+      return;
+    }
+    s = wide;
+  }
+  out->opaque = allOpaque(s);
+  // Denser than the screen needs by far: reduced to what it needs, with the headroom.
+  const double k = out->needW > 0 && out->needH > 0
+                       ? std::max(out->needW / s->w, out->needH / s->h) * kHeadroom
+                       : 1;
+  SDL_Surface* made = nullptr;
+  if (k <= kWorthReducing) {
+    const int w = std::clamp(static_cast<int>(std::ceil(s->w * k)), 1, s->w);
+    const int h = std::clamp(static_cast<int>(std::ceil(s->h * k)), 1, s->h);
+    made = reduce(s, w, h);
+    out->reduced = made != nullptr;
+  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    made = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  } else {
+    out->surface = s;
+    return;
+  }
+  SDL_FreeSurface(s);
+  if (!made) {
+    out->error = SDL_GetError();
+    return;
+  }
+  out->surface = made;
 }
 
 // Decodes the pictures on a few threads at once; the textures are made afterwards, on
@@ -228,11 +347,14 @@ bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Textur
 
 }  // namespace
 
-void Renderer::install(Tex& t, const std::string& chosen, SDL_Surface* surface, bool opaque,
-                       const std::string& error) {
+void Renderer::install(Tex& t, Decoded& d) {
+  const std::string& chosen = d.file;
+  SDL_Surface* surface = d.surface;
+  d.surface = nullptr;
   t.loaded = true;
+  t.reduced = d.reduced;
   if (!surface) {
-    fail(chosen, "cannot decode image \"" + chosen + "\": " + error);
+    fail(chosen, "cannot decode image \"" + chosen + "\": " + d.error);
     return;
   }
   std::vector<SDL_Texture*> made;
@@ -240,7 +362,7 @@ void Renderer::install(Tex& t, const std::string& chosen, SDL_Surface* surface, 
   const bool ok = sdl_ && upload(sdl_, surface, maxTextureSize(), &made, &rects);
   t.w = surface->w;
   t.h = surface->h;
-  t.opaque = opaque;
+  t.opaque = d.opaque;
   SDL_FreeSurface(surface);
   if (!ok) {
     for (SDL_Texture* m : made) SDL_DestroyTexture(m);
@@ -260,7 +382,7 @@ Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
   Decoded d;
   d.file = chosen;
   decode(assets_.path(chosen), &d);
-  install(t, chosen, d.surface, d.opaque, d.error);
+  install(t, d);
   return &t;
 }
 
@@ -303,14 +425,29 @@ Renderer::Tex* Renderer::text(const Text& txt) {
 }
 
 void Renderer::sweep(const std::vector<const Group*>& layers) {
-  // What the layers name, visible or not.
-  std::set<std::string> files;
+  // What the layers name, visible or not, and how large each picture is drawn: the most
+  // device pixels along its width and along its height that an object covers. A sheet's
+  // frames are cut from it by the pixel, so a sheet is never reduced.
+  struct Need {
+    double w = 0, h = 0;
+    bool keep = false;
+  };
+  std::map<std::string, Need> files;
   std::set<TextKey> lines;
   for (const Group* g : layers) {
     if (!g) continue;
     g->forEach([&](DisplayObject& o) {
-      if (o.kind == Kind::Image) files.insert(static_cast<const Image&>(o).file);
-      if (o.kind == Kind::Sprite) files.insert(static_cast<const Sprite&>(o).sheetFile);
+      if (o.kind == Kind::Image) {
+        const Affine m = o.worldTransform();
+        Need& n = files[static_cast<const Image&>(o).file];
+        const double w = std::fabs(o.width) * std::hypot(m.a, m.b) * scale_;
+        const double h = std::fabs(o.height) * std::hypot(m.c, m.d) * scale_;
+        // A picture drawn at no size may be drawn at any later: kept as it is.
+        if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
+        n.w = std::max(n.w, w);
+        n.h = std::max(n.h, h);
+      }
+      if (o.kind == Kind::Sprite) files[static_cast<const Sprite&>(o).sheetFile].keep = true;
       if (o.kind == Kind::Text) {
         const auto& t = static_cast<const Text&>(o);
         lines.insert(
@@ -318,11 +455,20 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
       }
     });
   }
-  std::set<std::string> chosen;
-  for (const std::string& f : files) chosen.insert(assets_.resolve(f, scale_));
+  std::map<std::string, Need> chosen;
+  for (const auto& [f, n] : files) {
+    Need& c = chosen[assets_.resolve(f, scale_)];
+    c.w = std::max(c.w, n.w);
+    c.h = std::max(c.h, n.h);
+    c.keep = c.keep || n.keep;
+  }
   byFile_.clear();
   for (auto it = images_.begin(); it != images_.end();) {
-    if (chosen.count(it->first)) {
+    const auto c = chosen.find(it->first);
+    const Tex& t = it->second;
+    // Kept, unless a reduced picture is now drawn larger than it holds.
+    if (c != chosen.end() && !(t.reduced && (c->second.keep || c->second.w > t.w * kHeadroom ||
+                                             c->second.h > t.h * kHeadroom))) {
       ++it;
       continue;
     }
@@ -339,14 +485,18 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
   }
   // The pictures still missing, decoded together.
   std::vector<Decoded> jobs;
-  for (const std::string& c : chosen)
+  for (const auto& [c, n] : chosen)
     if (!images_.count(c)) {
       jobs.emplace_back();
       jobs.back().file = c;
+      if (!n.keep) {
+        jobs.back().needW = n.w;
+        jobs.back().needH = n.h;
+      }
     }
   if (jobs.empty()) return;
   decodeAll(jobs, assets_);
-  for (Decoded& d : jobs) install(images_[d.file], d.file, d.surface, d.opaque, d.error);
+  for (Decoded& d : jobs) install(images_[d.file], d);
 }
 
 bool Renderer::corners(const Affine& m, double l, double t, double w, double h, float* xs,

@@ -20,6 +20,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Assets;
+struct Decoded;
 
 // The longest side the renderer draws: of the screen in device pixels and of the canvas in
 // canvas units. A larger screen overflows the software renderer's whole-number arithmetic
@@ -73,7 +74,11 @@ class Renderer {
   // their corners, no lookup and no call to the driver. Whenever the layers differ from the
   // last draw's (another scene, an Overlay coming or going), every picture that the
   // layers' objects name is loaded at once, visible or not, so that nothing is decoded in
-  // the middle of a scene, and every texture that none of them names is released.
+  // the middle of a scene, and every texture that none of them names is released. A
+  // picture far denser than the largest of the objects naming it is drawn is reduced as it
+  // is loaded, by averaging, to that size with a quarter to spare (a sheet never is), and
+  // made again from its file if a later scene draws it larger than that; the drawn size
+  // never changes. A picture first named by an object made after that is loaded whole.
   void draw(const std::vector<const Group*>& layers);
   // What draw() does first: when the layers differ from the last ones prepared, loads
   // every picture they name and releases every texture they do not name.
@@ -104,7 +109,8 @@ class Renderer {
     std::vector<Tile> tiles;
     int w = 0, h = 0;
     bool opaque = false;
-    bool loaded = false;  // tried: a failed file is not tried again
+    bool loaded = false;   // tried: a failed file is not tried again
+    bool reduced = false;  // held at the density the objects naming it need, not as made
   };
   struct TextKey {
     std::string font;
@@ -132,9 +138,8 @@ class Renderer {
   Tex* image(const std::string& file);
   Tex* text(const Text& t);
   Tex* loadImage(const std::string& chosen);
-  // Makes the textures of a decoded picture (taking the surface), or notes why it failed.
-  void install(Tex& t, const std::string& chosen, SDL_Surface* surface, bool opaque,
-               const std::string& error);
+  // Makes the textures of a decoded picture (taking its surface), or notes why it failed.
+  void install(Tex& t, Decoded& decoded);
   // Loads every picture the layers name and releases every texture they no longer name.
   void sweep(const std::vector<const Group*>& layers);
   void release(Tex& t);

@@ -96,11 +96,15 @@ TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
     img->x = 400;
     s.add(img);
   });
+  // The heads are drawn at twice their size, a pixel of the screen for each of their
+  // pictures' pixels, so that they are held as made.
   game.scene("heads", [](Probe& s) {
-    head(s, 400, 600);
-    head(s, 200, 600);
+    for (double x : {400, 200}) {
+      auto h = head(s, x, 600);
+      h->xScale = h->yScale = 2;
+    }
     // Not seen yet, but loaded with the scene: it shows later without a pause to decode it.
-    auto later = s.make<engine::Image>("head2.png", 192.8, 226);
+    auto later = s.make<engine::Image>("head2.png", 192.8 * 2, 226 * 2);
     later->alpha = 0;
     s.add(later);
   });
