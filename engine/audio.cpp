@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/clock.h"
@@ -13,7 +15,116 @@
 namespace engine {
 
 namespace {
+
 constexpr double kUnknownLength = std::numeric_limits<double>::infinity();
+
+// Decoded sounds that no sound loaded uses any more are kept up to this many bytes, the
+// least recently used given up first: a scene made again, or the next level with the same
+// voices, finds them decoded.
+constexpr size_t kKeptSoundBytes = 24u << 20;
+
+// The taps on each side of the filter that makes the sample halfway between two samples
+// when a sound is played at twice its rate.
+constexpr int kHalfTaps = 5;
+
+double besselI0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 30; ++k) {
+    term *= (x / (2 * k)) * (x / (2 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+// A sinc under a Kaiser window, at the half-sample offsets 0.5, 1.5, ..., its taps summed
+// over both sides to exactly 1 so that a steady level stays as it is.
+std::array<float, kHalfTaps> halfwayTaps() {
+  constexpr double kPi = 3.14159265358979323846, kBeta = 7.857;
+  std::array<double, kHalfTaps> h{};
+  double sum = 0;
+  for (int k = 0; k < kHalfTaps; ++k) {
+    const double t = k + 0.5, edge = t / kHalfTaps;
+    h[k] = std::sin(kPi * t) / (kPi * t) * besselI0(kBeta * std::sqrt(1 - edge * edge)) /
+           besselI0(kBeta);
+    sum += 2 * h[k];
+  }
+  std::array<float, kHalfTaps> out{};
+  for (int k = 0; k < kHalfTaps; ++k) out[k] = static_cast<float>(h[k] / sum);
+  return out;
+}
+
+// Sample i of a decoded buffer as a float from -1 to 1, as SDL converts it; false for a
+// format this does not read.
+bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) {
+  switch (format) {
+    case AUDIO_U8:
+      *read = [](const Uint8* b, size_t i) { return (static_cast<float>(b[i]) - 128) / 128; };
+      return true;
+    case AUDIO_S8:
+      *read = [](const Uint8* b, size_t i) {
+        return static_cast<float>(static_cast<Sint8>(b[i])) / 128;
+      };
+      return true;
+    case AUDIO_S16LSB:
+      *read = [](const Uint8* b, size_t i) {
+        return static_cast<float>(static_cast<Sint16>(b[2 * i] | b[2 * i + 1] << 8)) / 32768;
+      };
+      return true;
+    case AUDIO_S16MSB:
+      *read = [](const Uint8* b, size_t i) {
+        return static_cast<float>(static_cast<Sint16>(b[2 * i] << 8 | b[2 * i + 1])) / 32768;
+      };
+      return true;
+    case AUDIO_F32SYS:
+      *read = [](const Uint8* b, size_t i) {
+        float f;
+        std::memcpy(&f, b + 4 * i, 4);
+        return f;
+      };
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Uint8* Audio::convert(const SDL_AudioSpec& spec, const Uint8* buf, Uint32 len,
+                      Uint32* outLen) const {
+  float (*read)(const Uint8*, size_t) = nullptr;
+  const int inCh = spec.channels, outCh = channelsPerFrame_;
+  const bool same = spec.freq == freq_, twice = 2 * spec.freq == freq_;
+  if (bytesPerSample_ != 4 || !sampleReader(spec.format, &read) || inCh < 1 ||
+      !(inCh == outCh || inCh == 1) || !(same || twice))
+    return nullptr;
+  const size_t frames = len / (SDL_AUDIO_BITSIZE(spec.format) / 8) / static_cast<size_t>(inCh);
+  const size_t outFrames = twice ? 2 * frames : frames;
+  *outLen = static_cast<Uint32>(outFrames * static_cast<size_t>(outCh) * sizeof(float));
+  auto* out = static_cast<float*>(SDL_malloc(*outLen ? *outLen : 1));
+  if (!out) return nullptr;
+  static const std::array<float, kHalfTaps> taps = halfwayTaps();
+  std::vector<float> x(frames + 2 * kHalfTaps, 0.0f);  // one channel, with silence around
+  for (int c = 0; c < inCh; ++c) {
+    for (size_t i = 0; i < frames; ++i) x[kHalfTaps + i] = read(buf, i * inCh + c);
+    // Into every output channel it feeds: its own, or all of them from a mono sound.
+    const int first = inCh == 1 ? 0 : c, last = inCh == 1 ? outCh - 1 : c;
+    const float* at = x.data() + kHalfTaps;
+    for (size_t i = 0; i < frames; ++i) {
+      float between = 0;
+      if (twice)
+        for (int k = 0; k < kHalfTaps; ++k)
+          between += taps[k] * (at[static_cast<std::ptrdiff_t>(i) - k] + at[i + 1 + k]);
+      for (int o = first; o <= last; ++o) {
+        if (twice) {
+          out[(2 * i) * outCh + o] = at[i];
+          out[(2 * i + 1) * outCh + o] = between;
+        } else {
+          out[i * outCh + o] = at[i];
+        }
+      }
+    }
+  }
+  return reinterpret_cast<Uint8*>(out);
 }
 
 Audio::Audio(const Clock& clock, std::string assetDir) : clock_(clock), dir_(std::move(assetDir)) {}
@@ -22,6 +133,7 @@ Audio::~Audio() {
   for (int c = 0; c < kChannels; ++c)
     if (opened_) Mix_HaltChannel(c);
   sounds_.clear();
+  decoded_.clear();
   if (opened_) {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
@@ -100,35 +212,79 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
   *lengthMs = kUnknownLength;
   if (!opened_) return nullptr;
   const std::string path = dir_ + "/" + file;
-  Mix_Chunk* raw = Mix_LoadWAV(path.c_str());
-  if (!raw) {
-    error_ = "cannot decode sound \"" + file + "\": " + Mix_GetError();
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
-    return nullptr;
+  std::shared_ptr<Mix_Chunk> chunk;
+  // A WAV file at the mixer's rate or at half of it (all of the game's are) is converted
+  // here, several times faster than by the mixer's general resampler; any other file the
+  // mixer decodes and converts itself.
+  SDL_AudioSpec spec;
+  Uint8* native = nullptr;
+  Uint32 nativeLen = 0;
+  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    char magic[4] = {};
+    const bool wav = SDL_RWread(rw, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0 &&
+                     SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
+    if (wav && SDL_LoadWAV_RW(rw, 0, &spec, &native, &nativeLen)) {
+      Uint32 len = 0;
+      if (Uint8* samples = convert(spec, native, nativeLen, &len)) {
+        if (Mix_Chunk* c = Mix_QuickLoad_RAW(samples, len)) {
+          chunk.reset(c, [samples](Mix_Chunk* ch) {
+            Mix_FreeChunk(ch);
+            SDL_free(samples);
+          });
+        } else {
+          SDL_free(samples);
+        }
+      }
+      SDL_FreeWAV(native);
+    }
+    SDL_RWclose(rw);
+  }
+  if (!chunk) {
+    Mix_Chunk* raw = Mix_LoadWAV(path.c_str());
+    if (!raw) {
+      error_ = "cannot decode sound \"" + file + "\": " + Mix_GetError();
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
+      return nullptr;
+    }
+    chunk.reset(raw, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
   }
   const double bytesPerMs = freq_ * channelsPerFrame_ * bytesPerSample_ / 1000.0;
-  if (bytesPerMs > 0) *lengthMs = raw->alen / bytesPerMs;
-  return std::shared_ptr<Mix_Chunk>(raw, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
+  if (bytesPerMs > 0) *lengthMs = chunk->alen / bytesPerMs;
+  return chunk;
+}
+
+void Audio::keepWithinBound() {
+  for (;;) {
+    size_t kept = 0;
+    auto oldest = decoded_.end();
+    for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
+      if (it->second.chunk.use_count() > 1) continue;  // a loaded sound uses it
+      kept += it->second.chunk->alen;
+      if (oldest == decoded_.end() || it->second.used < oldest->second.used) oldest = it;
+    }
+    if (kept <= kKeptSoundBytes) return;
+    decoded_.erase(oldest);
+  }
 }
 
 SoundId Audio::load(const std::string& file, ScopeId owner) {
   double len = 0;
   std::shared_ptr<Mix_Chunk> chunk;
-  // A sound already loaded shares its decoded samples.
-  for (const auto& [id, s] : sounds_) {
-    if (s.file == file && s.chunk) {
-      chunk = s.chunk;
-      len = s.lengthMs;
-      break;
-    }
-  }
-  if (!chunk) {
+  // A sound decoded before, still loaded or kept since, shares its decoded samples.
+  auto known = decoded_.find(file);
+  if (known != decoded_.end()) {
+    chunk = known->second.chunk;
+    len = known->second.lengthMs;
+    known->second.used = ++uses_;
+  } else {
     chunk = decode(file, &len);
     if (!chunk && opened_) return {};
+    if (chunk) decoded_[file] = Decoded{chunk, len, ++uses_};
   }
   SoundId id{next_++};
   sounds_[id] = Sound{file, chunk, len, owner};
   log("load", file, -1, 0);
+  keepWithinBound();
   return id;
 }
 
@@ -189,6 +345,7 @@ void Audio::release(SoundId sound) {
     if (channels_[c].sound == sound) stop(ChannelId{c});
   log("release", it->second.file, -1, 0);
   sounds_.erase(it);
+  keepWithinBound();
 }
 
 void Audio::releaseOwnedBy(ScopeId owner) {
@@ -231,6 +388,12 @@ std::string Audio::fileOn(ChannelId id) const {
 double Audio::length(SoundId sound) const {
   auto it = sounds_.find(sound);
   return it == sounds_.end() ? 0 : it->second.lengthMs;
+}
+
+size_t Audio::decodedBytes() const {
+  size_t n = 0;
+  for (const auto& [file, d] : decoded_) n += d.chunk->alen;
+  return n;
 }
 
 size_t Audio::busyChannels() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/types.h"
 
 struct Mix_Chunk;
+struct SDL_AudioSpec;
 
 namespace engine {
 
@@ -53,7 +55,10 @@ class Audio {
 
   // Loads a sound file of the asset folder (WAV or MP3), decoded whole into memory: music
   // and narration are played as any other sound, each on a channel of its own. Returns
-  // none, with an error message, when the file cannot be decoded.
+  // none, with an error message, when the file cannot be decoded. A file is decoded once:
+  // every sound loaded from it shares its samples, and once none is loaded they are kept
+  // for a later load while the samples so kept stay within 24 MB (the least recently
+  // loaded are freed first).
   SoundId load(const std::string& file, ScopeId owner);
   // Plays the sound on the first free channel: loops 0 plays it once, -1 for ever.
   // Returns the channel, or none when no channel is free or the sound is dead.
@@ -92,6 +97,8 @@ class Audio {
   // Length of the sound in ms.
   double length(SoundId sound) const;
   size_t liveSounds() const { return sounds_.size(); }
+  // The bytes of decoded samples held: those of the sounds loaded and those kept for later.
+  size_t decodedBytes() const;
   size_t busyChannels() const;
   // The sounds the owner has loaded and not released, and the channels it plays on
   // (playing or paused), for leak checks.
@@ -116,6 +123,12 @@ class Audio {
     double lengthMs;
     ScopeId owner;
   };
+  // Decoded samples of a file, and when it was last loaded (a count of loads).
+  struct Decoded {
+    std::shared_ptr<Mix_Chunk> chunk;
+    double lengthMs;
+    std::uint64_t used;
+  };
   struct Channel {
     SoundId sound;
     bool paused = false;
@@ -135,12 +148,21 @@ class Audio {
   void log(const std::string& op, const std::string& file, int channel, int loops);
   const Channel* channel(ChannelId id) const;
   std::shared_ptr<Mix_Chunk> decode(const std::string& file, double* lengthMs);
+  // The samples of a decoded WAV in the mixer's format (SDL_malloc'd, *outLen bytes), or
+  // null when its format, channels or rate are not ones this converts.
+  std::uint8_t* convert(const SDL_AudioSpec& spec, const std::uint8_t* buf, std::uint32_t len,
+                        std::uint32_t* outLen) const;
+  // Frees the least recently loaded samples that no sound uses until the rest are within
+  // the bound.
+  void keepWithinBound();
 
   const Clock& clock_;
   std::string dir_;
   bool opened_ = false, heard_ = false;
   int freq_ = 0, channelsPerFrame_ = 0, bytesPerSample_ = 0;
   std::map<SoundId, Sound> sounds_;
+  std::map<std::string, Decoded> decoded_;
+  std::uint64_t uses_ = 0;
   Channel channels_[kChannels];
   std::uint64_t next_ = 1;
   std::map<std::string, double> levels_;

@@ -1,0 +1,110 @@
+// Sounds are decoded once and fast: a WAV comes out as the mixer's own decoding makes it,
+// to the same length and nearly the same samples, and samples no sound uses any more are
+// kept for a later load within a bound, the latest kept first.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+
+namespace {
+
+// Every sound file the manifest lists.
+std::vector<std::string> soundFiles() {
+  std::ifstream manifest(std::string(PELLWIG_ASSET_DIR) + "/manifest.tsv");
+  std::vector<std::string> files;
+  std::string line;
+  while (std::getline(manifest, line)) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos && line.compare(tab + 1, 5, "sound") == 0)
+      files.push_back(line.substr(0, tab));
+  }
+  return files;
+}
+
+// The mixer on SDL's dummy driver, with the game's audio over it.
+class Mixer : public testing::Test {
+ protected:
+  Mixer() : audio_(clock_, PELLWIG_ASSET_DIR) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    audio_.open();
+  }
+  // The decoded samples a sound plays from.
+  const Mix_Chunk* samples(engine::SoundId s) {
+    const engine::ChannelId c = audio_.play(s, 0, engine::kNoScope);
+    EXPECT_TRUE(c);
+    const Mix_Chunk* chunk = c ? Mix_GetChunk(c.value()) : nullptr;
+    audio_.stop(c);
+    return chunk;
+  }
+  engine::Clock clock_;
+  engine::Audio audio_;
+};
+
+TEST_F(Mixer, EverySoundDecodesToTheMixersOwnLengthAndSamples) {
+  const std::vector<std::string> files = soundFiles();
+  ASSERT_FALSE(files.empty());
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    const engine::SoundId s = audio_.load(f, engine::kNoScope);
+    ASSERT_TRUE(s) << audio_.lastError();
+    const Mix_Chunk* mine = samples(s);
+    Mix_Chunk* theirs = Mix_LoadWAV((std::string(PELLWIG_ASSET_DIR) + "/" + f).c_str());
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->alen, theirs->alen);
+    // Both make the samples between the file's own with filters of their own: they differ
+    // far under the sound, and no peak is higher by more than a trace.
+    const auto* a = reinterpret_cast<const float*>(mine->abuf);
+    const auto* b = reinterpret_cast<const float*>(theirs->abuf);
+    double error = 0, signal = 0;
+    float peakA = 0, peakB = 0;
+    for (size_t i = 0; i < std::min(mine->alen, theirs->alen) / sizeof(float); ++i) {
+      error += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+      signal += double(b[i]) * b[i];
+      peakA = std::max(peakA, std::fabs(a[i]));
+      peakB = std::max(peakB, std::fabs(b[i]));
+    }
+    EXPECT_GT(10 * std::log10(signal / std::max(error, 1e-30)), 45);
+    EXPECT_LT(20 * std::log10(peakA / peakB), 0.05);
+    Mix_FreeChunk(theirs);
+    audio_.release(s);
+  }
+}
+
+TEST_F(Mixer, KeepsTheLatestSamplesNoSoundUsesWithinTheBound) {
+  constexpr size_t kBound = 24u << 20;
+  const std::vector<std::string> files = soundFiles();
+  // Each loaded and released at once: what is kept stays within the bound.
+  std::vector<const Mix_Chunk*> first;
+  for (const std::string& f : files) {
+    const engine::SoundId s = audio_.load(f, engine::kNoScope);
+    first.push_back(samples(s));
+    audio_.release(s);
+    EXPECT_LE(audio_.decodedBytes(), kBound) << f;
+  }
+  EXPECT_EQ(audio_.liveSounds(), 0u);
+  // The last one is still there, and a sound loaded from it plays from the same samples.
+  const size_t kept = audio_.decodedBytes();
+  const engine::SoundId again = audio_.load(files.back(), engine::kNoScope);
+  EXPECT_EQ(samples(again), first.back());
+  EXPECT_EQ(audio_.decodedBytes(), kept);
+  // Samples in use are never given up, however many: every file loaded at once.
+  std::vector<engine::SoundId> all;
+  for (const std::string& f : files) all.push_back(audio_.load(f, engine::kNoScope));
+  size_t used = 0;
+  for (engine::SoundId s : all) used += samples(s)->alen;
+  EXPECT_GT(used, kBound);
+  EXPECT_EQ(audio_.decodedBytes(), used);
+  for (engine::SoundId s : all) audio_.release(s);
+  audio_.release(again);
+  EXPECT_LE(audio_.decodedBytes(), kBound);
+}
+
+}  // namespace
