@@ -132,6 +132,13 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h) {
   return out;
 }
 
+// The pixels to hold along a side of `pixels` that objects draw over at most `need` device
+// pixels: `pixels` itself unless that is far more than they need (0: no need known).
+int reducedSide(double need, int pixels) {
+  if (!(need > 0) || need * kHeadroom > kWorthReducing * pixels) return pixels;
+  return std::clamp(static_cast<int>(std::ceil(need * kHeadroom)), 1, pixels);
+}
+
 bool allOpaque(const SDL_Surface* s) {
   const Uint32 mask = s->format->Amask;
   if (!mask) return true;
@@ -161,14 +168,11 @@ void decode(const std::string& path, Decoded* out) {
     s = wide;
   }
   out->opaque = allOpaque(s);
-  // Denser than the screen needs by far: reduced to what it needs, with the headroom.
-  const double k = out->needW > 0 && out->needH > 0
-                       ? std::max(out->needW / s->w, out->needH / s->h) * kHeadroom
-                       : 1;
+  // Far denser than the screen needs along a side: reduced along it to what it needs, with
+  // the headroom.
+  const int w = reducedSide(out->needW, s->w), h = reducedSide(out->needH, s->h);
   SDL_Surface* made = nullptr;
-  if (k <= kWorthReducing) {
-    const int w = std::clamp(static_cast<int>(std::ceil(s->w * k)), 1, s->w);
-    const int h = std::clamp(static_cast<int>(std::ceil(s->h * k)), 1, s->h);
+  if (w < s->w || h < s->h) {
     made = reduce(s, w, h);
     out->reduced = made != nullptr;
   } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -249,6 +253,7 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH)
 Renderer::~Renderer() {
   for (auto& [k, t] : images_) release(t);
   for (auto& [k, t] : texts_) release(t);
+  if (blank_) SDL_DestroyTexture(blank_);
 }
 
 void Renderer::release(Tex& t) {
@@ -463,16 +468,22 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     c.keep = c.keep || n.keep;
   }
   byFile_.clear();
+  bool released = false;
   for (auto it = images_.begin(); it != images_.end();) {
     const auto c = chosen.find(it->first);
     const Tex& t = it->second;
-    // Kept, unless a reduced picture is now drawn larger than it holds.
-    if (c != chosen.end() && !(t.reduced && (c->second.keep || c->second.w > t.w * kHeadroom ||
-                                             c->second.h > t.h * kHeadroom))) {
+    // Kept, unless a reduced picture is now drawn larger than it holds, or one held whole
+    // is now drawn far smaller than it is.
+    const Need* n = c == chosen.end() ? nullptr : &c->second;
+    const bool outgrown = n && t.reduced && (n->keep || n->w > t.w || n->h > t.h);
+    const bool shrunk = n && !t.reduced && !n->keep && !t.tiles.empty() &&
+                        (reducedSide(n->w, t.w) < t.w || reducedSide(n->h, t.h) < t.h);
+    if (n && !outgrown && !shrunk) {
       ++it;
       continue;
     }
     release(it->second);
+    released = true;
     it = images_.erase(it);
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
@@ -481,8 +492,10 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
       continue;
     }
     release(it->second);
+    released = true;
     it = texts_.erase(it);
   }
+  if (released) letGo();
   // The pictures still missing, decoded together.
   std::vector<Decoded> jobs;
   for (const auto& [c, n] : chosen)
@@ -497,6 +510,19 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
   if (jobs.empty()) return;
   decodeAll(jobs, assets_);
   for (Decoded& d : jobs) install(images_[d.file], d);
+}
+
+void Renderer::letGo() {
+  if (!sdl_ || software_) return;
+  if (!blank_) {
+    blank_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 clear = 0;
+    if (!blank_ || SDL_UpdateTexture(blank_, nullptr, &clear, 4) != 0) return;
+    SDL_SetTextureBlendMode(blank_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Rect corner{0, 0, 1, 1};
+  SDL_RenderCopy(sdl_, blank_, nullptr, &corner);
+  SDL_RenderFlush(sdl_);
 }
 
 bool Renderer::corners(const Affine& m, double l, double t, double w, double h, float* xs,

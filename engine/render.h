@@ -143,6 +143,11 @@ class Renderer {
   // Loads every picture the layers name and releases every texture they no longer name.
   void sweep(const std::vector<const Group*>& layers);
   void release(Tex& t);
+  // Mesa's OpenGL drivers keep every texture the last frame drew, destroyed or not, until a
+  // later draw uses another one: a transparent pixel drawn and flushed after a scene's
+  // textures are released lets them go before the next scene's are made, rather than
+  // holding both scenes' at once. Nothing on the software renderer.
+  void letGo();
   // Names the file's failure the first time only.
   void fail(const std::string& file, const std::string& message);
   // Draws the quad as two triangles; on the software renderer, whose triangles overflow
@@ -164,6 +169,7 @@ class Renderer {
   std::vector<std::pair<const Group*, std::string>> lastLayers_;
   bool sweepDue_ = true;
   std::vector<DrawQuad>* record_ = nullptr;
+  SDL_Texture* blank_ = nullptr;  // the transparent pixel of letGo()
   std::vector<std::string> errors_;
   std::set<std::string> failed_;
 };

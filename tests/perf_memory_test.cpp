@@ -115,11 +115,12 @@ std::shared_ptr<engine::Image> disc(Probe& s, double side, double scale = 1) {
   return img;
 }
 
-TEST(ReducedPicture, DrawsAtItsSizeWithoutDarkEdgesAndIsMadeAgainWhenDrawnLarger) {
+TEST(ReducedPicture, DrawsAtItsSizeWithoutDarkEdgesAndIsMadeAgainWhenDrawnAtAnotherSize) {
   Pictures pictures;
   Screen screen(pictures);
   screen.scene("small", [](Probe& s) { disc(s, 100); });
   screen.scene("large", [](Probe& s) { disc(s, 400); });
+  screen.scene("narrow", [](Probe& s) { disc(s, 400)->width = 100; });
   Surface shot(nullptr, SDL_FreeSurface);
 
   // Drawn 100 x 100 from 400 x 400 pixels: held at 125 x 125, a quarter to spare.
@@ -147,9 +148,15 @@ TEST(ReducedPicture, DrawsAtItsSizeWithoutDarkEdgesAndIsMadeAgainWhenDrawnLarger
   EXPECT_EQ(pixel(*shot, 100, 100) & 0xffffff, 0xff0000u);
   EXPECT_EQ(pixel(*shot, 52, 52) & 0xffffff, 0xffffffu);
 
-  // The next scene draws it at its full size: made again whole from the file.
+  // The next scene draws it at its full size: made again whole from the file; and after
+  // it, drawn small again, reduced again.
   screen.show("large", &shot);
   EXPECT_EQ(screen.renderer().textureBytes(), 400u * 400 * 4);
+  screen.show("small", &shot);
+  EXPECT_EQ(screen.renderer().textureBytes(), 125u * 125 * 4);
+  // Squeezed to 100 x 400: reduced along its width only.
+  screen.show("narrow", &shot);
+  EXPECT_EQ(screen.renderer().textureBytes(), 125u * 400 * 4);
   EXPECT_TRUE(screen.renderer().errors().empty());
 }
 

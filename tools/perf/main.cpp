@@ -5,7 +5,9 @@
 //                                      scenes along it)
 //   pellwig-perf memory [--window]     the same road drawn at 1080 x 1920 (in a window with
 //                                      the accelerated renderer, or headless): the texture
-//                                      memory held at each scene and the peak resident memory
+//                                      memory held at each scene, the resident memory after
+//                                      its frames, the peak whenever it rose in the scene,
+//                                      and the peak over the road
 //   pellwig-perf cpu [SECONDS]         level 1 in the game's own window loop at 30 fps, then
 //                                      the bare SDL loop drawing that frame's draw list at
 //                                      30 fps: the CPU use of each as a share of one core
@@ -90,7 +92,9 @@ int speed(bool verbose) {
 }
 
 struct SceneFigures {
-  double textureMb = 0, residentMb = 0;
+  // The most texture memory held, the most resident memory after a frame, and the peak of
+  // the process's resident memory when it rose during this scene (0 when it did not).
+  double textureMb = 0, residentMb = 0, peakMb = 0;
   size_t textures = 0;
   double seconds = 0;
 };
@@ -145,6 +149,7 @@ int memory(bool window) {
   std::map<std::string, SceneFigures> figures;
   std::vector<std::string> order;
   long frame = 0;
+  double peakSoFar = peakResidentMb();
   while (!road.done() && rt.now() < kRoadLimitMs) {
     road.play();
     rt.step(engine::kFrameMs);
@@ -165,17 +170,21 @@ int memory(bool window) {
     f.textureMb = std::max(f.textureMb, r.textureBytes() / 1048576.0);
     f.textures = std::max(f.textures, r.textureCount());
     f.seconds += engine::kFrameMs / 1000;
-    if (frame % 30 == 0) f.residentMb = std::max(f.residentMb, residentNowMb());
+    f.residentMb = std::max(f.residentMb, residentNowMb());
+    const double peak = peakResidentMb();
+    if (peak > peakSoFar) f.peakMb = peakSoFar = peak;
     ++frame;
   }
-  std::printf("%-32s %10s %9s %12s %9s\n", "scene", "texture MB", "textures", "resident MB",
-              "seconds");
+  std::printf("%-32s %10s %9s %12s %9s %9s\n", "scene", "texture MB", "textures", "resident MB",
+              "peak MB", "seconds");
   double worst = 0;
   for (const std::string& w : order) {
     const SceneFigures& f = figures[w];
     worst = std::max(worst, f.textureMb);
-    std::printf("%-32s %10.1f %9zu %12.1f %9.1f\n", w.c_str(), f.textureMb, f.textures,
-                f.residentMb, f.seconds);
+    char peak[16] = "";
+    if (f.peakMb > 0) std::snprintf(peak, sizeof peak, "%.1f", f.peakMb);
+    std::printf("%-32s %10.1f %9zu %12.1f %9s %9.1f\n", w.c_str(), f.textureMb, f.textures,
+                f.residentMb, peak, f.seconds);
   }
   std::printf("road: %s in %.1f s of game time (%s, %d x %d)\n",
               road.done() ? "to the credits and back to the menu" : "STUCK", rt.now() / 1000,
