@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -189,8 +192,29 @@ void decode(const std::string& path, Decoded* out) {
   out->surface = made;
 }
 
-// Decodes the pictures on a few threads at once; the textures are made afterwards, on
-// the thread that draws.
+// The decoded pictures in memory at once while a scene's pictures are decoded, before they
+// are reduced (a larger one is decoded alone).
+constexpr size_t kDecodingBytes = 64u << 20;
+
+// The bytes of a PNG file's pixels decoded (its header's width x height x 4), 0 when the
+// header cannot be read.
+size_t decodedBytes(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return 0;
+  Uint8 head[24] = {};
+  const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+  SDL_RWclose(rw);
+  if (!read || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;
+  const auto be32 = [&](int at) {
+    return static_cast<size_t>(head[at]) << 24 | static_cast<size_t>(head[at + 1]) << 16 |
+           static_cast<size_t>(head[at + 2]) << 8 | head[at + 3];
+  };
+  return be32(16) * be32(20) * 4;
+}
+
+// Decodes the pictures on a few threads at once, largest first, starting one only while
+// those being decoded and it stay within kDecodingBytes; the textures are made afterwards,
+// on the thread that draws.
 void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t workers = std::min<size_t>({jobs.size(), cores, 8});
@@ -198,10 +222,34 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
     for (Decoded& d : jobs) decode(assets.path(d.file), &d);
     return;
   }
+  std::vector<size_t> bytes(jobs.size()), order(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    bytes[i] = decodedBytes(assets.path(jobs[i].file));
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+  std::mutex m;
+  std::condition_variable roomMade;
+  size_t next = 0, decoding = 0;
   std::vector<std::thread> pool;
   for (size_t w = 0; w < workers; ++w)
-    pool.emplace_back([&jobs, &assets, w, workers] {
-      for (size_t i = w; i < jobs.size(); i += workers) decode(assets.path(jobs[i].file), &jobs[i]);
+    pool.emplace_back([&] {
+      std::unique_lock<std::mutex> lock(m);
+      while (next < order.size()) {
+        const size_t i = order[next];
+        if (decoding > 0 && decoding + bytes[i] > kDecodingBytes) {
+          roomMade.wait(lock);
+          continue;
+        }
+        ++next;
+        decoding += bytes[i];
+        lock.unlock();
+        decode(assets.path(jobs[i].file), &jobs[i]);
+        lock.lock();
+        decoding -= bytes[i];
+        roomMade.notify_all();
+      }
     });
   for (std::thread& t : pool) t.join();
 }
