@@ -83,6 +83,7 @@ TEST_F(Mixer, KeepsTheLatestSamplesNoSoundUsesWithinTheBound) {
   const std::vector<std::string> files = soundFiles();
   // Each loaded and released at once: what is kept stays within the bound.
   std::vector<const Mix_Chunk*> first;
+  first.reserve(files.size());
   for (const std::string& f : files) {
     const engine::SoundId s = audio_.load(f, engine::kNoScope);
     first.push_back(samples(s));
@@ -97,6 +98,7 @@ TEST_F(Mixer, KeepsTheLatestSamplesNoSoundUsesWithinTheBound) {
   EXPECT_EQ(audio_.decodedBytes(), kept);
   // Samples in use are never given up, however many: every file loaded at once.
   std::vector<engine::SoundId> all;
+  all.reserve(files.size());
   for (const std::string& f : files) all.push_back(audio_.load(f, engine::kNoScope));
   size_t used = 0;
   for (engine::SoundId s : all) used += samples(s)->alen;
