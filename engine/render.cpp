@@ -154,6 +154,35 @@ bool allOpaque(const SDL_Surface* s) {
   return true;
 }
 
+// The 32-bit picture's pixels put in ARGB order where they lie, and a surface of that format
+// over them that owns the picture (freeDecoded() frees both); null when there is no memory
+// for it.
+SDL_Surface* inArgbOrder(SDL_Surface* s) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!view) return nullptr;
+  const SDL_PixelFormat& f = *s->format;
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                            static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 a = f.Amask ? (p & f.Amask) >> f.Ashift : 0xff;
+      row[x] = a << 24 | ((p & f.Rmask) >> f.Rshift) << 16 | ((p & f.Gmask) >> f.Gshift) << 8 |
+               (p & f.Bmask) >> f.Bshift;
+    }
+  }
+  view->userdata = s;
+  return view;
+}
+
+// Frees a decoded picture, and the picture a surface of inArgbOrder() lies over.
+void freeDecoded(SDL_Surface* s) {
+  SDL_Surface* under = static_cast<SDL_Surface*>(s->userdata);
+  SDL_FreeSurface(s);
+  if (under) SDL_FreeSurface(under);
+}
+
 void decode(const std::string& path, Decoded* out) {
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
@@ -179,7 +208,13 @@ void decode(const std::string& path, Decoded* out) {
     made = reduce(s, w, h);
     out->reduced = made != nullptr;
   } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    made = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Put in ARGB order where it lies rather than copied, which would hold the picture twice
+    // for a moment.
+    made = inArgbOrder(s);
+    if (made) {
+      out->surface = made;
+      return;
+    }
   } else {
     out->surface = s;
     return;
@@ -416,7 +451,7 @@ void Renderer::install(Tex& t, Decoded& d) {
   t.w = surface->w;
   t.h = surface->h;
   t.opaque = d.opaque;
-  SDL_FreeSurface(surface);
+  freeDecoded(surface);
   if (!ok) {
     for (SDL_Texture* m : made) SDL_DestroyTexture(m);
     fail(chosen, "cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
