@@ -89,26 +89,39 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h) {
   if (!out) return nullptr;
   const SDL_PixelFormat& f = *src->format;
   const Spans xs = spans(src->w, w), ys = spans(src->h, h);
-  // A source row reduced along x, as opacity and opacity-weighted colours.
+  // Where each channel's byte lies in a pixel (every 32-bit format has whole-byte channels).
+  const auto byteOf = [](Uint8 shift) {
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+  };
+  const int at[4] = {byteOf(f.Ashift), byteOf(f.Rshift), byteOf(f.Gshift), byteOf(f.Bshift)};
+  const bool alpha = f.Amask != 0;
+  // A source row as opacity and opacity-weighted colours, and reduced along x.
+  std::vector<float> weighted(static_cast<size_t>(src->w) * 4);
   std::vector<float> row(static_cast<size_t>(w) * 4), sum(static_cast<size_t>(w) * 4);
   int rowIs = -1;
   auto reduceRow = [&](int y) {
-    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                                       static_cast<size_t>(y) * src->pitch);
+    const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(y) * src->pitch;
+    for (int x = 0; x < src->w; ++x) {
+      const Uint8* p = in + 4 * static_cast<size_t>(x);
+      const float a = alpha ? p[at[0]] : 255.0f;
+      float* o = &weighted[4 * static_cast<size_t>(x)];
+      o[0] = a;
+      o[1] = a * p[at[1]];
+      o[2] = a * p[at[2]];
+      o[3] = a * p[at[3]];
+    }
     for (int i = 0; i < w; ++i) {
-      float a = 0, r = 0, g = 0, b = 0;
+      float sa = 0, sr = 0, sg = 0, sb = 0;
       const float* share = &xs.share[xs.at[i]];
-      for (int k = 0; k < xs.count[i]; ++k) {
-        const Uint32 p = in[xs.first[i] + k];
-        const float pa = f.Amask ? static_cast<float>((p & f.Amask) >> f.Ashift) : 255.0f;
-        const float wa = share[k] * pa;
-        a += wa;
-        r += wa * static_cast<float>((p & f.Rmask) >> f.Rshift);
-        g += wa * static_cast<float>((p & f.Gmask) >> f.Gshift);
-        b += wa * static_cast<float>((p & f.Bmask) >> f.Bshift);
+      const float* p = &weighted[4 * static_cast<size_t>(xs.first[i])];
+      for (int k = 0; k < xs.count[i]; ++k, p += 4) {
+        sa += share[k] * p[0];
+        sr += share[k] * p[1];
+        sg += share[k] * p[2];
+        sb += share[k] * p[3];
       }
       float* o = &row[static_cast<size_t>(i) * 4];
-      o[0] = a, o[1] = r, o[2] = g, o[3] = b;
+      o[0] = sa, o[1] = sr, o[2] = sg, o[3] = sb;
     }
     rowIs = y;
   };
@@ -125,7 +138,7 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h) {
     for (int i = 0; i < w; ++i) {
       const float* p = &sum[static_cast<size_t>(i) * 4];
       const auto channel = [](float v) {
-        return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+        return static_cast<Uint32>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
       };
       const Uint32 a = channel(p[0]);
       const float k = p[0] > 0 ? 1 / p[0] : 0;
