@@ -82,9 +82,10 @@ Spans spans(int n, int m) {
 
 // The picture reduced to w x h (each side at most its own) by averaging the area that each
 // new pixel covers, its colours weighted by their opacity so that no dark fringe grows
-// where a picture meets its transparent parts. Takes any 32-bit format; the result is
-// ARGB8888, or null when there is no memory for it.
-SDL_Surface* reduce(const SDL_Surface* src, int w, int h) {
+// where a picture meets its transparent parts. Takes any 32-bit format, or an 8-bit one
+// with `palette`, the ARGB colour of each of its 256 values; the result is ARGB8888, or
+// null when there is no memory for it.
+SDL_Surface* reduce(const SDL_Surface* src, int w, int h, const Uint32* palette) {
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   const SDL_PixelFormat& f = *src->format;
@@ -95,20 +96,38 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h) {
   };
   const int at[4] = {byteOf(f.Ashift), byteOf(f.Rshift), byteOf(f.Gshift), byteOf(f.Bshift)};
   const bool alpha = f.Amask != 0;
+  // An 8-bit picture's colours, opacity-weighted as its pixels are below.
+  std::vector<float> colours;
+  if (palette) {
+    colours.resize(256 * 4);
+    for (size_t i = 0; i < 256; ++i) {
+      const auto a = static_cast<float>(palette[i] >> 24);
+      colours[4 * i] = a;
+      colours[4 * i + 1] = a * static_cast<float>((palette[i] >> 16) & 0xff);
+      colours[4 * i + 2] = a * static_cast<float>((palette[i] >> 8) & 0xff);
+      colours[4 * i + 3] = a * static_cast<float>(palette[i] & 0xff);
+    }
+  }
   // A source row as opacity and opacity-weighted colours, and reduced along x.
   std::vector<float> weighted(static_cast<size_t>(src->w) * 4);
   std::vector<float> row(static_cast<size_t>(w) * 4), sum(static_cast<size_t>(w) * 4);
   int rowIs = -1;
   auto reduceRow = [&](int y) {
     const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(y) * src->pitch;
-    for (int x = 0; x < src->w; ++x) {
-      const Uint8* p = in + 4 * static_cast<size_t>(x);
-      const float a = alpha ? p[at[0]] : 255.0f;
-      float* o = &weighted[4 * static_cast<size_t>(x)];
-      o[0] = a;
-      o[1] = a * p[at[1]];
-      o[2] = a * p[at[2]];
-      o[3] = a * p[at[3]];
+    if (palette) {
+      for (int x = 0; x < src->w; ++x)
+        std::copy_n(&colours[4 * static_cast<size_t>(in[x])], 4,
+                    &weighted[4 * static_cast<size_t>(x)]);
+    } else {
+      for (int x = 0; x < src->w; ++x) {
+        const Uint8* p = in + 4 * static_cast<size_t>(x);
+        const float a = alpha ? p[at[0]] : 255.0f;
+        float* o = &weighted[4 * static_cast<size_t>(x)];
+        o[0] = a;
+        o[1] = a * p[at[1]];
+        o[2] = a * p[at[2]];
+        o[3] = a * p[at[3]];
+      }
     }
     for (int i = 0; i < w; ++i) {
       float sa = 0, sr = 0, sg = 0, sb = 0;
@@ -196,10 +215,50 @@ void freeDecoded(SDL_Surface* s) {
   if (under) SDL_FreeSurface(under);
 }
 
+// The ARGB colour of each value of an 8-bit picture, as converting the picture to ARGB8888
+// gives it (its palette's colours and opacities, and its colour key); false when it has no
+// palette or there is no memory for it.
+bool paletteColours(SDL_Surface* s, Uint32* out) {
+  if (s->format->BytesPerPixel != 1 || !s->format->palette) return false;
+  SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!strip) return false;
+  SDL_SetSurfacePalette(strip, s->format->palette);
+  Uint32 key = 0;
+  if (SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(strip, SDL_TRUE, key);
+  for (int i = 0; i < 256; ++i) static_cast<Uint8*>(strip->pixels)[i] = static_cast<Uint8>(i);
+  SDL_Surface* wide = SDL_ConvertSurfaceFormat(strip, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(strip);
+  if (!wide) return false;
+  std::copy_n(static_cast<const Uint32*>(wide->pixels), 256, out);
+  SDL_FreeSurface(wide);
+  return true;
+}
+
 void decode(const std::string& path, Decoded* out) {
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     out->error = IMG_GetError();
+    return;
+  }
+  // An 8-bit picture to reduce is reduced from its values and colours, never held at four
+  // times its size first.
+  Uint32 palette[256];
+  const int w8 = reducedSide(out->needW, s->w), h8 = reducedSide(out->needH, s->h);
+  if ((w8 < s->w || h8 < s->h) && paletteColours(s, palette)) {
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      for (int x = 0; x < s->w; ++x)
+        if ((palette[row[x]] >> 24) != 0xff) {
+          opaque = false;
+          break;
+        }
+    }
+    out->opaque = opaque;
+    out->surface = reduce(s, w8, h8, palette);
+    out->reduced = out->surface != nullptr;
+    if (!out->surface) out->error = SDL_GetError();
+    SDL_FreeSurface(s);
     return;
   }
   // A 32-bit picture is read as it is; any other is made 32-bit first.
@@ -218,7 +277,7 @@ void decode(const std::string& path, Decoded* out) {
   const int w = reducedSide(out->needW, s->w), h = reducedSide(out->needH, s->h);
   SDL_Surface* made = nullptr;
   if (w < s->w || h < s->h) {
-    made = reduce(s, w, h);
+    made = reduce(s, w, h, nullptr);
     out->reduced = made != nullptr;
   } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     // Put in ARGB order where it lies rather than copied, which would hold the picture twice
@@ -244,20 +303,28 @@ void decode(const std::string& path, Decoded* out) {
 // are reduced (a larger one is decoded alone).
 constexpr size_t kDecodingBytes = 64u << 20;
 
-// The bytes of a PNG file's pixels decoded (its header's width x height x 4), 0 when the
+// The bytes a PNG file takes while it is decoded to be drawn over needW x needH device
+// pixels: its pixels as decoded (a byte each for a palette, else four), and four bytes a
+// pixel for the copy it is made 32-bit in, unless it is reduced from them; 0 when its
 // header cannot be read.
-size_t decodedBytes(const std::string& path) {
+size_t decodingBytes(const std::string& path, double needW, double needH) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return 0;
-  Uint8 head[24] = {};
+  Uint8 head[26] = {};
   const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
   SDL_RWclose(rw);
   if (!read || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;
   const auto be32 = [&](int at) {
-    return static_cast<size_t>(head[at]) << 24 | static_cast<size_t>(head[at + 1]) << 16 |
-           static_cast<size_t>(head[at + 2]) << 8 | head[at + 3];
+    return static_cast<int>(static_cast<Uint32>(head[at]) << 24 |
+                            static_cast<Uint32>(head[at + 1]) << 16 |
+                            static_cast<Uint32>(head[at + 2]) << 8 | head[at + 3]);
   };
-  return be32(16) * be32(20) * 4;
+  const int w = be32(16), h = be32(20);
+  if (w <= 0 || h <= 0) return 0;
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const bool palette = head[25] == 3;
+  const bool reduced = reducedSide(needW, w) < w || reducedSide(needH, h) < h;
+  return pixels * (palette ? 1 : 4) + (palette && !reduced ? pixels * 4 : 0);
 }
 
 // Decodes the pictures on a few threads at once, largest first, starting one only while
@@ -272,7 +339,7 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
   }
   std::vector<size_t> bytes(jobs.size()), order(jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) {
-    bytes[i] = decodedBytes(assets.path(jobs[i].file));
+    bytes[i] = decodingBytes(assets.path(jobs[i].file), jobs[i].needW, jobs[i].needH);
     order[i] = i;
   }
   std::stable_sort(order.begin(), order.end(),
