@@ -176,6 +176,9 @@ waitfor chart-points 15
 click "$cx" "$cy"
 step "the first tutorial page plays for 13 s, then level 1 under its curtain"
 waitfor level-points 40
+# The level's colours show through the last of the curtain's 2 s fade, and a press begun
+# under the curtain does nothing to its end: the hook is held only once it is surely gone.
+sleep 2
 s=$(looks level level-points)
 step "level 1 in its colours (share $s)"
 above "$s" 0.75 || fail "level 1 does not show its colours"
