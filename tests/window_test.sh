@@ -9,13 +9,14 @@
 # cleanly.
 #
 #   bash tests/window_test.sh BUILD_DIR
+#   PELLWIG_GAME=/usr/games/pellwig bash tests/window_test.sh BUILD_DIR  # an installed game
 #
 # Installs what it needs (xvfb, xdotool, imagemagick, python3) when one is missing. The
 # screenshots are kept in BUILD_DIR/window-test for a look after a failure.
 set -euo pipefail
 build=$(cd "${1:?usage: window_test.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-game=$build/bin/pellwig
+game=${PELLWIG_GAME:-$build/bin/pellwig}
 scenario=$build/bin/pellwig-scenario
 pixels=$here/window_pixels.py
 
