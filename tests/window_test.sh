@@ -9,13 +9,14 @@
 # cleanly.
 #
 #   bash tests/window_test.sh BUILD_DIR
+#   PELLWIG_GAME=/usr/games/pellwig bash tests/window_test.sh BUILD_DIR  # an installed game
 #
 # Installs what it needs (xvfb, xdotool, imagemagick, python3) when one is missing. The
 # screenshots are kept in BUILD_DIR/window-test for a look after a failure.
 set -euo pipefail
 build=$(cd "${1:?usage: window_test.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-game=$build/bin/pellwig
+game=${PELLWIG_GAME:-$build/bin/pellwig}
 scenario=$build/bin/pellwig-scenario
 pixels=$here/window_pixels.py
 
@@ -176,6 +177,9 @@ waitfor chart-points 15
 click "$cx" "$cy"
 step "the first tutorial page plays for 13 s, then level 1 under its curtain"
 waitfor level-points 40
+# The level's colours show through the last of the curtain's 2 s fade, and a press begun
+# under the curtain does nothing to its end: the hook is held only once it is surely gone.
+sleep 2
 s=$(looks level level-points)
 step "level 1 in its colours (share $s)"
 above "$s" 0.75 || fail "level 1 does not show its colours"

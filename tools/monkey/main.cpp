@@ -7,10 +7,7 @@
 // --cover also fails the run when a scene it may jump to was never shown.
 // Exits 0 when every rule held, 1 with the broken rule and the line that replays it, 2 for
 // a bad argument, 128 + the signal's number when SIGTERM or SIGINT stopped the run.
-#include <SDL.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -20,12 +17,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void requestStop(int signal) {
-  stopSignal = signal;
-}
-
 int usage(const std::string& why) {
   std::cerr << "pellwig-monkey: " << why << "\n"
             << "usage: pellwig-monkey [--seed N] [--events N] [--seconds S] [--screen WxH]\n"
@@ -34,44 +25,32 @@ int usage(const std::string& why) {
   return 2;
 }
 
-bool whole(const char* text, std::uint64_t max, std::uint64_t* v) {
-  std::string s = text;
-  if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  *v = std::stoull(s);
-  return *v <= max;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Our handlers, before SDL starts: SDL would turn the signals into a quit event that the
-  // monkey never reads.
-  struct sigaction stop {};
-  stop.sa_handler = requestStop;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTERM, &stop, nullptr);
-  sigaction(SIGINT, &stop, nullptr);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL starts, so that a CI timeout or a Ctrl-C stops the run.
+  scenario::catchStopSignals();
   monkey::Config c;
-  c.stopRequested = [] { return static_cast<int>(stopSignal); };
+  c.stopRequested = scenario::stopSignal;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
     std::uint64_t v = 0;
     if (a == "--seed" && more) {
-      if (!whole(argv[++i], UINT32_MAX, &v))
+      if (!scenario::parseWhole(argv[++i], UINT32_MAX, &v))
         return usage("--seed takes a whole number up to 4294967295");
       c.seed = static_cast<std::uint32_t>(v);
     } else if (a == "--events" && more) {
-      if (!whole(argv[++i], UINT64_MAX / 2, &v)) return usage("--events takes a whole number");
+      if (!scenario::parseWhole(argv[++i], UINT64_MAX / 2, &v))
+        return usage("--events takes a whole number");
       c.events = v;
     } else if (a == "--seconds" && more) {
-      if (!whole(argv[++i], 7 * 24 * 3600, &v))
+      if (!scenario::parseWhole(argv[++i], 7 * 24 * 3600, &v))
         return usage("--seconds takes a whole number up to a week");
       c.seconds = static_cast<double>(v);
     } else if (a == "--trace" && more) {
-      if (!whole(argv[++i], UINT64_MAX / 2, &v)) return usage("--trace takes an event number");
+      if (!scenario::parseWhole(argv[++i], UINT64_MAX / 2, &v))
+        return usage("--trace takes an event number");
       c.traceFrom = v;
       c.trace = &std::cerr;
     } else if (a == "--screen" && more) {

@@ -6,9 +6,6 @@
 // --fast starts every attempt above the level's fast threshold (level 0). Exits 0 when the
 // heap stayed flat and every rule of the game held, 1 otherwise, 2 for a bad argument, 128 +
 // the signal's number when SIGTERM or SIGINT stopped it.
-#include <SDL.h>
-
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -17,12 +14,6 @@
 #include "tools/scenario/scenario.h"
 
 namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void requestStop(int signal) {
-  stopSignal = signal;
-}
 
 int usage(const std::string& why) {
   std::cerr << "pellwig-soak: " << why << "\n"
@@ -40,15 +31,10 @@ bool number(const char* text, double lo, double hi, double* v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Our handlers, before SDL starts (see pellwig-monkey).
-  struct sigaction stop {};
-  stop.sa_handler = requestStop;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTERM, &stop, nullptr);
-  sigaction(SIGINT, &stop, nullptr);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL starts, so that a CI timeout or a Ctrl-C stops the run.
+  scenario::catchStopSignals();
   monkey::SoakConfig c;
-  c.stopRequested = [] { return static_cast<int>(stopSignal); };
+  c.stopRequested = scenario::stopSignal;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -20,12 +19,6 @@
 #include "tools/scenario/scenario.h"
 
 namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void requestStop(int signal) {
-  stopSignal = signal;
-}
 
 int usage(const std::string& why) {
   std::cerr << "pellwig-scenario: " << why << "\n"
@@ -49,14 +42,8 @@ bool parseScreen(const std::string& text, std::uint64_t* w, std::uint64_t* h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Our handlers, before SDL starts: SDL installs its own only where none is set, and
-  // turns the signals into a quit event that a script run never reads.
-  struct sigaction stop {};
-  stop.sa_handler = requestStop;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTERM, &stop, nullptr);
-  sigaction(SIGINT, &stop, nullptr);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL starts, so that a CI timeout or a Ctrl-C stops the run.
+  scenario::catchStopSignals();
 
   std::uint64_t w = 0, h = 0, seed = 1;
   bool screen = false;
@@ -93,7 +80,7 @@ int main(int argc, char** argv) {
   if (!script) return usage("cannot read the script \"" + scriptPath + "\"");
   scenario::Session session(static_cast<int>(w), static_cast<int>(h),
                             static_cast<std::uint32_t>(seed));
-  session.stopRequested = [] { return static_cast<int>(stopSignal); };
+  session.stopRequested = scenario::stopSignal;
   if (!session.start(start)) return usage("there is no scene \"" + start + "\"");
   return session.runScript(script, std::cerr);
 }

@@ -1,6 +1,9 @@
 #include "tools/scenario/scenario.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,11 +30,30 @@ const char* kindName(engine::Kind k) {
   return "?";
 }
 
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void noteStopSignal(int signal) {
+  caughtSignal = signal;
+}
+
 template <class T>
 nlohmann::json orNull(const std::optional<T>& v) {
   return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
 }  // namespace
+
+void catchStopSignals() {
+  struct sigaction stop {};
+  stop.sa_handler = noteStopSignal;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTERM, &stop, nullptr);
+  sigaction(SIGINT, &stop, nullptr);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+int stopSignal() {
+  return static_cast<int>(caughtSignal);
+}
 
 bool parseWhole(const std::string& text, std::uint64_t max, std::uint64_t* value) {
   if (text.empty() || text.size() > 20) return false;

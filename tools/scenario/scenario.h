@@ -19,6 +19,13 @@ namespace scenario {
 // is at most max; false for anything else.
 bool parseWhole(const std::string& text, std::uint64_t max, std::uint64_t* value);
 
+// Catches SIGTERM and SIGINT for a tool that runs for long, headless. Called before SDL
+// starts: SDL installs its own handlers only where none is set, and turns the signals into
+// a quit event that a headless run never reads.
+void catchStopSignals();
+// The signal caught since catchStopSignals(), 0 while none was.
+int stopSignal();
+
 // Why the renderer cannot draw a screen of w × h device pixels or the canvas its shape
 // gives, naming the limit; empty when it can.
 std::string screenProblem(std::uint64_t w, std::uint64_t h);
