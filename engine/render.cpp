@@ -157,7 +157,7 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h, const Uint32* palette)
     for (int i = 0; i < w; ++i) {
       const float* p = &sum[static_cast<size_t>(i) * 4];
       const auto channel = [](float v) {
-        return static_cast<Uint32>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+        return static_cast<Uint32>(std::lrint(std::clamp(v, 0.0f, 255.0f)));
       };
       const Uint32 a = channel(p[0]);
       const float k = p[0] > 0 ? 1 / p[0] : 0;
