@@ -224,7 +224,9 @@ bool paletteColours(SDL_Surface* s, Uint32* out) {
   if (!strip) return false;
   SDL_SetSurfacePalette(strip, s->format->palette);
   Uint32 key = 0;
-  if (SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(strip, SDL_TRUE, key);
+  // Asked only when it has one: a failing call would set an error message, which SDL keeps
+  // for ever in a buffer of this thread, one SDL did not start.
+  if (SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(strip, SDL_TRUE, key);
   for (int i = 0; i < 256; ++i) static_cast<Uint8*>(strip->pixels)[i] = static_cast<Uint8>(i);
   SDL_Surface* wide = SDL_ConvertSurfaceFormat(strip, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(strip);
