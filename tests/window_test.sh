@@ -178,7 +178,7 @@ click "$cx" "$cy"
 step "the first tutorial page plays for 13 s, then level 1 under its curtain"
 waitfor level-points 40
 # The level's colours show through the last of the curtain's 2 s fade, and a press begun
-# under the curtain does nothing to its end: the hook is held only once it is surely gone.
+# under the curtain does nothing to its end: the hook is held once it is surely gone.
 sleep 2
 s=$(looks level level-points)
 step "level 1 in its colours (share $s)"
@@ -228,21 +228,34 @@ rest=$(reach rest)
 [ "$rest" -gt 0 ] || fail "no fishing line found in column $lx"
 dx=$((W * 3 / 8))
 dy=$((H / 2))
-xdotool mousemove --window "$wid" "$dx" "$dy" mousedown 1
-held=$(reach held)
-xdotool mouseup 1
-step "the line reaches row $rest at rest and row $held while the mouse is held"
-[ "$held" -gt $((rest + H / 8)) ] || fail "the hook did not go down while the mouse was held"
+# Holds the hook down with the command `press`, lets it go with `release`, and says whether
+# the line reached well below its rest meanwhile (the shots are named after `name`). A head swimming right under the hook is
+# caught at once and takes the line back up before a shot sees it low (a harmful one costs
+# a heart): the hold is then made again once the line is back up, three times at most.
+hold() {
+  local name=$1 what=$2 press=$3 release=$4 try low
+  for try in 1 2 3; do
+    "$press"
+    low=$(reach "$name-$try")
+    "$release"
+    step "$what (try $try): the line reaches row $low, at rest row $rest"
+    [ "$low" -gt $((rest + H / 8)) ] && return 0
+    until_seen 5 line_up || return 1
+    sleep 1
+  done
+  return 1
+}
+mouse_down() { xdotool mousemove --window "$wid" "$dx" "$dy" mousedown 1; }
+mouse_up() { xdotool mouseup 1; }
+space_down() { xdotool keydown space; }
+space_up() { xdotool keyup space; }
+hold held "the mouse held" mouse_down mouse_up || fail "the hook did not go down while the mouse was held"
 until_seen 5 line_up || fail "the hook did not come back up once the mouse was let go"
 step "let go, the hook is back up"
 
 # The keys.
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool keydown space
-down=$(reach space)
-xdotool keyup space
-step "Space held: the line reaches row $down"
-[ "$down" -gt $((rest + H / 8)) ] || fail "the hook did not go down while Space was held"
+hold space "Space held" space_down space_up || fail "the hook did not go down while Space was held"
 until_seen 5 line_up || fail "the hook did not come back up once Space was let go"
 xdotool key Escape
 until_seen 3 panel_shown || fail "Escape did not open the pause panel"
