@@ -89,15 +89,15 @@ bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) 
 
 }  // namespace
 
-Uint8* Audio::convert(const SDL_AudioSpec& spec, const Uint8* buf, Uint32 len,
+Uint8* Audio::convert(const SDL_AudioSpec& source, const Uint8* buf, Uint32 len,
                       Uint32* outLen) const {
   float (*read)(const Uint8*, size_t) = nullptr;
-  const int inCh = spec.channels, outCh = channelsPerFrame_;
-  const bool same = spec.freq == freq_, twice = 2 * spec.freq == freq_;
-  if (bytesPerSample_ != 4 || !sampleReader(spec.format, &read) || inCh < 1 ||
+  const int inCh = source.channels, outCh = channelsPerFrame_;
+  const bool same = source.freq == freq_, twice = 2 * source.freq == freq_;
+  if (bytesPerSample_ != 4 || !sampleReader(source.format, &read) || inCh < 1 ||
       !(inCh == outCh || inCh == 1) || !(same || twice))
     return nullptr;
-  const size_t frames = len / (SDL_AUDIO_BITSIZE(spec.format) / 8) / static_cast<size_t>(inCh);
+  const size_t frames = len / (SDL_AUDIO_BITSIZE(source.format) / 8) / static_cast<size_t>(inCh);
   const size_t outFrames = twice ? 2 * frames : frames;
   *outLen = static_cast<Uint32>(outFrames * static_cast<size_t>(outCh) * sizeof(float));
   auto* out = static_cast<float*>(SDL_malloc(*outLen ? *outLen : 1));
@@ -216,16 +216,16 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
   // A WAV file at the mixer's rate or at half of it (all of the game's are) is converted
   // here, several times faster than by the mixer's general resampler; any other file the
   // mixer decodes and converts itself.
-  SDL_AudioSpec spec;
+  SDL_AudioSpec source;
   Uint8* native = nullptr;
   Uint32 nativeLen = 0;
   if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
     char magic[4] = {};
     const bool wav = SDL_RWread(rw, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0 &&
                      SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
-    if (wav && SDL_LoadWAV_RW(rw, 0, &spec, &native, &nativeLen)) {
+    if (wav && SDL_LoadWAV_RW(rw, 0, &source, &native, &nativeLen)) {
       Uint32 len = 0;
-      if (Uint8* samples = convert(spec, native, nativeLen, &len)) {
+      if (Uint8* samples = convert(source, native, nativeLen, &len)) {
         if (Mix_Chunk* c = Mix_QuickLoad_RAW(samples, len)) {
           chunk.reset(c, [samples](Mix_Chunk* ch) {
             Mix_FreeChunk(ch);

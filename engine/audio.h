@@ -150,7 +150,7 @@ class Audio {
   std::shared_ptr<Mix_Chunk> decode(const std::string& file, double* lengthMs);
   // The samples of a decoded WAV in the mixer's format (SDL_malloc'd, *outLen bytes), or
   // null when its format, channels or rate are not ones this converts.
-  std::uint8_t* convert(const SDL_AudioSpec& spec, const std::uint8_t* buf, std::uint32_t len,
+  std::uint8_t* convert(const SDL_AudioSpec& source, const std::uint8_t* buf, std::uint32_t len,
                         std::uint32_t* outLen) const;
   // Frees the least recently loaded samples that no sound uses until the rest are within
   // the bound.
