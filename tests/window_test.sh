@@ -20,18 +20,7 @@ game=${PELLWIG_GAME:-$build/bin/pellwig}
 scenario=$build/bin/pellwig-scenario
 pixels=$here/window_pixels.py
 
-packages=(xvfb xdotool imagemagick python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+bash "$here/../scripts/setup.sh" xvfb xdotool imagemagick python3
 
 out=$build/window-test
 rm -rf "$out"
