@@ -25,6 +25,7 @@
 #include "kit/names.h"
 #include "level/level_scene.h"
 #include "level/levels.h"
+#include "tests/child.h"
 #include "tests/harness.h"
 #include "tools/monkey/soak.h"
 
@@ -295,15 +296,7 @@ TEST_P(ToolStops, OnTheSignalWithItsCode) {
   while ((!fs::exists(out) || fs::file_size(out) == 0) &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ::kill(pid, s.signal);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (std::chrono::steady_clock::now() >= deadline) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    ADD_FAILURE() << "the tool did not stop";
-  }
+  const int status = harness::stopChild(pid, s.signal, deadline);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + s.signal);
   std::ifstream in(out);

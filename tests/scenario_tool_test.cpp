@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/child.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,15 +191,7 @@ TEST(ScenarioTool, StopsOnSigtermAndSigintWithANonZeroCode) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(dir / "ready.json") && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(pid, signal);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the tool did not stop";
-    }
+    const int status = harness::stopChild(pid, signal, deadline);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     std::ifstream e(dir / "err.txt");
