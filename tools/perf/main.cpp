@@ -109,6 +109,18 @@ double residentNowMb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
 }
 
+// The runtime's settings for a window whose renderer `sdl` draws *pw × *ph pixels (set
+// here): the canvas of that shape and the game's assets.
+engine::RuntimeConfig windowConfig(SDL_Renderer* sdl, int* pw, int* ph) {
+  SDL_GetRendererOutputSize(sdl, pw, ph);
+  const app::CanvasSize c = app::canvasFor(*pw, *ph);
+  engine::RuntimeConfig rc;
+  rc.canvasW = c.w;
+  rc.canvasH = c.h;
+  rc.assetDir = engine::findAssetDir();
+  return rc;
+}
+
 int memory(bool window) {
   SDL_Window* win = nullptr;
   SDL_Renderer* sdl = nullptr;
@@ -128,15 +140,10 @@ int memory(bool window) {
       return 1;
     }
     int pw, ph;
-    SDL_GetRendererOutputSize(sdl, &pw, &ph);
-    const app::CanvasSize c = app::canvasFor(pw, ph);
-    engine::RuntimeConfig rc;
-    rc.canvasW = c.w;
-    rc.canvasH = c.h;
-    rc.assetDir = engine::findAssetDir();
+    const engine::RuntimeConfig rc = windowConfig(sdl, &pw, &ph);
     own = std::make_unique<engine::Runtime>(rc);
     own->audio().open();
-    renderer = std::make_unique<engine::Renderer>(sdl, own->assets(), c.w, c.h);
+    renderer = std::make_unique<engine::Renderer>(sdl, own->assets(), rc.canvasW, rc.canvasH);
     renderer->setOutput(pw, ph);
   } else {
     host = std::make_unique<engine::Headless>(headless());
@@ -239,17 +246,12 @@ double floorCpu(double seconds) {
   SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!sdl) return -1;
   int pw, ph;
-  SDL_GetRendererOutputSize(sdl, &pw, &ph);
-  const app::CanvasSize c = app::canvasFor(pw, ph);
-  engine::RuntimeConfig rc;
-  rc.canvasW = c.w;
-  rc.canvasH = c.h;
-  rc.assetDir = engine::findAssetDir();
+  const engine::RuntimeConfig rc = windowConfig(sdl, &pw, &ph);
   std::unique_ptr<app::Game> game;
   double share = -1;
   {
     engine::Runtime rt(rc);
-    engine::Renderer renderer(sdl, rt.assets(), c.w, c.h);
+    engine::Renderer renderer(sdl, rt.assets(), rc.canvasW, rc.canvasH);
     renderer.setOutput(pw, ph);
     game = std::make_unique<app::Game>(rt);
     rt.scenes().gotoScene(kit::kLevelScenes[1]);
