@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "app/canvas.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The logical canvas: its size follows the screen's shape, at least 800 × 1200.
 #pragma once
 

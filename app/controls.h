@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the keys press and what the return from the background opens: every key acts as a
 // finger on one of the game's objects, so every rule of the game holds for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's roads between scenes in one place: what each scene's outcome leads to, where
 // Restart and Next lead by level, and the all-levels removal. Scenes report what happened
 // (kit::Outcome); only this file makes the four requests of the scene manager.

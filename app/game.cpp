@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "app/game.h"
 
 #include <cassert>

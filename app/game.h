@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game on one runtime: the state its scenes share, its flow, and every scene module
 // registered under its name. The window, the scenario tool and the tests all start it so.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pellwig's entry point: fix the canvas from the screen's shape, check the assets, and
 // open the splash screen. Takes no command line and reads nothing but its assets.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The mix: how loud each sound of the game plays. Every sound file is made to peak near
 // full scale (-1 dBFS), and the mixer adds them up; the mix sets each file's level so that
 // the voices stand clear over the effects and the music sits under both, and so that what

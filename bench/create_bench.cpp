@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BM_LevelCreate/cold and /warm: making the level 1 scene (loading its module, building
 // its objects, showing it with its sounds) and the textures of every picture it names, on
 // a 1080 x 1920 screen: cold in a fresh runtime (nothing of it loaded yet), warm when it

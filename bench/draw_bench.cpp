@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BM_Draw/<scene>: one frame of each busy scene drawn at 800 x 1423 with SDL's software
 // renderer, in ms, beside the floor: the same frame's draw list drawn by a bare SDL loop
 // (user counters floor_ms and ratio = game / floor). BM_DrawAccelerated/<scene>: the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The runtime's work for one frame (input and hit test, timers, tweens, sprites,
 // contacts; drawing excluded) with 200 display objects, 150 running tweens, 30 timers and
 // 8 bodies.

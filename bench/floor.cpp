@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "bench/floor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The floor of drawing a frame: the quads of the frame's own draw list drawn by a bare SDL
 // loop, with no game or runtime logic. Each quad becomes the plain SDL call that draws it
 // (a copy, a turned copy, a filled rectangle, or two triangles), worked out before the

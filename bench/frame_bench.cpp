@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BM_GameFrame/<scene>: the game's own work for one frame (input, timers, tweens, sprites,
 // per-frame listeners, contacts; drawing excluded) in each scene at its busiest, in µs.
 #include <benchmark/benchmark.h>

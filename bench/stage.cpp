@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "bench/stage.h"
 
 #include <SDL.h>

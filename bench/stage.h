@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The scenes the benchmarks measure, each brought to its busiest: the game on a runtime
 // of its own, advanced on the fixed 30 fps clock, with the few touches that keep a level
 // at work (a hook that drops, catches and lands without end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "engine/assets.h"
 
 #include <SDL.h>

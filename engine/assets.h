@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's asset folder: where it is, which picture variant to draw, fonts, and the
 // start-up check against the manifest of every file the game names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Audio over SDL2_mixer: sounds loaded by file name and played on channels, with a
 // journal of what was loaded, played, paused, stopped and released.
 #pragma once

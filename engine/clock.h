@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The runtime's one clock, in milliseconds, advanced frame by frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Contact detection between circle bodies carried by display objects. Nothing is moved:
 // the game moves every object itself; this only reports when two bodies begin to touch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Display objects: images, filled rectangles, texts, sprites and groups, with the
 // properties every Pellwig screen sets (position, anchor, size, scale, rotation, tint,
 // alpha) and their place in a drawing order.

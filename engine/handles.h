@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A list of runtime items addressed by handle. Items are marked dead rather than erased
 // while the list is being walked, and swept away afterwards, so that callbacks may cancel
 // any item, their own included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A runtime without a window: SDL's offscreen video and dummy audio, a software renderer
 // drawing into memory only when a screenshot is asked for. Tests and the scenario tool
 // run the game through it on the fixed 30 fps clock.

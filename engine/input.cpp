@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "engine/input.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The one touch the game follows, made from whatever the player has: a mouse, fingers or
 // keys. Keys act through the same touch handlers as a finger would, on objects the game
 // names in a table; the app's trips to the background end the touch and stop the clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The runtime's one random generator.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "engine/render.h"
 
 #include <SDL.h>

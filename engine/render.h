@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Draws the display objects of the canvas through an SDL renderer: the canvas scaled
 // uniformly to the output and centred, black outside it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "engine/runtime.h"
 
 #include <algorithm>

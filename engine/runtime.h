@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The runtime: one clock and everything that runs on it, advanced one frame at a time.
 #pragma once
 

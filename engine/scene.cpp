@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "engine/scene.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Scenes and Overlays: named screens loaded from modules and driven through their
 // lifecycle, with the four requests the game's flow makes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Plain data of a packed sprite sheet: its frame table and its named sequences.
 #pragma once
 

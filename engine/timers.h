@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Timers on the runtime's clock: once or a number of times or for ever, with pause,
 // resume and cancel.
 #pragma once

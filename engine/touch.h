@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Touch delivery: one touch at a time, hit testing from the top down, focus capture.
 #pragma once
 

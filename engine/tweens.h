@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Tweens: numeric properties of display objects moved at an even pace over a time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Small value types shared by every part of the runtime.
 #pragma once
 

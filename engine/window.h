@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's window on a desktop or phone: real time, real touches, accelerated drawing.
 #pragma once
 

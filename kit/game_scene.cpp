@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "kit/game_scene.h"
 
 #include <algorithm>

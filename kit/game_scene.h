@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The base of every scene of the game: the shared state, the flow it reports to, and the
 // few things that screens, panels and levels all make (pictures, texts, buttons, the shade
 // of an Overlay, sounds that know their channel).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The little state that outlives one screen, owned by the app and handed to every scene.
 #pragma once
 

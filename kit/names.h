@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Every scene of the game under the name by which the flow addresses it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "kit/outcome.h"
 
 namespace kit {

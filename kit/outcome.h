@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What a scene reports when something happens that leads elsewhere. The scene does its own
 // steps first (pauses its sounds, releases the touch focus); the flow then takes the road.
 #pragma once

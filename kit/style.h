@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The font and the tints that the screens, panels and levels share.
 #pragma once
 

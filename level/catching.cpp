@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/catching.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Catching and landing: a swimmer that touches the bare Hook is caught (hidden, its head on
 // the line, the line reeling itself in); once the line is back at rest the head is landed:
 // points, a catch sound and a voice, or a heart lost, the screen flashed dark red and the

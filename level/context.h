@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the parts of a level and its features see of the level scene: its table and score,
 // its objects as pieces of the drawing order, and the scene's own makers, so that every
 // object, timer, tween, body and sound they make belongs to the scene and goes with it.

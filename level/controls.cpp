@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/controls.h"
 
 namespace level {

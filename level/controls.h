@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The hook and the walk: a press anywhere drops the hook, its release reels it in; the
 // WalkPads walk the player, rod, line and hook while the hook is at rest; the unblock
 // check allows walking again once the end of the line is back at rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A twist of a level (the hook limit, ...): one small interface through which the level
 // scene calls it at fixed moments, so that a level takes any set of twists its table names.
 // A feature sees the level only through its LevelContext.

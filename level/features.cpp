@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The twists a table names, built in a fixed order.
 #include "level/feature.h"
 #include "level/hook_limit.h"

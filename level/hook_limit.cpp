@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/hook_limit.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The hook limit: the attempt has so many hooks; every landing uses one, whatever was
 // caught, and the count shows under the target. The last hook used with the score below
 // the target loses the attempt at the next score-transfer tick.

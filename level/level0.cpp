@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 0, the endless level: its table.
 #include <cassert>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 1, the rainy night: level 0's water tinted blue under rain and lightning, without
 // the sky spirals and without the fast crossings, the laughing JajaHead in the two
 // double-value slots, and the four score and target texts of every story level.

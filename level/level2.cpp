@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 2, the giant harmful head: level 0's heads in level 0's colours without the fast
 // crossings, the MegaHead crossing the lower water in place of the mirrored DeadlyHead,
 // the dodos at the bottom of the water, and the four score and target texts.

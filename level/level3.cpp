@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 3, the player's own heads and the scare: its table, and the frame that the levels
 // with the scare share (their texts, drawing order and raised pieces).
 #include "level/levels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 4, limited hooks: its table. Level 0's heads in a dark red light, but for the
 // evil head in one harmful slot; 20 hooks, and the scare.
 #include "level/levels.h"

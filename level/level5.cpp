@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 5, the final level: its table. The disguise: every head swims as the same
 // dinosaur, while its slot keeps level 0's kind, which alone decides the image on the line,
 // the points, the harm and the voice. And the scare.

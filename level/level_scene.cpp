@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/level_scene.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The LevelScene: one playable level built from its LevelSpec table. It runs the level's
 // lifecycle and hands each concern to its part: the Assembly makes the objects, the
 // Scenery moves them by itself, the Controls drive the hook and the walk, the Traffic the

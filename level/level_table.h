@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The record that tells one level from another: plain data, one const table per level.
 // Every field has the value that most levels share (the endless level's), so a table names
 // only what its level changes. The LevelScene builds everything of a level from its table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The heads that swim in the levels, and each level's table.
 #pragma once
 

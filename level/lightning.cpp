@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/lightning.h"
 
 namespace level {

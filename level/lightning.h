@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The lightning of the rainy night: the LightningFlash, a pale rectangle over the whole
 // level, made dark with the scene; from the scene's creation one timer brightens it and
 // another darkens it again, each change taking its time. Where both fall due in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/mega_head.h"
 
 namespace level {

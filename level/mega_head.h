@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The giant harmful head (MegaHead) of one slot. While it is free (not hooked on its present
 // crossing) two timers pulse its alpha down and up together; hooking it plays its own catch
 // sound, stops the pulse where it is (the hidden head stays unseen) and holds the pulse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The level's objects and how they are made: the Stage that the parts of a level share
 // (its objects, the state of its line, its sounds), and the Assembly that makes each piece
 // of the table's drawing order.

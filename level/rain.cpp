@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/rain.h"
 
 #include <memory>

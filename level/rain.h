@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The rain of the rainy night: from the time the level has been shown, one drop on every
 // frame, falling in the layer above every scene, so that it falls in front of the whole
 // level and of any Overlay opened over it. A drop is gone at the end of its fall; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/referee.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // How an attempt goes and ends: timerS copies the score into S every 100 ms and makes the
 // success check, the ScoreLabel follows the score, the pause button asks for the pause
 // Overlay, and the attempt is lost or won. The level does its own steps (the focus given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/scare.h"
 
 #include "kit/style.h"

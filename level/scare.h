@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The scare of the late levels: screen static and a large face over the whole level while
 // the score lies in one of the table's bands. Two ticks, every 6 s, fade everything: the
 // onset tick toward the scare while the score is in a band (and plays the sound as the face

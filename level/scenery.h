@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What moves by itself in a level: the spirals turn, the waves sway, the night shade
 // pulses, the curtain lifts, and the re-insertion tick keeps the table's pieces on top.
 #pragma once

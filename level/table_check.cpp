@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level/table_check.h"
 
 #include <algorithm>

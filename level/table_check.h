@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What is wrong with a level's table, as plain sentences: the faults that would build a
 // level that misbehaves (a category missing or twice, a swimmer left out of the drawing
 // order, an empty range, a piece nobody makes, ...). A table without faults gives none.

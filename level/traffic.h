@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The heads' traffic: every 1000 ms each swimmer and each shadow is launched from its start,
 // or put back at its start at a new height once it has reached its exit. Crossings take a
 // time drawn from the slot's travel, shortened by the score, or from the fast ranges above

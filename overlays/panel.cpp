@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "overlays/panel.h"
 
 #include <string>

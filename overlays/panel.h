@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The panels shown above a level ("pause", "death scene", "success", "successFinal"): one
 // Panel scene built from a table of what each shows and which outcome each button reports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The panels above a level, as tables.
 #include "kit/names.h"
 #include "overlays/panel.h"

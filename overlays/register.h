@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The scenes of this folder, registered under their names.
 #pragma once
 

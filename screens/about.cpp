@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "about": the Overlay that About opens above the menu, a dark veil with the about text.
 // Any touch that begins while it is up closes it; the menu's music and bob go on beneath.
 #include "kit/names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "chart": the heads that can be caught and the points a landing of each brings, with a
 // pulsing "Tap to Continue". A tap leads on to the first level's page, but only from
 // 1.5 s on, so that a quick second tap after skipping the intro does not skip this too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "end": the credits. The game's title, then seven cards of credits that fade in and out
 // one after the other over a looping music, and at 56 s the road back to a freshly built
 // main menu. Nothing skips it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "epi": how the story ends, rising up a black screen under its narration and a music
 // that plays once. Nothing skips it; it moves on to the credits at 145 s.
 #include "kit/names.h"

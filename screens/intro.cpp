@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "intro": the story of how it began, rising up a black screen under its narration and a
 // looping music. A tap skips it from 4 s on; it moves on to the chart by itself at 145 s.
 #include "kit/names.h"

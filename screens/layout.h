@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the screens around the levels are built from: a const table of the objects each
 // shows (kind, file or text, size, where it starts, where it comes to rest, tint) and a
 // table of timed moves, laid out on a canvas of any shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "mainMenue": Pellwig on the ground under a pink sky with a head hanging on his line,
 // the title, the version and the Play and About buttons. Everything but the sky starts
 // far below the canvas and slides up once the menu has been shown; then the scenery bobs

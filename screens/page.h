@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the tutorial pages, the epilogue and the credits open with: a white curtain above
 // everything, which lifts to show the screen.
 #pragma once

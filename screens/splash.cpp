@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // "splashscreen": the makers' white card, shown once at start-up. It fades in from white
 // and moves on to the menu after 5 s, whatever the player does: it takes no touch.
 #include "kit/names.h"

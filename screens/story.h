@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The story screens: a tall picture of story text rising slowly up a dark screen from
 // below its bottom edge, while a narration and a music play, until the screen moves on
 // by itself (or, where the story allows it, a tap skips it). Each story is one table.

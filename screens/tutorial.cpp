@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tutorial pages. "how1" to "how5" open their level: a title card with a picture of
 // Pellwig while the page's clip plays, then at 7 s the card slides away and the level's
 // advice slides up into place, and at 13 s the level starts. "how" opens the endless level

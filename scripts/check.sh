@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # The house checks on the sources: layout by clang-format and the .clang-tidy checks
 # (bugprone, performance, naming). Needs the compile commands of a build (scripts/test.sh
 # makes them in build/).

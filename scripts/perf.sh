@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Every performance figure of docs/performance.md: the benchmarks (the accelerated pairs and
 # the window's start-up under Xvfb), the full story road's speed and memory, and the CPU use
 # of level 1 in the window beside the bare SDL loop. Needs xvfb for the window figures.

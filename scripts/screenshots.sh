@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Makes the README's pictures of the game again with the scenario tool: each screen at
 # 1080 x 1920, scaled to 30% and packed to 256 colours by pngquant, into docs/screens/.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Installs the Debian packages the game needs to build and run, when any is missing; given
 # package names, installs those instead (as the window test does for its own tools).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Sets up, builds and runs every test. PELLWIG_SANITIZE=1 builds them with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan instead.
 set -euo pipefail

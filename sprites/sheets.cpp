@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "sprites/sheets.h"
 
 namespace sprites {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The frame tables and animation sequences of the two sprite sheets: the player
 // ("Untitled_Pellwig.png") and the screen static ("Untitled_UntitledSheet.png").
 #pragma once

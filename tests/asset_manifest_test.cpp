@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The asset folder against its manifest: every file the game names is there, decodes with
 // the library the game opens it with, and every picture has the shape the game draws it in.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A tool the tests start as a process of its own, stopped by a signal as a CI timeout or a
 // Ctrl-C would stop it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The desktop's input as the window hands it over: keys that press the game's objects as a
 // finger would, the one touch shared by the mouse, the fingers and the keys, the twins SDL
 // makes of them, a mouse release the window never saw, and the trips to the background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The installed game: `cmake --install` lays out the program, its assets, a valid menu
 // entry and its icons under a prefix, and the installed program finds its assets from its
 // own folder, wherever the prefix is moved (it then stops only for want of a display).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's keys: Space holds the hook down, the arrows walk, Escape and P pause, Escape
 // closes the pause and about panels, Enter presses the panel's first button; and a level in
 // play comes back from the background paused. Each does what a finger would, and nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The mix as a player hears it: level 0 played in real time with SDL's disk audio driver
 // recording the mixer's output, through its music, a drop and reel-in, a landing's catch
 // sound and praise voice, and a harmful landing's hurt sound. No sample reaches full scale,

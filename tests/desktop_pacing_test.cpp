@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window's frame pacing: frames due on a grid of exact thirtieths of a second on the
 // performance counter, whatever its frequency, so that rounding never piles up; a late
 // frame is caught up, a stall starts the grid afresh.

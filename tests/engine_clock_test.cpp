@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Timers and tweens on the fixed 30 fps clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Audio channels and journal, contacts, picture variants, sprite frames, the asset check.
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Scenes, Overlays, touch delivery and scene ownership.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game for the flow and panel tests, its six level scenes built from small test tables
 // (level 0's table with the level's number and, in levels 1 to 5, a target). Each level
 // notes when it is loaded and destroyed, and what the panels were doing at that moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The roads between the screens: each screen's timer or touch leads to the scene it
 // names, removing itself first, so that every visit starts from its beginning; its
 // sounds start and stop with it.

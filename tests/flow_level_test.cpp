@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The panels above the real level scene: pause over a level that plays on, the death
 // panel at the fourth harmful landing, the success panel when a level's target is
 // reached, and where their buttons lead.

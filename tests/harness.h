@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Helpers shared by the tests: a game session on a headless screen, lookups of what the
 // player sees, and a scene built from lambdas for runtime tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 1, the rainy night: its blue palette and drawing order, the laughing heads, the
 // score and target texts, its target, the rain falling above everything and the lightning
 // that comes and goes by its two timers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 2, the giant harmful head: its table and drawing order, its target, and the
 // MegaHead: its pulse, its catch and landing, the body it loses at that landing and gets
 // back at its next launch, and its picture over the upper screen while it is reeled up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 3 (the player's own heads in a reddish light) and the scare that levels 3 to 5
 // share: the static and the face come up while the score is in a band, the sound plays as
 // the face comes up from hidden and is cut at the next tick, and the death silences it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 4 in its dark red light: level 0's heads tinted, the evil head in one harmful
 // slot, four shadows, the hooks left under the target, and the scare silenced when the
 // hooks run out. The hook count itself is tested in level_hook_limit_test.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 5, the final level: every head swims disguised as the same dinosaur, yet its slot
 // keeps level 0's kind, which shows once it is caught and decides what its landing brings;
 // ten dodo heads win the game's last panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Catching and landing: the head on the line, the points and voices of each kind, the
 // hearts and the player's tints, death, the pause button and a target's success.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The hook and the walk: drop and reel-in times, walking limits and times, the blocked
 // walk buttons, and what releases and cancelled touches do.
 #include <string>

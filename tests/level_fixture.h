@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A level session for the level tests: a level's scene (level 0's, or any table's) started
 // at time 0, lookups by name, and helpers that hook a chosen swimmer or park the traffic
 // so that nothing else bites.

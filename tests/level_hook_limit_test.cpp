@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The hook limit of level 4, 20 hooks for a target of 1600: every landing uses a hook and
 // the count shows under the target; the last hook used below the target loses the
 // attempt, a landing that reaches the target wins it.

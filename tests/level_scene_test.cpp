@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Level 0's scene: what it is made of, how it comes to life, and that nothing of it
 // outlives its removal.
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Every level's table is sound: its slots, drawing order, ranges and features fit together,
 // and a table that does not is told why.
 #include <gtest/gtest.h>

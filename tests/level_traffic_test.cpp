@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The heads' traffic: when crossings start, how long they take at each score, and the
 // wait at the exit and at the start between two crossings.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Faults the monkey found in the game, each replayed by hand as the monkey's run met it.
 #include "tests/level_fixture.h"
 

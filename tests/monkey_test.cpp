@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The monkey itself: the same seed plays the same game, a fault planted in a scene is
 // found and named with the line that replays it, a crash names its seed and event, and
 // the soak plays the level it says it plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The pause, death and success panels as the player meets them above a running level:
 // what they show, how their shade and buttons take touches, where their buttons lead, and
 // what they say.

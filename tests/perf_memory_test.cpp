@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pictures far denser than the screen shows them are held at the size they are drawn:
 // reduced by averaging, drawn at the same size and without dark edges, made again when a
 // later scene draws them larger, and never for a sprite sheet, whose frames stay exact.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What drawing costs: objects nobody can see are not drawn, and the textures held are
 // those of the scenes shown, loaded together when a scene comes up.
 #include <SDL.h>

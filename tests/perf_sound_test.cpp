@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sounds are decoded once and fast: a WAV comes out as the mixer's own decoding makes it,
 // to the same length and nearly the same samples, and samples no sound uses any more are
 // kept for a later load within a bound, the latest kept first.

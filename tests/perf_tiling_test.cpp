@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pictures larger than the driver takes are drawn as tiles that meet without a seam: the
 // same screen drawn with a 2048-pixel texture limit looks as it does without one.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Damaged assets: the start-up check names every file it could not use, and the manifest
 // itself, before the first frame; a file that still fails when a scene loads it is named
 // once, draws or plays nothing, and the game goes on.

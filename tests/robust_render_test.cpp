@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the renderer draws at its limits: large screens with turned and mirrored pictures,
 // screens and canvases beyond what it can draw, and the window fitted to it.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game on the machines it meets: odd screen shapes, no audio device, and a long gap
 // in time after the app comes back from the background.
 #include <gtest/gtest.h>

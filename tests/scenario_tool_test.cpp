@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The scenario tool as a program: arguments, script lines, screenshots and dumps.
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The ending as the player meets it: the epilogue's story rising up a black screen under
 // its narration and a music heard once, then the credits' title and seven cards, each
 // alone on the screen in its turn, and the road back to the menu. No touch changes any of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The screens that open the game: the splash card, the main menu's opening and bob, its
 // buttons, and the about Overlay above the running menu.
 #include <SDL_ttf.h>

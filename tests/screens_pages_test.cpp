@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tutorial pages as the player meets them: the title card and the picture of Pellwig
 // under a lifting white curtain, the clip, the swap at 7 s that slides the card away and
 // the advice into place, and the level at 13 s (the endless level's page: its

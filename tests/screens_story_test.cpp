@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The intro story and the point chart: what they show and when, the taps they accept and
 // from when, and the story scroll that the story screens are run by.
 #include <gtest/gtest.h>

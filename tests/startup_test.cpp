@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's start-up refusing to run without a display or with missing assets.
 #include <gtest/gtest.h>
 

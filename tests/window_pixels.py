@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Pixel checks for the window test: screenshots read through ImageMagick.
 
   window_pixels.py stable OUT.json REF.png... [--unlike OTHER.json] [--within X0,Y0,X1,Y1]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # The built game itself in a real window on a virtual X display, played with xdotool: the
 # mouse clicks through the splash screen, the menu, the intro, the chart and the first
 # tutorial page into level 1, holds the hook down and lets it go; then the keys: Space

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The swimming heads. Each is drawn in the frame of the size at which it swims, so the
 line weight matches everywhere in the level; the unmirrored heads look the way they swim,
 to the right."""

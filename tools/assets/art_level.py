@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The level's pictures: sky with its ledge, water, waves, spirals, hook, hearts, the pause
 sign, the rain streak and the walk buttons."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The menus' and panels' pictures: title, buttons, panel, splash logo, the main menu's
 scenery and standing Pellwig, the about page, and the tutorial pictures of Pellwig."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Pellwig himself: the sprite frames, his head, the menu picture and the tutorial
 pictures all come from the one figure drawn here."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The story pictures: our own text set in the game's font, on transparent ground (the
 screens put black behind them)."""
 

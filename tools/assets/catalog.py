@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Every file the game names, with its kind and the size at which the game draws it.
 
 The manifest (assets/manifest.tsv) is written from this table, and the drawing code takes

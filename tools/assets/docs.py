@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The contact sheet of every picture, and mock-up screens composed from the positions at
 which the game places its pictures: level 0, the main menu and the first tutorial page."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Draws every picture of the game: SVG sources rendered by rsvg-convert at 1x, @2x, @3x,
 the two sprite sheets, and the manifest."""
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: Zlib
 # Copies the three free display fonts, unchanged, under the names the game opens, each
 # with its licence beside it. The packages are fetched with `npm pack` only when a font is
 # missing or differs from the pinned copy.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: Zlib
 # Makes every picture, sound and font of the game into assets/, and the contact sheet
 # and mock-up screens into docs/. Running it again gives the same files.
 #

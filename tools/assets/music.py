@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The music loops, one mood each. Every loop is a whole number of bars rendered on a
 ring, so it joins itself without a click."""
 

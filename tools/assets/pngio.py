@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Writes PNG files without time stamps (the static sheet is drawn pixel by pixel)."""
 
 import struct

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Which function draws which picture.
 
 A drawing function takes the design width and height (canvas units at the size the game

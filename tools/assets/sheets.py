@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The two sprite sheets: Pellwig's four frames and the four frames of screen static.
 
 The player's frames are drawn in the untrimmed 512 x 650 source frame, so that every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Every sound of the game: the voices and narrations (espeak-ng, shaped with sox), the
 music loops and the effects (our own synthesis), WAV written directly and MP3 by lame."""
 

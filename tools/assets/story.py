@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """The two stories, told in pictures of text that scroll up the screen and in narrations
 that read them. Each paragraph is placed in its picture so that it is on the lower part of
 the screen when the narrator comes to it; the narration waits for the text where needed."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Small helpers for writing the game's pictures as SVG: one palette, one line weight."""
 
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 """Our own little synthesiser for the music loops and effects. Loops are rendered on a
 ring: every note's tail and the reverb wrap round to the start, so a loop joins itself
 without a click."""

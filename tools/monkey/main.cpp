@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // pellwig-monkey: plays a seeded stream of random touches, keys and trips to the
 // background into the whole game, headless, and checks the game's rules after every frame.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "tools/monkey/monkey.h"
 
 #include <SDL.h>

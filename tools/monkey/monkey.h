@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The monkey: a seeded, repeatable stream of random touches, keys and trips to the
 // background played into the whole game headless on the fixed clock, with every rule of
 // the watch checked after every frame. The same seed and screen give the same stream and

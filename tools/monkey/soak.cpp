@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "tools/monkey/soak.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The soak: one level played for a long stretch of game time, headless and faster than
 // real time, by a player who fishes, walks now and then and starts again when the attempt
 // ends, with the memory of the process and the counts of live things sampled as it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // pellwig-soak: plays one level for a long stretch of game time, headless and faster than
 // real time, and samples the process's memory and the counts of live things as it goes.
 //

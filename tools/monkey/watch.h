@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The rules a running game keeps whatever the player does, checked after every frame: one
 // Overlay at most, a score that never falls within an attempt, hearts, hooks and rain
 // within their bounds, nothing left behind by a scene once it is gone, and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // pellwig-perf: the figures that a benchmark cannot give, each from the real runtime.
 //
 //   pellwig-perf speed [--scenes]      the full story road headless, as fast as it runs:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "tools/perf/road.h"
 
 #include <cmath>

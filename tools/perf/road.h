@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The full story road as a player would take it, from the splash screen through the five
 // levels, the epilogue and the credits back to the main menu: a player robot that looks at
 // the screen before every frame and touches it as a player would (Play, the level panels'

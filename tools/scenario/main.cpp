@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // pellwig-scenario: runs any scene of the game headless on a chosen screen, plays a
 // script of touches and waits, and writes screenshots and state dumps.
 //

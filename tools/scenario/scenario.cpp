@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "tools/scenario/scenario.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A headless session of the game on a chosen screen, driven by script lines: the core
 // of the scenario tool, and the harness of the game's tests.
 #pragma once
