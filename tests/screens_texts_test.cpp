@@ -37,8 +37,8 @@ void across(const engine::DisplayObject& o, double* left, double* right) {
 }
 
 std::vector<std::string> everyScene() {
-  std::vector<std::string> out = {kit::kSplash, kit::kMainMenu, kit::kAbout,        kit::kIntro,
-                                  kit::kChart,  kit::kEpilogue, kit::kCredits,      kit::kPause,
+  std::vector<std::string> out = {kit::kSplash, kit::kMainMenu, kit::kAbout,       kit::kIntro,
+                                  kit::kChart,  kit::kEpilogue, kit::kCredits,     kit::kPause,
                                   kit::kDeath,  kit::kSuccess,  kit::kSuccessFinal};
   for (const char* s : kit::kTutorialPages) out.emplace_back(s);
   for (const char* s : kit::kLevelScenes) out.emplace_back(s);
@@ -65,10 +65,10 @@ TEST_P(EveryText, StaysInsideAn800WideCanvasWithAMargin) {
         if (text.text().empty()) return;
         double left, right;
         across(o, &left, &right);
-        EXPECT_GE(left, margin) << '"' << text.text() << "\" (" << o.name << ") at "
-                                 << g.rt().now() << " ms, " << right - left << " wide";
+        EXPECT_GE(left, margin) << '"' << text.text() << "\" (" << o.name << ") at " << g.rt().now()
+                                << " ms, " << right - left << " wide";
         EXPECT_LE(right, 800 - margin) << '"' << text.text() << "\" (" << o.name << ") at "
-                                        << g.rt().now() << " ms, " << right - left << " wide";
+                                       << g.rt().now() << " ms, " << right - left << " wide";
       });
     if (HasFailure()) return;
     g.wait(500);
