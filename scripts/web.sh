@@ -29,8 +29,9 @@ export NODE_PATH=/usr/share/nodejs  # Debian's emscripten needs its node modules
 prefix=$(bash web/libs.sh | tail -1)
 
 mkdir -p "$build"
+# PELLWIG_WERROR=ON (as the tests set it) makes warnings errors.
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_FIND_ROOT_PATH=$prefix" >"$build/configure.log" 2>&1 ||
+  "-DPELLWIG_WERROR=${PELLWIG_WERROR:-OFF}" "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_FIND_ROOT_PATH=$prefix" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --target pellwig
 

@@ -30,7 +30,7 @@ fail() {
 }
 
 bash "$here/../scripts/setup.sh" chromium imagemagick python3 nodejs
-bash "$here/../scripts/web.sh" --build-only --build "$build/web" >"$out/build.log" 2>&1 ||
+PELLWIG_WERROR=ON bash "$here/../scripts/web.sh" --build-only --build "$build/web" >"$out/build.log" 2>&1 ||
   { tail -30 "$out/build.log" >&2; fail "the browser version did not build"; }
 
 # Where things are on the phone's screen, from the scenario tool at its size in device
