@@ -40,9 +40,11 @@ struct PadKeys {
   const char* keys[2];
 };
 const PadKeys kPadKeys[] = {
-    // Holds the hook down; where there is no hook, presses the panel's first button.
-    {.button = "a", .keys = {"Space", "Return"}}, {.button = "b", .keys = {"Escape"}},
-    {.button = "start", .keys = {"P"}},           {.button = "dpleft", .keys = {"Left"}},
+    // Holds the hook down; where there is none, taps as Space or Enter would.
+    {.button = "a", .keys = {"Space", "Return"}},
+    {.button = "b", .keys = {"Escape"}},  // pauses, closes a panel
+    {.button = "start", .keys = {"P"}},   // pauses
+    {.button = "dpleft", .keys = {"Left"}},
     {.button = "dpright", .keys = {"Right"}},
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/level_fixture.h"
 
@@ -15,19 +16,22 @@ namespace {
 
 using leveltest::Level;
 
-// A level with a virtual pad whose events reach the game as the window hands them on.
-struct PadLevel : Level {
-  explicit PadLevel(const level::LevelSpec& table = level::level0()) : Level(table) {
+// A game with a virtual pad plugged in, whose events reach the game as the window hands
+// them on.
+template <class Base>
+struct WithPad : Base {
+  template <class... Args>
+  explicit WithPad(Args&&... args) : Base(std::forward<Args>(args)...) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     plug();
   }
-  ~PadLevel() {
+  ~WithPad() {
     if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
     pump();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
-  PadLevel(const PadLevel&) = delete;
-  PadLevel& operator=(const PadLevel&) = delete;
+  WithPad(const WithPad&) = delete;
+  WithPad& operator=(const WithPad&) = delete;
 
   void plug() {
     SDL_VirtualJoystickDesc d{};
@@ -44,7 +48,7 @@ struct PadLevel : Level {
     SDL_JoystickDetachVirtual(index_);
     index_ = -1;
     pump();
-    frame();
+    this->frame();
   }
   // The pad as the game opened it: null until the game has taken it up.
   SDL_Joystick* joystick() {
@@ -55,7 +59,7 @@ struct PadLevel : Level {
     ASSERT_NE(j, nullptr) << "the game has not taken the pad up";
     SDL_JoystickSetVirtualButton(j, b, down ? SDL_PRESSED : SDL_RELEASED);
     pump();
-    frame();
+    this->frame();
   }
   void hold(SDL_GameControllerButton b) { set(b, true); }
   void letGo(SDL_GameControllerButton b) { set(b, false); }
@@ -66,22 +70,44 @@ struct PadLevel : Level {
   void stick(Sint16 x) {
     SDL_JoystickSetVirtualAxis(joystick(), SDL_CONTROLLER_AXIS_LEFTX, x);
     pump();
-    frame();
+    this->frame();
   }
   // Hands every event SDL has made to the game, as the window's loop does.
   void pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) host().event(e);
+    while (SDL_PollEvent(&e)) this->host().event(e);
   }
-  std::string current() { return rt().scenes().currentName(); }
+  std::string current() { return this->rt().scenes().currentName(); }
 
   int index_ = -1;
 };
+
+using PadLevel = WithPad<Level>;
+using PadGame = WithPad<harness::Game>;
 
 constexpr auto kA = SDL_CONTROLLER_BUTTON_A;
 constexpr auto kB = SDL_CONTROLLER_BUTTON_B;
 constexpr auto kStart = SDL_CONTROLLER_BUTTON_START;
 constexpr auto kLeft = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+
+// A player with a pad alone gets from the menu to level 1: A presses Play, skips the intro
+// once it may be skipped, and taps the chart.
+TEST(DesktopPad, APressesPlayAndTapsTheIntroAndTheChart) {
+  PadGame g;
+  ASSERT_TRUE(g.start("mainMenue"));
+  g.wait(7000);
+  g.press(kA);
+  ASSERT_EQ(g.current(), "intro");
+  g.wait(1000);
+  g.press(kA);
+  EXPECT_EQ(g.current(), "intro") << "skipped before 4 s";
+  g.wait(3500);
+  g.press(kA);
+  ASSERT_EQ(g.current(), "chart");
+  g.wait(2000);
+  g.press(kA);
+  EXPECT_EQ(g.current(), "how1");
+}
 
 // Level 1 from its curtain to its success panel and on to the next page, on the pad alone.
 TEST(DesktopPad, PlaysTheRainyNightToItsTargetAndPressesNext) {
@@ -112,7 +138,7 @@ TEST(DesktopPad, PlaysTheRainyNightToItsTargetAndPressesNext) {
 }
 
 TEST(DesktopPad, TheDPadAndTheStickWalkStartPausesAndBClosesThePanel) {
-  PadLevel g;
+  PadLevel g{};
   g.parkSwimmers();
   g.untilPlayable();
   g.hold(kLeft);
@@ -161,7 +187,7 @@ TEST(DesktopPad, TheDPadAndTheStickWalkStartPausesAndBClosesThePanel) {
 }
 
 TEST(DesktopPad, APadPulledOutLetsGoOfTheHookAndOnePluggedInPlays) {
-  PadLevel g;
+  PadLevel g{};
   g.parkSwimmers();
   g.untilPlayable();
   g.hold(kA);
