@@ -62,10 +62,15 @@ int variantFor(double ppu) {
 
 std::string variantName(const std::string& file, int variant) {
   if (variant <= 1) return file;
+  // Built by appending in place: GCC 12 mistakes `"@" + std::to_string(...)` for an
+  // overlapping copy at -O3 and warns.
   const size_t dot = file.rfind('.');
-  const std::string suffix = "@" + std::to_string(variant) + "x";
-  if (dot == std::string::npos) return file + suffix;
-  return file.substr(0, dot) + suffix + file.substr(dot);
+  std::string name = file.substr(0, dot);
+  name += '@';
+  name += std::to_string(variant);
+  name += 'x';
+  if (dot != std::string::npos) name += file.substr(dot);
+  return name;
 }
 
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {
