@@ -255,6 +255,31 @@ Verdict checkWav(Bytes& f) {
   }
 }
 
+// An Ogg Vorbis sound (the browser's package carries its long sounds so, under their own
+// names; the mixer goes by the content): pages from the first, which opens the stream with
+// Vorbis's identification header, to the one that ends it, each whole.
+Verdict checkOgg(Bytes& f) {
+  std::string b;
+  for (std::uint64_t at = 0;;) {
+    if (!f.read(at, 27, &b) || b.compare(0, 4, "OggS") != 0 || b[4] != 0)
+      return at == 0 ? "is not an Ogg sound" : kCutShort;
+    const unsigned char flags = static_cast<unsigned char>(b[5]);
+    const size_t segments = static_cast<unsigned char>(b[26]);
+    std::string table;
+    if (!f.read(at + 27, segments, &table)) return kCutShort;
+    std::uint64_t body = 0;
+    for (char c : table) body += static_cast<unsigned char>(c);
+    if (at == 0) {
+      std::string id;
+      if (!(flags & 2) || !f.read(27 + segments, 7, &id) || id != std::string("\x01vorbis", 7))
+        return "is not an Ogg Vorbis sound";
+    }
+    at += 27 + segments + body;
+    if (at > f.size()) return kCutShort;
+    if (flags & 4) return {};
+  }
+}
+
 // One MPEG audio frame header: its length in bytes, or 0 when the bytes are no header.
 struct MpegVersion {
   int rates[3];      // sample rates in Hz by index
@@ -462,7 +487,10 @@ std::vector<std::string> Assets::checkManifest() const {
       }
     } else if (e.type == "sound") {
       const std::string ext = lower(file);
-      if (endsWith(ext, ".wav"))
+      std::string magic;
+      if (f.read(0, 4, &magic) && magic == "OggS")
+        v = checkOgg(f);
+      else if (endsWith(ext, ".wav"))
         v = checkWav(f);
       else if (endsWith(ext, ".mp3"))
         v = checkMp3(f);

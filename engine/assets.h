@@ -47,7 +47,8 @@ class Assets {
   // could not use, empty when all is well. A listed file is named when it is missing,
   // unreadable or empty, or when its header is not what its type needs: a PNG whose
   // signature, chunks or pixel size (against the manifest's drawn size) are wrong or cut
-  // short, a WAV that is not RIFF/WAVE with a format and data, an MP3 without two MPEG
+  // short, a WAV that is not RIFF/WAVE with a format and data, a sound that begins as Ogg
+  // (whatever its name) without Vorbis in whole pages to its end, an MP3 without two MPEG
   // audio frames in a row, a font without a whole TrueType table directory. The "@2x" and
   // "@3x" variants present are checked as their plain picture is. A manifest that is
   // missing, unreadable, empty or not an asset list gives that one message.
