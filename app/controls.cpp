@@ -9,6 +9,10 @@ namespace {
 const char* const kEnterButtons[] = {"Play button", "Restart button", "Next button",
                                      "Continue button"};
 
+// Enter and Space tap a screen that takes a tap anywhere (the intro once it may be
+// skipped, the chart): its background holds the tap handler, and only while it does.
+const char* const kTapAnywhere = "background";
+
 std::vector<engine::KeyBinding> keyRows() {
   std::vector<engine::KeyBinding> rows = {
       {.key = "Space", .target = {.object = "DropPad"}},
@@ -23,6 +27,8 @@ std::vector<engine::KeyBinding> keyRows() {
   };
   for (const char* key : {"Return", "Keypad Enter"})
     for (const char* button : kEnterButtons) rows.push_back({.key = key, .target = {button}});
+  for (const char* key : {"Return", "Keypad Enter", "Space"})
+    rows.push_back({.key = key, .target = {.object = kTapAnywhere}});
   return rows;
 }
 

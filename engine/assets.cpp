@@ -62,16 +62,21 @@ int variantFor(double ppu) {
 
 std::string variantName(const std::string& file, double variant) {
   if (variant <= 1) return file;
+  // Built by appending in place: GCC 12 mistakes `"@" + std::to_string(...)` for an
+  // overlapping copy at -O3 and warns.
   const size_t dot = file.rfind('.');
+  std::string name = file.substr(0, dot);
+  name += '@';
   const double whole = std::floor(variant);
+  name += std::to_string(static_cast<int>(whole));
   // Tenths are enough for every rung of the ladder.
-  const std::string number =
-      variant == whole ? std::to_string(static_cast<int>(whole))
-                       : std::to_string(static_cast<int>(whole)) + "." +
-                             std::to_string(static_cast<int>(std::lround((variant - whole) * 10)));
-  const std::string suffix = "@" + number + "x";
-  if (dot == std::string::npos) return file + suffix;
-  return file.substr(0, dot) + suffix + file.substr(dot);
+  if (variant != whole) {
+    name += '.';
+    name += std::to_string(static_cast<int>(std::lround((variant - whole) * 10)));
+  }
+  name += 'x';
+  if (dot != std::string::npos) name += file.substr(dot);
+  return name;
 }
 
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: Zlib
+// Every text of every screen stays inside the narrowest canvas the game makes, 800 wide,
+// with a margin on both sides: no letter is cut off at an edge, whatever the font makes of
+// a line's width. A level's score texts stand in its top left corner, the ScoreLabel's
+// left edge at x 10, and keep a narrower margin there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "kit/names.h"
+#include "tests/harness.h"
+
+namespace {
+
+// The least room kept clear between a text and either side of the canvas: on the screens
+// around the levels, and in a level's corner.
+constexpr double kMargin = 16, kLevelMargin = 4;
+constexpr double kEps = 1e-6;
+
+// Where a text's left and right edges fall on the canvas, across its whole box.
+void across(const engine::DisplayObject& o, double* left, double* right) {
+  double l, t, w, h;
+  o.localRect(&l, &t, &w, &h);
+  const engine::Affine m = o.worldTransform();
+  *left = 1e9;
+  *right = -1e9;
+  for (double px : {l, l + w})
+    for (double py : {t, t + h}) {
+      double x, y;
+      m.apply(px, py, &x, &y);
+      *left = std::min(*left, x);
+      *right = std::max(*right, x);
+    }
+}
+
+std::vector<std::string> everyScene() {
+  std::vector<std::string> out = {kit::kSplash, kit::kMainMenu, kit::kAbout,       kit::kIntro,
+                                  kit::kChart,  kit::kEpilogue, kit::kCredits,     kit::kPause,
+                                  kit::kDeath,  kit::kSuccess,  kit::kSuccessFinal};
+  for (const char* s : kit::kTutorialPages) out.emplace_back(s);
+  for (const char* s : kit::kLevelScenes) out.emplace_back(s);
+  return out;
+}
+
+class EveryText : public ::testing::TestWithParam<std::string> {};
+
+// Sampled every 500 ms through the first 15 s, or until the screen moves on: hidden texts
+// (the credits' cards, the hints) and texts still waiting below the canvas count too,
+// since none of them moves sideways.
+TEST_P(EveryText, StaysInsideAn800WideCanvasWithAMargin) {
+  harness::Game g(800, 1200);
+  ASSERT_TRUE(g.start(GetParam()));
+  ASSERT_DOUBLE_EQ(g.rt().canvasW(), 800);
+  bool level = false;
+  for (const char* s : kit::kLevelScenes) level = level || GetParam() == s;
+  const double margin = (level ? kLevelMargin : kMargin) - kEps;
+  for (int step = 0; step <= 30 && g.scene() == GetParam(); ++step) {
+    for (const engine::Group* layer : g.rt().layers())
+      layer->forEach([&](engine::DisplayObject& o) {
+        if (o.kind != engine::Kind::Text) return;
+        const auto& text = static_cast<const engine::Text&>(o);
+        if (text.text().empty()) return;
+        double left, right;
+        across(o, &left, &right);
+        EXPECT_GE(left, margin) << '"' << text.text() << "\" (" << o.name << ") at " << g.rt().now()
+                                << " ms, " << right - left << " wide";
+        EXPECT_LE(right, 800 - margin) << '"' << text.text() << "\" (" << o.name << ") at "
+                                       << g.rt().now() << " ms, " << right - left << " wide";
+      });
+    if (HasFailure()) return;
+    g.wait(500);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryText, ::testing::ValuesIn(everyScene()),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                           std::string n = p.param;
+                           std::replace(n.begin(), n.end(), ' ', '_');
+                           return n;
+                         });
+
+}  // namespace
