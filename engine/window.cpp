@@ -218,6 +218,8 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     std::fprintf(stderr, "Pellwig: no display: %s\n", SDL_GetError());
     return 1;
   }
+  // Game pads, plugged in now or later; without them the game plays on as before.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* win = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED,
