@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // The installed game: `cmake --install` lays out the program, its assets, a valid menu
-// entry, its icons, metainfo and man page, and every licence under a prefix, and the installed program finds its assets from its
-// own folder, wherever the prefix is moved (it then stops only for want of a display).
+// entry, its icons, metainfo and man page, and every licence under a prefix, and the installed
+// program finds its assets from its own folder, wherever the prefix is moved (it then stops only
+// for want of a display).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
