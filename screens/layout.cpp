@@ -39,6 +39,17 @@ void Screen::fit(size_t i, const std::vector<engine::ObjectPtr>& made) const {
   const ScreenObject& r = table_[i];
   const engine::DisplayObject& line = *made[i];
   double left = kTextMargin, right = rt.canvasW() - kTextMargin;
+  const auto sameHeight = [&](const ScreenObject& o) {
+    return yAt(o.y) == yAt(r.y) && o.restY.has_value() == r.restY.has_value() &&
+           (!r.restY || yAt(*o.restY) == yAt(*r.restY));
+  };
+  for (size_t j = 0; j < table_.size(); ++j) {
+    const ScreenObject& o = table_[j];
+    if (o.shape != Shape::Image || !sameHeight(o)) continue;
+    const double from = made[j]->x - o.anchorX * o.width, to = from + o.width;
+    if (to <= line.x) left = std::max(left, to + kTextGap);
+    if (from >= line.x) right = std::min(right, from - kTextGap);
+  }
   const double w = line.width;
   double scale = 1;
   if (r.anchorX > 0 && w > 0) scale = std::min(scale, (line.x - left) / (r.anchorX * w));

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -73,6 +75,49 @@ TEST_P(EveryText, StaysInsideAn800WideCanvasWithAMargin) {
     if (HasFailure()) return;
     g.wait(500);
   }
+}
+
+// On the chart and on level 4's page each value stands 180 to the right of its head: a
+// wide value such as "100" must still leave a gap before the head's edge (the dodo's beak,
+// the laughing head's cheek), on the narrowest canvas and on wider ones.
+TEST(ValueTexts, LeaveAGapBeforeTheHeadBesideThem) {
+  constexpr double kGap = 12;
+  struct Case {
+    const char* scene;
+    double atMs;  // once the values are at rest
+  };
+  for (const Case c : {Case{kit::kChart, 3000}, Case{"how4", 9500}})
+    for (auto [w, h] : {std::pair{800, 1200}, {1080, 1920}, {1200, 1600}}) {
+      SCOPED_TRACE(std::string(c.scene) + " on " + std::to_string(w) + "x" + std::to_string(h));
+      harness::Game g(w, h);
+      ASSERT_TRUE(g.start(c.scene));
+      g.wait(c.atMs);
+      std::vector<const engine::DisplayObject*> texts, heads;
+      for (const engine::Group* layer : g.rt().layers())
+        layer->forEach([&](engine::DisplayObject& o) {
+          if (o.kind == engine::Kind::Text) texts.push_back(&o);
+          if (o.kind == engine::Kind::Image && o.name != "background") heads.push_back(&o);
+        });
+      int beside = 0;
+      for (const engine::DisplayObject* t : texts) {
+        // The nearest head to its left on its row.
+        const engine::DisplayObject* next = nullptr;
+        double nextRight = -1e9, hl, hr;
+        for (const engine::DisplayObject* head : heads) {
+          across(*head, &hl, &hr);
+          if (std::abs(head->y - t->y) <= 1 && hr <= t->x && hr > nextRight) {
+            next = head;
+            nextRight = hr;
+          }
+        }
+        if (!next) continue;
+        ++beside;
+        double tl, tr;
+        across(*t, &tl, &tr);
+        EXPECT_GE(tl - nextRight, kGap - kEps) << t->name << " beside " << next->name;
+      }
+      EXPECT_EQ(beside, c.scene == std::string(kit::kChart) ? 5 : 4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryText, ::testing::ValuesIn(everyScene()),
