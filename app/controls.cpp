@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Zlib
 #include "app/controls.h"
 
+#include <string_view>
+
 namespace app {
 
 namespace {
@@ -32,11 +34,36 @@ std::vector<engine::KeyBinding> keyRows() {
   return rows;
 }
 
+// Each of the pad's buttons does what these keys do, the first key's rows tried first.
+struct PadKeys {
+  const char* button;
+  const char* keys[2];
+};
+const PadKeys kPadKeys[] = {
+    // Holds the hook down; where there is none, taps as Space or Enter would.
+    {.button = "a", .keys = {"Space", "Return"}},
+    {.button = "b", .keys = {"Escape"}},  // pauses, closes a panel
+    {.button = "start", .keys = {"P"}},   // pauses
+    {.button = "dpleft", .keys = {"Left"}},
+    {.button = "dpright", .keys = {"Right"}},
+};
+
+std::vector<engine::PadBinding> padRows(const std::vector<engine::KeyBinding>& keys) {
+  std::vector<engine::PadBinding> rows;
+  for (const PadKeys& p : kPadKeys)
+    for (const char* key : p.keys)
+      for (const engine::KeyBinding& k : keys)
+        if (key && std::string_view(k.key) == key)
+          rows.push_back({.button = p.button, .target = k.target});
+  return rows;
+}
+
 }  // namespace
 
 const engine::InputTable& inputTable() {
   static const engine::InputTable table = {
       .keys = keyRows(),
+      .pad = padRows(keyRows()),
       .onReturn = {{.object = "pause button", .withoutOverlay = true}},
   };
   return table;

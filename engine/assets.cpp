@@ -60,14 +60,20 @@ int variantFor(double ppu) {
   return 1;
 }
 
-std::string variantName(const std::string& file, int variant) {
+std::string variantName(const std::string& file, double variant) {
   if (variant <= 1) return file;
   // Built by appending in place: GCC 12 mistakes `"@" + std::to_string(...)` for an
   // overlapping copy at -O3 and warns.
   const size_t dot = file.rfind('.');
   std::string name = file.substr(0, dot);
   name += '@';
-  name += std::to_string(variant);
+  const double whole = std::floor(variant);
+  name += std::to_string(static_cast<int>(whole));
+  // Tenths are enough for every rung of the ladder.
+  if (variant != whole) {
+    name += '.';
+    name += std::to_string(static_cast<int>(std::lround((variant - whole) * 10)));
+  }
   name += 'x';
   if (dot != std::string::npos) name += file.substr(dot);
   return name;
@@ -255,6 +261,31 @@ Verdict checkWav(Bytes& f) {
   }
 }
 
+// An Ogg Vorbis sound (the browser's package carries its long sounds so, under their own
+// names; the mixer goes by the content): pages from the first, which opens the stream with
+// Vorbis's identification header, to the one that ends it, each whole.
+Verdict checkOgg(Bytes& f) {
+  std::string b;
+  for (std::uint64_t at = 0;;) {
+    if (!f.read(at, 27, &b) || b.compare(0, 4, "OggS") != 0 || b[4] != 0)
+      return at == 0 ? "is not an Ogg sound" : kCutShort;
+    const unsigned char flags = static_cast<unsigned char>(b[5]);
+    const size_t segments = static_cast<unsigned char>(b[26]);
+    std::string table;
+    if (!f.read(at + 27, segments, &table)) return kCutShort;
+    std::uint64_t body = 0;
+    for (char c : table) body += static_cast<unsigned char>(c);
+    if (at == 0) {
+      std::string id;
+      if (!(flags & 2) || !f.read(27 + segments, 7, &id) || id != std::string("\x01vorbis", 7))
+        return "is not an Ogg Vorbis sound";
+    }
+    at += 27 + segments + body;
+    if (at > f.size()) return kCutShort;
+    if (flags & 4) return {};
+  }
+}
+
 // One MPEG audio frame header: its length in bytes, or 0 when the bytes are no header.
 struct MpegVersion {
   int rates[3];      // sample rates in Hz by index
@@ -433,7 +464,7 @@ std::vector<std::string> Assets::checkManifest() const {
   std::vector<std::string> problems;
   // The message for one file, empty when its header is right. A picture's size is checked
   // against want (its plain size times the variant, give or take slack pixels).
-  auto check = [&](const std::string& file, const Listed& e, int variant, std::uint32_t* w,
+  auto check = [&](const std::string& file, const Listed& e, double variant, std::uint32_t* w,
                    std::uint32_t* h) -> std::string {
     const std::string p = path(file), quoted = "\"" + file + "\"";
     struct stat fs {};
@@ -448,7 +479,7 @@ std::vector<std::string> Assets::checkManifest() const {
       v = checkPng(f, w, h);
       if (v.empty()) {
         // The plain picture is its drawn size, or half of it when drawn larger than 1100
-        // on a side; a variant is that times 2 or 3. A sheet is its frame table's size.
+        // on a side; a variant is that times its rung. A sheet is its frame table's size.
         const bool sheet = e.type == "sheet";
         auto near = [&](double base) {
           const double slack = sheet ? 0 : variant;
@@ -462,7 +493,10 @@ std::vector<std::string> Assets::checkManifest() const {
       }
     } else if (e.type == "sound") {
       const std::string ext = lower(file);
-      if (endsWith(ext, ".wav"))
+      std::string magic;
+      if (f.read(0, 4, &magic) && magic == "OggS")
+        v = checkOgg(f);
+      else if (endsWith(ext, ".wav"))
         v = checkWav(f);
       else if (endsWith(ext, ".mp3"))
         v = checkMp3(f);
@@ -481,7 +515,8 @@ std::vector<std::string> Assets::checkManifest() const {
       continue;
     }
     if (e.type != "image" && e.type != "sheet") continue;
-    for (int v : {2, 3}) {
+    for (const double v : kLadder) {
+      if (v == 1) continue;
       const std::string file = variantName(e.file, v);
       if (!exists(file)) continue;  // a variant may be missing: a smaller one is drawn
       const std::string mv = check(file, e, v, &w, &h);
@@ -489,6 +524,32 @@ std::vector<std::string> Assets::checkManifest() const {
     }
   }
   return problems;
+}
+
+std::string Assets::fit(const std::string& file, double needW, double needH) {
+  std::string largest = file;
+  for (const double rung : kLadder) {
+    std::string name = variantName(file, rung);
+    auto it = sizes_.find(name);
+    if (it == sizes_.end()) {
+      // The size from the PNG header: IHDR is the first chunk, its width and height first.
+      // A file there without a size it gives is chosen, so that drawing names its fault.
+      Bytes f(path(name));
+      std::string head;
+      std::pair<int, int> size{f.open() ? -1 : 0, 0};
+      if (f.open() && f.read(0, 24, &head) && head.compare(12, 4, "IHDR") == 0)
+        size = {static_cast<int>(std::min<std::uint32_t>(be32(head, 16), 1u << 30)),
+                static_cast<int>(std::min<std::uint32_t>(be32(head, 20), 1u << 30))};
+      it = sizes_.emplace(name, size).first;
+    }
+    const auto [w, h] = it->second;
+    if (w < 0) return name;
+    if (w == 0 || h == 0) continue;
+    largest = name;
+    // A pixel of rounding in the made sizes still covers.
+    if (w + 1 >= needW && h + 1 >= needH) return name;
+  }
+  return largest;
 }
 
 }  // namespace engine

@@ -297,11 +297,15 @@ void decode(const std::string& path, Decoded* out) {
   out->surface = made;
 }
 
-void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
+void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
+               const std::function<void(Decoded&)>& done) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t workers = std::min<size_t>({jobs.size(), cores, 8});
   if (workers <= 1) {
-    for (Decoded& d : jobs) decode(assets.path(d.file), &d);
+    for (Decoded& d : jobs) {
+      decode(assets.path(d.file), &d);
+      done(d);
+    }
     return;
   }
   std::vector<size_t> bytes(jobs.size()), order(jobs.size());
@@ -312,8 +316,10 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
   std::mutex m;
-  std::condition_variable roomMade;
+  std::condition_variable roomMade, ended;
+  // A picture counts against the budget until its texture is made and its pixels freed.
   size_t next = 0, decoding = 0;
+  std::vector<size_t> finished;
   std::vector<std::thread> pool;
   for (size_t w = 0; w < workers; ++w)
     pool.emplace_back([&] {
@@ -329,10 +335,23 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets) {
         lock.unlock();
         decode(assets.path(jobs[i].file), &jobs[i]);
         lock.lock();
-        decoding -= bytes[i];
-        roomMade.notify_all();
+        finished.push_back(i);
+        ended.notify_one();
       }
     });
+  std::unique_lock<std::mutex> lock(m);
+  for (size_t handed = 0; handed < jobs.size();) {
+    ended.wait(lock, [&] { return !finished.empty(); });
+    const size_t i = finished.back();
+    finished.pop_back();
+    lock.unlock();
+    done(jobs[i]);
+    ++handed;
+    lock.lock();
+    decoding -= bytes[i];
+    roomMade.notify_all();
+  }
+  lock.unlock();
   for (std::thread& t : pool) t.join();
 }
 

@@ -3,6 +3,7 @@
 // screen shows it at, on a few threads at once for a scene. Knows nothing of textures.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,10 @@ void freeDecoded(SDL_Surface* s);
 void decode(const std::string& path, Decoded* out);
 
 // Decodes the pictures on a few threads at once, largest first, starting one only while
-// those being decoded and it stay within a fixed budget of memory; the textures are made
-// afterwards, on the thread that draws.
-void decodeAll(std::vector<Decoded>& jobs, const Assets& assets);
+// those being decoded and it stay within a fixed budget of memory, and hands each to `done`
+// on the calling thread as soon as its decoding ends (so that its texture is made while the
+// others decode), every one before it returns.
+void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
+               const std::function<void(Decoded&)>& done);
 
 }  // namespace engine

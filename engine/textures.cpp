@@ -211,9 +211,13 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
       }
     });
   }
+  // Each picture's file: the smallest of its sizes that covers what it is drawn over (a sheet,
+  // or a picture drawn at no size, by the density alone).
   std::map<std::string, Need> chosen;
+  std::vector<std::pair<std::string, std::string>> fileIs;
   for (const auto& [f, n] : files) {
-    Need& c = chosen[assets_.resolve(f, scale_)];
+    fileIs.emplace_back(f, n.keep ? assets_.resolve(f, scale_) : assets_.fit(f, n.w, n.h));
+    Need& c = chosen[fileIs.back().second];
     c.w = std::max(c.w, n.w);
     c.h = std::max(c.h, n.h);
     c.keep = c.keep || n.keep;
@@ -258,9 +262,9 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
         jobs.back().needH = n.h;
       }
     }
-  if (jobs.empty()) return;
-  decodeAll(jobs, assets_);
-  for (Decoded& d : jobs) install(images_[d.file], d);
+  // Each texture is made as its picture's decoding ends, while the others decode.
+  if (!jobs.empty()) decodeAll(jobs, assets_, [&](Decoded& d) { install(images_[d.file], d); });
+  for (const auto& [f, c] : fileIs) byFile_.emplace(f, &images_[c]);
 }
 
 void Renderer::letGo() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "sprites/sheets.h"
 
 #ifndef PELLWIG_ASSET_DIR
@@ -61,10 +62,8 @@ const std::vector<Entry>& manifest() {
   return entries;
 }
 
-std::string variant(const std::string& file, int k) {
-  if (k == 1) return file;
-  const auto dot = file.rfind('.');
-  return file.substr(0, dot) + "@" + std::to_string(k) + "x" + file.substr(dot);
+std::string variant(const std::string& file, double k) {
+  return engine::variantName(file, k);
 }
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -237,7 +236,7 @@ TEST_F(AssetManifest, EverySoundStartsAndEndsWithoutAStep) {
 }
 
 // The plain file is the drawn size in canvas units, or half of it for a picture drawn
-// larger than 1100 on a side; "@2x" and "@3x" are twice and three times that.
+// larger than 1100 on a side; "@1.5x", "@2x" and "@3x" are that times 1.5, 2 and 3.
 TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
   for (const auto& e : manifest()) {
     if (e.type != "image") continue;
@@ -254,7 +253,7 @@ TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
     if (halved) bw /= 2, bh /= 2;
     EXPECT_LE(std::fabs(plain->w - bw), 1.0) << plain->w << " for " << bw;
     EXPECT_LE(std::fabs(plain->h - bh), 1.0) << plain->h << " for " << bh;
-    for (int k : {2, 3}) {
+    for (double k : {1.5, 2.0, 3.0}) {
       Surface v = load(variant(e.file, k));
       ASSERT_TRUE(v) << variant(e.file, k) << ": " << IMG_GetError();
       EXPECT_LE(std::fabs(v->w - k * bw), 1.0) << variant(e.file, k) << " " << v->w;

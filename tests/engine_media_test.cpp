@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,13 @@ struct TempAssets {
   ~TempAssets() { fs::remove_all(dir); }
   void touch(const std::string& name, const std::string& bytes = "x") {
     std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  // The start of a PNG of w x h pixels: its signature and header, all that sizes are read from.
+  void pngHead(const std::string& name, std::uint32_t w, std::uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+    touch(name, b);
   }
   // A mono 16-bit WAV of silence lasting ms at 22050 Hz.
   void wav(const std::string& name, int ms) {
@@ -134,6 +143,69 @@ TEST(EngineContacts, CategoriesMasksOrderAndRemoval) {
   EXPECT_TRUE(caught.empty());  // still touching: no new report
 }
 
+// Many bodies of mixed sizes, some across one another's cells and some far off: every pair
+// that touches is reported, once, in the order of the bodies sorted by category (then as
+// added), pair by pair, and only the pairs that begin to touch at a step.
+TEST(EngineContacts, ManyBodiesReportEveryNewPairInCategoryOrder) {
+  engine::Runtime rt(engine::RuntimeConfig{});
+  struct Placed {
+    engine::ObjectPtr obj;
+    engine::BodyId id;
+    double r;
+    unsigned category, mask;
+  };
+  std::vector<Placed> bodies;
+  std::vector<std::pair<engine::BodyId, engine::BodyId>> heard;
+  std::uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1u << 24);
+  };
+  for (int i = 0; i < 300; ++i) {
+    auto o = std::make_shared<engine::Rect>(10, 10);
+    o->x = i % 50 == 0 ? 1e7 * next() : 900 * next();
+    o->y = 900 * next();
+    rt.topLayer().insert(o);
+    const double r = 5 + 55 * next();
+    const unsigned category = 1u << (i % 4), mask = 1u | (i % 3 == 0 ? 14u : 0u);
+    const engine::BodyId id = rt.contacts().add(o, {r, category, mask}, 0);
+    rt.contacts().setHandler(id,
+                             [&heard, id](engine::BodyId other) { heard.emplace_back(id, other); });
+    bodies.push_back({o, id, r, category, mask});
+  }
+  std::set<std::pair<engine::BodyId, engine::BodyId>> before;
+  for (int step = 0; step < 3; ++step) {
+    // What the reports must be: every pair in the sorted order, each side's handler in turn.
+    std::vector<const Placed*> order;
+    order.reserve(bodies.size());
+    for (const Placed& b : bodies) order.push_back(&b);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placed* a, const Placed* b) { return a->category < b->category; });
+    std::vector<std::pair<engine::BodyId, engine::BodyId>> want;
+    std::set<std::pair<engine::BodyId, engine::BodyId>> now;
+    for (size_t i = 0; i < order.size(); ++i)
+      for (size_t j = i + 1; j < order.size(); ++j) {
+        const Placed& a = *order[i];
+        const Placed& b = *order[j];
+        const double dx = a.obj->x - b.obj->x, dy = a.obj->y - b.obj->y;
+        if (!(a.category & b.mask) || !(b.category & a.mask) ||
+            dx * dx + dy * dy >= (a.r + b.r) * (a.r + b.r))
+          continue;
+        const auto key = std::minmax(a.id, b.id);
+        now.insert(key);
+        if (before.count(key)) continue;
+        want.emplace_back(a.id, b.id);
+        want.emplace_back(b.id, a.id);
+      }
+    ASSERT_GT(want.size(), 20u);
+    heard.clear();
+    rt.step();
+    EXPECT_EQ(heard, want) << "at step " << step;
+    before = now;
+    for (Placed& b : bodies) b.obj->x += 40 * next() - 20;
+  }
+}
+
 TEST(EngineAssets, VariantThresholdsAndFallback) {
   struct Case {
     double ppu;
@@ -152,6 +224,38 @@ TEST(EngineAssets, VariantThresholdsAndFallback) {
   EXPECT_EQ(assets.resolve("hook.png", 1.0), "hook@2x.png");
   EXPECT_EQ(assets.resolve("hook.png", 1.35), "hook@2x.png");  // no @3x: the next one down
   EXPECT_EQ(assets.resolve("heart.png", 1.35), "heart.png");
+}
+
+// The smallest size of the ladder that covers what the picture is drawn over, with a pixel
+// of rounding; the largest there is when none does; a missing rung is skipped, a damaged
+// one chosen so that drawing names it.
+TEST(EngineAssets, FitChoosesTheSmallestRungThatCovers) {
+  EXPECT_EQ(engine::variantName("dodo blorf.png", 1.5), "dodo blorf@1.5x.png");
+  TempAssets a;
+  a.pngHead("hook.png", 100, 80);
+  a.pngHead("hook@1.5x.png", 150, 120);
+  a.pngHead("hook@2x.png", 200, 160);
+  a.pngHead("hook@3x.png", 300, 240);
+  a.pngHead("heart.png", 50, 50);
+  a.pngHead("heart@2x.png", 100, 100);
+  a.touch("bad.png", "not a picture");
+  a.pngHead("bad@2x.png", 100, 100);
+  engine::Assets assets(a.dir.string());
+  struct Case {
+    const char* file;
+    double w, h;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{"hook.png", 90, 60, "hook.png"},
+                        {"hook.png", 101, 81, "hook.png"},
+                        {"hook.png", 135, 20, "hook@1.5x.png"},
+                        {"hook.png", 20, 150, "hook@2x.png"},
+                        {"hook.png", 250, 200, "hook@3x.png"},
+                        {"hook.png", 900, 900, "hook@3x.png"},
+                        {"heart.png", 60, 60, "heart@2x.png"},
+                        {"gone.png", 10, 10, "gone.png"},
+                        {"bad.png", 90, 90, "bad.png"}})
+    EXPECT_EQ(assets.fit(c.file, c.w, c.h), c.chosen) << c.file << " " << c.w << " x " << c.h;
 }
 
 TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {

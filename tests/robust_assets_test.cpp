@@ -283,14 +283,14 @@ struct GameAssets : Folder {
 // however often it is drawn or loaded, nothing is drawn or heard in its place, and the
 // level plays on.
 TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedOnceAndTheGameGoesOn) {
-  const GameAssets assets({{"hook@2x.png", undecodable(real("hook@2x.png"))},
-                           {"heart@2x.png", garbage(900)},
+  const GameAssets assets({{"hook.png", undecodable(real("hook.png"))},
+                           {"heart.png", garbage(900)},
                            {"GhoulFriAOE.ttf", garbage(50000)},
                            {"game bg 1.wav", garbage(5000)}});
   // The start-up check names the three others, and passes the picture whose chunks are whole.
   const std::string checked = joined(engine::Assets(assets.dir.string()).checkManifest());
-  EXPECT_EQ(checked.find("hook@2x.png"), std::string::npos) << checked;
-  EXPECT_NE(checked.find("heart@2x.png"), std::string::npos) << checked;
+  EXPECT_EQ(checked.find("hook.png"), std::string::npos) << checked;
+  EXPECT_NE(checked.find("heart.png"), std::string::npos) << checked;
   engine::HeadlessConfig config;
   config.assetDir = assets.dir.string();
   scenario::Session g(800, 1200, 1, config);
@@ -306,7 +306,7 @@ TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedOnceAndTheGameGoesOn) {
            }) == 1;
   };
   EXPECT_EQ(r.errors().size(), 3u) << joined(r.errors());
-  for (const char* file : {"hook@2x.png", "heart@2x.png", "GhoulFriAOE.ttf"})
+  for (const char* file : {"hook.png", "heart.png", "GhoulFriAOE.ttf"})
     EXPECT_TRUE(namedOnce(file)) << file << "\n" << joined(r.errors());
   EXPECT_NE(g.rt().audio().lastError().find("\"game bg 1.wav\""), std::string::npos);
   EXPECT_TRUE(harness::sounds(g.rt(), "play", "game bg 1.wav").empty());
@@ -327,7 +327,7 @@ TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedOnceAndTheGameGoesOn) {
   g.host().wait(1000);
   r.draw(g.rt().layers());
   EXPECT_EQ(r.errors().size(), 3u) << joined(r.errors());
-  EXPECT_TRUE(namedOnce("hook@2x.png"));
+  EXPECT_TRUE(namedOnce("hook.png"));
 }
 
 // The game itself, with an asset folder of ours beside it: the check runs before any

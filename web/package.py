@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
+"""Packs the game's assets for the browser into OUT beside the built game.
+
+  python3 web/package.py ASSETS FIRST_LIST OUT
+
+Makes packages of emscripten's kind (a .data file and the script that puts its files into
+the game's /assets) in two parts: "first", the files named in FIRST_LIST (what the splash
+screen and the menu open) with a manifest of just those, which the page loads before the
+game starts; and "rest", everything else with the whole manifest as manifest-full.tsv,
+which arrives while the splash screen and the menu play. Each part has its plain pictures
+and sounds, and its "@2x" and "@3x" pictures in packages of their own ("first-2x",
+"rest-3x", ...), of which the page loads only the density the device draws (the game falls
+back to a smaller variant or the plain picture where one is missing). The long WAVs are
+carried as Ogg Vorbis at quality 4 under their own names (the mixer knows a sound by its
+content), and each manifest is the game's, its rows those of the part, with any checksum
+column made again from the files as shipped. Every file of OUT that compresses by a tenth
+or more gets a .gz beside it for the server to send instead.
+"""
+import gzip
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import wave
+
+# A WAV longer than this is carried as Ogg Vorbis: the music, rain and narration. The short
+# effects stay WAV, where Vorbis would save little and add its decoding at every load.
+LONG_WAV_SECONDS = 4.0
+OGG_QUALITY = "4"
+DENSITIES = ("", "2x", "3x")
+FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
+
+
+def plain_and_density(name):
+    stem, ext = os.path.splitext(name)
+    for density in DENSITIES[1:]:
+        if stem.endswith("@" + density):
+            return stem[:-len(density) - 1] + ext, density
+    return name, ""
+
+
+def package_of(name, first):
+    plain, density = plain_and_density(name)
+    part = "first" if plain in first else "rest"
+    return part + ("-" + density if density else "")
+
+
+def wav_seconds(path):
+    try:
+        with wave.open(path, "rb") as w:
+            return w.getnframes() / float(w.getframerate())
+    except (wave.Error, EOFError):
+        return 0.0
+
+
+def to_ogg(src, dst):
+    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-o", dst, src], check=True)
+
+
+def rewrite_manifest(src, dst, keep, folder_of):
+    """The game's manifest with the rows keep() takes, every column that names a checksum
+    made again from the shipped file (the columns whose header names a hash that hashlib
+    knows)."""
+    with open(src, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    header = lines[0].split("\t")
+    hashes = {i: h for i, h in enumerate(header) if h.lower() in hashlib.algorithms_available}
+    out = [lines[0]]
+    for line in lines[1:]:
+        cells = line.split("\t")
+        if line and not keep(cells[0]):
+            continue
+        if line and hashes:
+            path = os.path.join(folder_of(cells[0]), cells[0])
+            with open(path, "rb") as f:
+                data = f.read()
+            for i, algo in hashes.items():
+                while len(cells) <= i:
+                    cells.append("")
+                cells[i] = hashlib.new(algo.lower(), data).hexdigest()
+        out.append("\t".join(cells))
+    with open(dst, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    assets, first_list, out = sys.argv[1:]
+    with open(first_list, encoding="utf-8") as f:
+        first = {l.strip() for l in f if l.strip() and not l.startswith("#")}
+    with open(os.path.join(assets, "manifest.tsv"), encoding="utf-8") as f:
+        listed = {l.split("\t")[0] for l in f.read().split("\n")[1:] if l}
+    unknown = sorted(first - listed)
+    if unknown:
+        sys.exit("%s names files the manifest does not: %s" % (first_list, ", ".join(unknown)))
+    packages = ["%s%s" % (part, "-" + d if d else "") for part in ("first", "rest") for d in DENSITIES]
+    stage = os.path.join(out, "stage")
+    shutil.rmtree(stage, ignore_errors=True)
+    for p in packages:
+        os.makedirs(os.path.join(stage, p))
+    transcoded = []
+    for name in sorted(os.listdir(assets)):
+        src = os.path.join(assets, name)
+        if not os.path.isfile(src) or name == "manifest.tsv":
+            continue
+        dst = os.path.join(stage, package_of(name, first), name)
+        if name.lower().endswith(".wav") and wav_seconds(src) > LONG_WAV_SECONDS:
+            to_ogg(src, dst)
+            transcoded.append((name, os.path.getsize(src), os.path.getsize(dst)))
+        else:
+            shutil.copyfile(src, dst)
+    folder = lambda name: os.path.join(stage, package_of(name, first))
+    rewrite_manifest(os.path.join(assets, "manifest.tsv"),
+                     os.path.join(stage, "first", "manifest.tsv"), lambda n: n in first, folder)
+    rewrite_manifest(os.path.join(assets, "manifest.tsv"),
+                     os.path.join(stage, "rest", "manifest-full.tsv"), lambda n: True, folder)
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    for p in packages:
+        # Run in OUT, so that the script names its package as the page serves it.
+        done = subprocess.run([sys.executable, FILE_PACKAGER, "%s.data" % p,
+                               "--preload", os.path.join("stage", p) + "@/assets",
+                               "--js-output=%s.js" % p, "--no-node"],
+                              cwd=out, env=env, capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit("packing %s failed:\n%s" % (p, done.stderr))
+    shutil.rmtree(stage)
+    for name in sorted(os.listdir(out)):
+        path = os.path.join(out, name)
+        if name.endswith(".gz") or not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        packed = gzip.compress(data, 9, mtime=0)
+        if len(packed) <= 0.9 * len(data):
+            with open(path + ".gz", "wb") as f:
+                f.write(packed)
+        elif os.path.exists(path + ".gz"):
+            os.remove(path + ".gz")
+    before = sum(t[1] for t in transcoded)
+    after = sum(t[2] for t in transcoded)
+    print("web package: %d long sounds as Ogg Vorbis, %.1f MB to %.1f MB" %
+          (len(transcoded), before / 1e6, after / 1e6))
+
+
+if __name__ == "__main__":
+    main()
