@@ -125,7 +125,7 @@ class Chart : public Screen {
     build(kObjects);
     startCues(kCues);
     after(kTapFromMs, [this] {
-      object("background")->onTouch = [this](const engine::TouchEvent& e) {
+      object(kit::kTapAnywhere)->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase == engine::Phase::Ended) {
           rt.touch().releaseFocus();
           report(kit::Outcome::Done);
