@@ -323,7 +323,7 @@ TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
     SCOPED_TRACE(m.file);
     Mix_Chunk* chunk = Mix_LoadWAV((std::string(PELLWIG_ASSET_DIR) + "/" + m.file).c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    double loud, peak;
+    double loud = 0, peak = 0;
     measure(*chunk, &loud, &peak);
     Mix_FreeChunk(chunk);
     const app::KindLevel k = level(m.kind);
