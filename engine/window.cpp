@@ -166,6 +166,15 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
       last = now;
       rt.step(dt);
       renderer.draw(rt.layers());
+      // A picture, font or sound that passed the start-up check but cannot be decoded
+      // stops the game as the check would have, naming it, rather than playing without it.
+      const std::string broken = rt.brokenAsset();
+      if (!broken.empty()) {
+        std::fprintf(stderr, "Pellwig cannot go on; this asset is damaged:\n  %s\n",
+                     broken.c_str());
+        code = 1;
+        break;
+      }
       SDL_RenderPresent(sdl);
       waitUntil(pacer.next(SDL_GetPerformanceCounter()), freq);
     }

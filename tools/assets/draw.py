@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Zlib
 """Draws every picture of the game: SVG sources rendered by rsvg-convert at 1x, @2x, @3x,
-the two sprite sheets, and the manifest."""
+the two sprite sheets (manifest.py writes the manifest after them)."""
 
 import concurrent.futures as cf
 import os
@@ -73,8 +73,6 @@ def main(assets, work, only=None):
                 art_story.check_seen(os.path.join(assets, catalog.variant_name(name, k)))
     if not only or any(catalog.IMAGES[n][0] == "sheet" for n in only):
         sheets.make(assets, work)
-    with open(os.path.join(assets, "manifest.tsv"), "w") as fh:
-        fh.write("\n".join(catalog.manifest_lines()) + "\n")
 
 
 if __name__ == "__main__":
