@@ -105,7 +105,7 @@ bool matches(const From& f, const std::string& scene) {
   return n >= f.lo && n <= f.hi;
 }
 
-void follow(engine::Scenes& scenes, const std::optional<Road>& road) {
+void take(engine::Scenes& scenes, const std::optional<Road>& road) {
   if (road) {
     scenes.remove(road->remove);
     scenes.gotoScene(road->to);
@@ -134,30 +134,38 @@ void removeAllLevels(engine::Scenes& scenes) {
 }
 
 void Flow::report(const std::string& scene, Outcome what) {
+  rt_.queue([this, scene, what] {
+    const engine::Scene* s = rt_.scenes().find(scene);
+    if (s && s->created()) follow(scene, what);
+  });
+}
+
+void Flow::follow(const std::string& scene, Outcome what) {
+  engine::Scenes& scenes = rt_.scenes();
   for (const Row& row : roads()) {
     if (row.what != what || !matches(row.from, scene)) continue;
     for (const Step& s : row.steps) {
       switch (s.op) {
         case Op::RemoveSelf:
-          scenes_.remove(scene);
+          scenes.remove(scene);
           break;
         case Op::GoTo:
-          scenes_.gotoScene(s.scene);
+          scenes.gotoScene(s.scene);
           break;
         case Op::ShowOverlay:
-          scenes_.showOverlay(s.scene);
+          scenes.showOverlay(s.scene);
           break;
         case Op::HideOverlay:
-          scenes_.hideOverlay();
+          scenes.hideOverlay();
           break;
         case Op::RemoveAllLevels:
-          removeAllLevels(scenes_);
+          removeAllLevels(scenes);
           break;
         case Op::RestartLevel:
-          follow(scenes_, restartRoad(state_.level));
+          take(scenes, restartRoad(state_.level));
           break;
         case Op::NextLevel:
-          follow(scenes_, nextRoad(state_.level));
+          take(scenes, nextRoad(state_.level));
           break;
       }
     }

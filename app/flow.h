@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "kit/game_state.h"
 #include "kit/outcome.h"
@@ -34,14 +35,18 @@ void removeAllLevels(engine::Scenes& scenes);
 class Flow : public kit::Flow {
  public:
   // Reads `state.level` for Restart, Next and a level's win.
-  Flow(engine::Scenes& scenes, const kit::GameState& state) : scenes_(scenes), state_(state) {}
-  // Makes the requests of the road from `scene` on `what`, in order. An outcome with no
-  // road from that scene is a fault of the game: it asserts, and does nothing in a
-  // release build.
+  Flow(engine::Runtime& rt, const kit::GameState& state) : rt_(rt), state_(state) {}
+  // Queues the road from `scene` on `what` on the runtime: its requests are made in order
+  // after the frame's handlers and before it is drawn. By then a scene that an earlier
+  // road of the frame destroyed has nothing more to say: its later outcomes are dropped.
   void report(const std::string& scene, kit::Outcome what) override;
+  // Makes the requests of the road from `scene` on `what` now. An outcome with no road
+  // from that scene is a fault of the game: it asserts, and does nothing in a release
+  // build.
+  void follow(const std::string& scene, kit::Outcome what);
 
  private:
-  engine::Scenes& scenes_;
+  engine::Runtime& rt_;
   const kit::GameState& state_;
 };
 

@@ -13,7 +13,7 @@
 
 namespace app {
 
-Game::Game(engine::Runtime& rt) : flow_(rt.scenes(), state_) {
+Game::Game(engine::Runtime& rt) : flow_(rt, state_) {
   engine::Scenes& scenes = rt.scenes();
   level::registerScenes(scenes, context());
   overlays::registerScenes(scenes, context());

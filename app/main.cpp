@@ -56,6 +56,10 @@ int main(int, char**) {
     wc.fullscreen = true;
     wc.width = sw;
     wc.height = sh;
+  } else if (platform == "Emscripten") {
+    // The page sizes the canvas to the browser's window, as a portrait box.
+    wc.width = sw;
+    wc.height = sh;
   } else {
     // A portrait window shaped like a phone (9:16), as large as fits the display.
     const int k = std::max(1, std::min(sw * 95 / 100 / 9, sh * 95 / 100 / 16));

@@ -24,7 +24,7 @@ void BM_AssetCheck(benchmark::State& st) {
 }
 BENCHMARK(BM_AssetCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Every file the list names, the "@2x" and "@3x" files with them.
+// Every file the list names, with its files at the other rungs of the ladder.
 std::vector<std::string> listedFiles(const engine::Assets& assets) {
   std::string text;
   if (std::FILE* f = std::fopen(assets.path("manifest.tsv").c_str(), "rb")) {
@@ -36,8 +36,9 @@ std::vector<std::string> listedFiles(const engine::Assets& assets) {
   engine::readAssetList(text, &rows);
   std::vector<std::string> files;
   for (const engine::AssetRow& r : rows)
-    for (int v = 1; v <= 3; ++v)
-      if (r.listed[v - 1]) files.push_back(assets.path(engine::variantName(r.file, v)));
+    for (size_t rung = 0; rung < std::size(engine::kLadder); ++rung)
+      if (r.listed[rung])
+        files.push_back(assets.path(engine::variantName(r.file, engine::kLadder[rung])));
   return files;
 }
 

@@ -52,12 +52,23 @@ int variantFor(double ppu) {
   return 1;
 }
 
-std::string variantName(const std::string& file, int variant) {
+std::string variantName(const std::string& file, double variant) {
   if (variant <= 1) return file;
+  // Built by appending in place: GCC 12 mistakes `"@" + std::to_string(...)` for an
+  // overlapping copy at -O3 and warns.
   const size_t dot = file.rfind('.');
-  const std::string suffix = "@" + std::to_string(variant) + "x";
-  if (dot == std::string::npos) return file + suffix;
-  return file.substr(0, dot) + suffix + file.substr(dot);
+  std::string name = file.substr(0, dot);
+  name += '@';
+  const double whole = std::floor(variant);
+  name += std::to_string(static_cast<int>(whole));
+  // Tenths are enough for every rung of the ladder.
+  if (variant != whole) {
+    name += '.';
+    name += std::to_string(static_cast<int>(std::lround((variant - whole) * 10)));
+  }
+  name += 'x';
+  if (dot != std::string::npos) name += file.substr(dot);
+  return name;
 }
 
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {
@@ -231,6 +242,31 @@ Verdict checkWav(const Bytes& f) {
   }
 }
 
+// An Ogg Vorbis sound (the browser's package carries its long sounds so, under their own
+// names; the mixer goes by the content): pages from the first, which opens the stream with
+// Vorbis's identification header, to the one that ends it, each whole.
+Verdict checkOgg(const Bytes& f) {
+  std::string b;
+  for (std::uint64_t at = 0;;) {
+    if (!f.read(at, 27, &b) || b.compare(0, 4, "OggS") != 0 || b[4] != 0)
+      return at == 0 ? "is not an Ogg sound" : kCutShort;
+    const unsigned char flags = static_cast<unsigned char>(b[5]);
+    const size_t segments = static_cast<unsigned char>(b[26]);
+    std::string table;
+    if (!f.read(at + 27, segments, &table)) return kCutShort;
+    std::uint64_t body = 0;
+    for (char c : table) body += static_cast<unsigned char>(c);
+    if (at == 0) {
+      std::string id;
+      if (!(flags & 2) || !f.read(27 + segments, 7, &id) || id != std::string("\x01vorbis", 7))
+        return "is not an Ogg Vorbis sound";
+    }
+    at += 27 + segments + body;
+    if (at > f.size()) return kCutShort;
+    if (flags & 4) return {};
+  }
+}
+
 // One MPEG audio frame header: its length in bytes, or 0 when the bytes are no header.
 struct MpegVersion {
   int rates[3];      // sample rates in Hz by index
@@ -351,11 +387,11 @@ std::string hex(std::uint32_t v) {
   return text;
 }
 
-// The check of one file of a listed row, as the plain file (variant 1) or its "@2x" or
-// "@3x" file: empty when the game can use it, else the message that names it. `crc` is
-// the checksum the list gives, null for a variant it does not list.
+// The check of one file of a listed row, as the plain file (variant 1) or its file at
+// another rung of the ladder: empty when the game can use it, else the message that names
+// it. `crc` is the checksum the list gives, null for a variant it does not list.
 std::string checkFile(const std::string& path, const std::string& file, const AssetRow& e,
-                      int variant, const std::uint32_t* crc) {
+                      double variant, const std::uint32_t* crc) {
   const std::string quoted = "\"" + file + "\"";
   switch (files::probe(path)) {
     case files::Found::Missing:
@@ -375,7 +411,7 @@ std::string checkFile(const std::string& path, const std::string& file, const As
     v = checkPng(f, &w, &h);
     if (v.empty()) {
       // The plain picture is its drawn size, or half of it when drawn larger than 1100
-      // on a side; a variant is that times 2 or 3. A sheet is its frame table's size.
+      // on a side; a variant is that times its rung. A sheet is its frame table's size.
       const bool sheet = e.type == "sheet";
       auto near = [&](double base) {
         const double slack = sheet ? 0 : variant;
@@ -388,7 +424,10 @@ std::string checkFile(const std::string& path, const std::string& file, const As
     }
   } else if (e.type == "sound") {
     const std::string ext = lower(file);
-    if (endsWith(ext, ".wav"))
+    std::string magic;
+    if (f.read(0, 4, &magic) && magic == "OggS")
+      v = checkOgg(f);
+    else if (endsWith(ext, ".wav"))
       v = checkWav(f);
     else if (endsWith(ext, ".mp3"))
       v = checkMp3(f);
@@ -406,19 +445,23 @@ std::string checkFile(const std::string& path, const std::string& file, const As
   return v.empty() ? std::string() : "damaged: " + quoted + " " + v;
 }
 
-// The messages for one row: its plain file, then the "@2x" and "@3x" files the list gives
-// or that are there, checked once the plain one passes.
+static_assert(std::size(kLadder) == kRungs,
+              "the asset list gives a checksum for each rung of the ladder");
+
+// The messages for one row: its plain file, then its files at the other rungs that are
+// there, checked once the plain one passes.
 std::vector<std::string> checkRow(const Assets& assets, const AssetRow& e) {
   const std::string plain = checkFile(assets.path(e.file), e.file, e, 1, &e.crc[0]);
   if (!plain.empty()) return {plain};
   std::vector<std::string> problems;
   if (e.type != "image" && e.type != "sheet") return problems;
-  for (int v : {2, 3}) {
-    const std::string file = variantName(e.file, v);
-    // A variant the list does not give may be missing: a smaller one is drawn.
-    if (!e.listed[v - 1] && !assets.exists(file)) continue;
-    const std::string m =
-        checkFile(assets.path(file), file, e, v, e.listed[v - 1] ? &e.crc[v - 1] : nullptr);
+  for (size_t rung = 1; rung < std::size(kLadder); ++rung) {
+    const std::string file = variantName(e.file, kLadder[rung]);
+    // A variant may be missing, listed or not (a package for one density leaves the others
+    // out): a smaller one is drawn.
+    if (!assets.exists(file)) continue;
+    const std::string m = checkFile(assets.path(file), file, e, kLadder[rung],
+                                    e.listed[rung] ? &e.crc[rung] : nullptr);
     if (!m.empty()) problems.push_back(m);
   }
   return problems;
@@ -469,6 +512,34 @@ std::vector<std::string> Assets::checkManifest() const {
   std::vector<std::string> problems;
   for (auto& f : found) problems.insert(problems.end(), f.begin(), f.end());
   return problems;
+}
+
+std::string Assets::fit(const std::string& file, double needW, double needH) {
+  std::string largest = file;
+  for (const double rung : kLadder) {
+    std::string name = variantName(file, rung);
+    auto it = sizes_.find(name);
+    if (it == sizes_.end()) {
+      // The size from the PNG header: IHDR is the first chunk, its width and height first.
+      // A file there without a size it gives is chosen, so that drawing names its fault.
+      SDL_RWops* rw = files::open(path(name));
+      std::string head(24, '\0');
+      std::pair<int, int> size{rw ? -1 : 0, 0};
+      const bool read = rw && SDL_RWread(rw, head.data(), 1, head.size()) == head.size();
+      if (rw) SDL_RWclose(rw);
+      if (read && head.compare(12, 4, "IHDR") == 0)
+        size = {static_cast<int>(std::min<std::uint32_t>(be32(head, 16), 1u << 30)),
+                static_cast<int>(std::min<std::uint32_t>(be32(head, 20), 1u << 30))};
+      it = sizes_.emplace(name, size).first;
+    }
+    const auto [w, h] = it->second;
+    if (w < 0) return name;
+    if (w == 0 || h == 0) continue;
+    largest = name;
+    // A pixel of rounding in the made sizes still covers.
+    if (w + 1 >= needW && h + 1 >= needH) return name;
+  }
+  return largest;
 }
 
 }  // namespace engine

@@ -23,8 +23,13 @@ std::string findAssetDir(std::vector<std::string>* looked = nullptr);
 // from 1.3 on, 2 from 0.9 on, otherwise 1 (the plain file).
 int variantFor(double pixelsPerUnit);
 
-// "hook.png" with variant 2 gives "hook@2x.png"; variant 1 gives the name itself.
-std::string variantName(const std::string& file, int variant);
+// The densities the asset script makes each picture at, in pixels of its plain file,
+// smallest first (the sprite sheets are made at the whole ones only).
+constexpr double kLadder[] = {1, 1.5, 2, 3};
+
+// "hook.png" with variant 2 gives "hook@2x.png", with 1.5 "hook@1.5x.png"; variant 1 gives
+// the name itself.
+std::string variantName(const std::string& file, double variant);
 
 class Assets {
  public:
@@ -41,6 +46,11 @@ class Assets {
   // The file to draw for `file` at the density: its variant, else a smaller variant,
   // else the plain file. Looked up once per file and variant.
   std::string resolve(const std::string& file, double pixelsPerUnit);
+  // The file to draw for `file` where objects cover at most needW x needH device pixels of
+  // it: the smallest rung of kLadder present whose pixels cover that, else the largest
+  // present, else the plain file; a rung present whose header gives no size is chosen as it
+  // is met (drawing it then names the fault). Sizes are read from the headers, once each.
+  std::string fit(const std::string& file, double needW, double needH);
   // A font at a whole point size, opened once; null (with lastError, and brokenFile() set)
   // when it fails.
   TTF_Font* font(const std::string& file, int pointSize);
@@ -51,12 +61,14 @@ class Assets {
   // could not use, empty when all is well. A listed file is named when it is missing,
   // unreadable or empty, when its header is not what its type needs (a PNG whose
   // signature, chunks or pixel size against the manifest's drawn size are wrong or cut
-  // short, a WAV that is not RIFF/WAVE with a format and data, an MP3 without two MPEG
+  // short, a WAV that is not RIFF/WAVE with a format and data, a sound that begins as Ogg
+  // (whatever its name) without Vorbis in whole pages to its end, an MP3 without two MPEG
   // audio frames in a row, a font without a whole TrueType table directory), or when its
-  // bytes do not match the list's checksum. The "@2x" and "@3x" files the list gives are
-  // checked as their plain picture is, and so are those present that it does not give
-  // (without a checksum). A manifest that is missing, unreadable, empty or not an asset
-  // list gives that one message. The files are read on a few threads at once.
+  // bytes do not match the list's checksum. The variants present ("@1.5x", "@2x", "@3x")
+  // are checked as their plain picture is, against the list's checksum where it gives one;
+  // a variant may be missing (a smaller one is drawn). A manifest that is missing,
+  // unreadable, empty or not an asset list gives that one message. The files are read on
+  // a few threads at once.
   std::vector<std::string> checkManifest() const;
   // Notes that a file could not be decoded when the game came to use it (the message
   // names it); the first one noted is kept. Safe from any thread.
@@ -68,6 +80,8 @@ class Assets {
  private:
   std::string dir_;
   std::map<std::pair<std::string, int>, std::string> resolved_;
+  // Each picture's pixel size as its header gives it; 0 x 0 when missing or unreadable.
+  std::map<std::string, std::pair<int, int>> sizes_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::string error_;
   mutable std::mutex brokenMutex_;

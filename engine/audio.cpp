@@ -9,6 +9,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/clock.h"
@@ -89,6 +91,33 @@ bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) 
   }
 }
 
+// The rate and channels the game's sounds are made at: the highest rate and the most channels
+// of the WAV files in the folder (the asset script makes them all alike), so that the mixer
+// holds each at its own rate and width; 44.1 kHz stereo when the folder has none.
+void madeFormat(const std::string& dir, int* rate, int* channels) {
+  int bestRate = 0, bestChannels = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0) continue;
+    // The script's WAV files begin with their format chunk: channels at 22, rate at 24.
+    unsigned char head[28] = {};
+    std::ifstream in(entry.path(), std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVEfmt ", 8) != 0)
+      continue;
+    const int ch = head[22] | head[23] << 8;
+    const int hz =
+        static_cast<int>(static_cast<Uint32>(head[24]) | static_cast<Uint32>(head[25]) << 8 |
+                         static_cast<Uint32>(head[26]) << 16 | static_cast<Uint32>(head[27]) << 24);
+    if (ch < 1 || ch > 8 || hz < 8000 || hz > 192000) continue;
+    bestRate = std::max(bestRate, hz);
+    bestChannels = std::max(bestChannels, ch);
+  }
+  *rate = bestRate ? bestRate : 44100;
+  *channels = bestChannels ? bestChannels : 2;
+}
+
 }  // namespace
 
 Uint8* Audio::convert(const SDL_AudioSpec& source, const Uint8* buf, Uint32 len,
@@ -145,10 +174,17 @@ Audio::~Audio() {
 
 void Audio::open() {
   if (opened_) return;
-  auto tryOpen = []() {
+  int rate = 0, channels = 0;
+  madeFormat(dir_, &rate, &channels);
+  // About 23 ms a buffer whatever the rate.
+  int buffer = 256;
+  while (buffer < rate / 44) buffer *= 2;
+  auto tryOpen = [&]() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Floats, so that channels adding up beyond full scale are not cut off in the sum.
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    // Floats, so that channels adding up beyond full scale are not cut off in the sum; at the
+    // sounds' own rate and channels, which SDL converts to the device's as it plays the mix,
+    // so that no sound is converted at load or held larger than its file needs.
+    if (Mix_OpenAudioDevice(rate, AUDIO_F32SYS, channels, buffer, nullptr, 0) != 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }

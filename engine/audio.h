@@ -50,7 +50,9 @@ class Audio {
   Audio& operator=(const Audio&) = delete;
 
   // Opens the mixer on the default device, falling back to SDL's dummy driver (a silent
-  // run). Without a call every sound is silent and timed from its decoded length.
+  // run), mixing 32-bit floats at the rate and channels of the asset folder's WAV files
+  // (44.1 kHz stereo when it has none). Without a call every sound is silent and timed from
+  // its decoded length.
   void open();
   bool heard() const { return heard_; }
 

@@ -9,6 +9,19 @@
 
 namespace engine {
 
+namespace {
+
+// The left stick's push (of 32767) that holds a side, and the one below which it lets go:
+// a stick resting a little off centre, or wobbling at the threshold, walks no one.
+constexpr int kStickHold = 16000;
+constexpr int kStickLetGo = 8000;
+
+}  // namespace
+
+Input::~Input() {
+  for (const Pad& p : pads_) SDL_GameControllerClose(SDL_GameControllerFromInstanceID(p.id));
+}
+
 bool Input::setTable(const InputTable& table, std::string* error) {
   std::vector<Bound> keys;
   for (const KeyBinding& k : table.keys) {
@@ -19,7 +32,17 @@ bool Input::setTable(const InputTable& table, std::string* error) {
     }
     keys.push_back({code, k.target});
   }
+  std::vector<PadBound> pad;
+  for (const PadBinding& b : table.pad) {
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(b.button);
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) {
+      if (error) *error = std::string("no pad button is called \"") + b.button + "\"";
+      return false;
+    }
+    pad.push_back({button, b.target});
+  }
   keys_ = std::move(keys);
+  padRows_ = std::move(pad);
   onReturn_ = table.onReturn;
   return true;
 }
@@ -52,6 +75,8 @@ void Input::end(bool cancelled) {
   rt_.touch().queue({cancelled ? Phase::Cancelled : Phase::Ended, x_, y_});
   holder_ = Holder::None;
   heldKey_ = 0;
+  heldPad_ = -1;
+  heldButton_ = -1;
   mouseLost_ = false;
 }
 
@@ -98,6 +123,61 @@ void Input::key(const SDL_Event& e) {
   }
 }
 
+void Input::padButton(std::int32_t pad, int button, bool down) {
+  if (!down) {
+    if (holder_ != Holder::Pad || heldPad_ != pad || heldButton_ != button) return;
+    // A pad pulled out lets its buttons go before it is reported gone: that is no press.
+    SDL_GameController* gc = SDL_GameControllerFromInstanceID(pad);
+    end(!gc || !SDL_GameControllerGetAttached(gc));
+    return;
+  }
+  if (holder_ != Holder::None || rt_.suspended()) return;
+  for (const PadBound& b : padRows_) {
+    double x, y;
+    if (b.button != button || !reach(b.target, &x, &y)) continue;
+    begin(Holder::Pad, x, y);
+    heldPad_ = pad;
+    heldButton_ = button;
+    return;
+  }
+}
+
+void Input::padStick(std::int32_t pad, int value) {
+  const auto it =
+      std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == pad; });
+  if (it == pads_.end()) return;
+  int side = it->stick;
+  if (value <= -kStickHold)
+    side = -1;
+  else if (value >= kStickHold)
+    side = 1;
+  else if (value > -kStickLetGo && value < kStickLetGo)
+    side = 0;
+  if (side == it->stick) return;
+  const auto dpad = [](int s) {
+    return s < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  };
+  if (it->stick != 0) padButton(pad, dpad(it->stick), false);
+  it->stick = side;
+  if (side != 0) padButton(pad, dpad(side), true);
+}
+
+void Input::padAdded(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == id; })) return;
+  if (SDL_GameControllerOpen(deviceIndex)) pads_.push_back({id});
+}
+
+void Input::padRemoved(std::int32_t pad) {
+  const auto it =
+      std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == pad; });
+  if (it == pads_.end()) return;
+  if (holder_ == Holder::Pad && heldPad_ == pad) end(true);
+  SDL_GameControllerClose(SDL_GameControllerFromInstanceID(pad));
+  pads_.erase(it);
+}
+
 void Input::handle(const SDL_Event& e, const ToCanvas& toCanvas, int windowW, int windowH) {
   double x, y;
   switch (e.type) {
@@ -119,9 +199,10 @@ void Input::handle(const SDL_Event& e, const ToCanvas& toCanvas, int windowW, in
           foreground();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // The release of a held mouse button may now go elsewhere; a held key's will.
+          // The release of a held mouse button may now go elsewhere; a held key's or pad
+          // button's will.
           if (holder_ == Holder::Mouse) mouseLost_ = true;
-          if (holder_ == Holder::Key) end(true);
+          if (holder_ == Holder::Key || holder_ == Holder::Pad) end(true);
           break;
         default:
           break;
@@ -130,6 +211,19 @@ void Input::handle(const SDL_Event& e, const ToCanvas& toCanvas, int windowW, in
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       key(e);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      padAdded(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      padRemoved(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padStick(e.caxis.which, e.caxis.value);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

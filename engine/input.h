@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
-// The one touch the game follows, made from whatever the player has: a mouse, fingers or
-// keys. Keys act through the same touch handlers as a finger would, on objects the game
-// names in a table; the app's trips to the background end the touch and stop the clock.
+// The one touch the game follows, made from whatever the player has: a mouse, fingers,
+// keys or a game pad. Keys and the pad's buttons act through the same touch handlers as a
+// finger would, on objects the game names in a table; the app's trips to the background
+// end the touch and stop the clock.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +32,20 @@ struct KeyBinding {
   TouchTarget target;
 };
 
-// What the keys and the return from the background touch. Rows of one key are tried in
-// their order, and the first target that can be pressed takes the touch.
+// One row of the pad table: while the button is held, a touch on the target is held.
+struct PadBinding {
+  // The button as SDL's game controller names it: "a", "b", "start", "dpleft", "dpright".
+  // The left stick pushed well to a side is "dpleft" or "dpright" held.
+  const char* button;
+  TouchTarget target;
+};
+
+// What the keys, the pad's buttons and the return from the background touch. Rows of one
+// key or button are tried in their order, and the first target that can be pressed takes
+// the touch.
 struct InputTable {
   std::vector<KeyBinding> keys;
+  std::vector<PadBinding> pad = {};
   // Tapped (pressed and released) when the app comes back from the background; the
   // first that can be pressed.
   std::vector<TouchTarget> onReturn;
@@ -43,23 +54,28 @@ struct InputTable {
 class Input {
  public:
   // Who holds the touch in progress.
-  enum class Holder { None, Mouse, Finger, Key };
+  enum class Holder { None, Mouse, Finger, Key, Pad };
 
   explicit Input(Runtime& rt) : rt_(rt) {}
+  // Lets go of every pad it took up.
+  ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // Replaces the table. False, naming the first key that SDL does not know, and the table
-  // is left as it was.
+  // Replaces the table. False, naming the first key or button that SDL does not know, and
+  // the table is left as it was.
   bool setTable(const InputTable& table, std::string* error);
 
   // Window coordinates to canvas units.
   using ToCanvas = std::function<void(double wx, double wy, double* cx, double* cy)>;
-  // Takes one event of the window: mouse buttons and motion, fingers, keys, the app's
-  // trips to the background and the window's minimising, hiding, focus and return. A
-  // finger makes one touch, the mouse one touch, a key one touch, never two at once; the
+  // Takes one event of the window: mouse buttons and motion, fingers, keys, game pads
+  // (plugged in, pulled out, buttons and the left stick), the app's trips to the
+  // background and the window's minimising, hiding, focus and return. A finger makes one
+  // touch, the mouse one touch, a key or a pad's button one touch, never two at once; the
   // mouse events SDL makes from fingers and the finger events it makes from the mouse are
-  // ignored, and so is a key's repeat. windowW and windowH are the window's size in
+  // ignored, and so is a key's repeat. A pad plugged in is taken up (SDL's game controller
+  // subsystem must be on for its events to come); one pulled out lets go of the touch it
+  // held, as a cancel. windowW and windowH are the window's size in
   // window coordinates (finger positions come as fractions of it).
   void handle(const SDL_Event& e, const ToCanvas& toCanvas, int windowW, int windowH);
 
@@ -90,6 +106,11 @@ class Input {
   void begin(Holder who, double x, double y);
   void end(bool cancelled);
   void key(const SDL_Event& e);
+  // A pad's button (SDL's number, or the stick's side as the D-pad's) went down or up.
+  void padButton(std::int32_t pad, int button, bool down);
+  void padStick(std::int32_t pad, int value);
+  void padAdded(int deviceIndex);
+  void padRemoved(std::int32_t pad);
 
   Runtime& rt_;
   std::vector<Bound> keys_;
@@ -97,6 +118,20 @@ class Input {
   Holder holder_ = Holder::None;
   double x_ = 0, y_ = 0;  // where the touch in progress is
   std::int32_t heldKey_ = 0;
+  struct PadBound {
+    int button;
+    TouchTarget target;
+  };
+  std::vector<PadBound> padRows_;
+  // The pads taken up, by SDL's instance id, and where each one's left stick points (-1
+  // left, 0 between, 1 right).
+  struct Pad {
+    std::int32_t id;
+    int stick = 0;
+  };
+  std::vector<Pad> pads_;
+  std::int32_t heldPad_ = -1;
+  int heldButton_ = -1;
   bool mouseLost_ = false;
   // The fingers down, first one first.
   std::vector<std::int64_t> fingers_;

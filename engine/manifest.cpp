@@ -61,14 +61,14 @@ std::string readAssetList(std::string_view text, std::vector<AssetRow>* rows) {
     if (number == 1) {
       if (line != kAssetListHeader)
         return "is not an asset list (its first line is not \"file, type, width, height, "
-               "crc32, crc32@2x, crc32@3x\")";
+               "crc32, crc32@1.5x, crc32@2x, crc32@3x\")";
       continue;
     }
     if (line.empty()) continue;
     std::vector<std::string> cols = columnsOf(line);
     const std::string where = "is not an asset list (line " + std::to_string(number);
-    if (cols.size() > 7) return where + " has more than seven columns)";
-    cols.resize(7);
+    if (cols.size() > 8) return where + " has more than eight columns)";
+    cols.resize(8);
     const bool control = std::any_of(cols[0].begin(), cols[0].end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (cols[0].empty() || control || cols[0].find('/') != std::string::npos || cols[0] == "." ||
@@ -86,12 +86,12 @@ std::string readAssetList(std::string_view text, std::vector<AssetRow>* rows) {
       return where + " gives no drawn size for \"" + r.file + "\")";
     if (!checksumOf(cols[4], &r.crc[0]))
       return where + " gives no checksum for \"" + r.file + "\")";
-    for (int v = 1; v < 3; ++v) {
-      if (cols[4 + v].empty()) continue;
-      if (!picture || !checksumOf(cols[4 + v], &r.crc[v]))
-        return where + " has a broken checksum for the @" + std::to_string(v + 1) + "x file of \"" +
-               r.file + "\")";
-      r.listed[v] = true;
+    for (size_t rung = 1; rung < kRungs; ++rung) {
+      if (cols[4 + rung].empty()) continue;
+      if (!picture || !checksumOf(cols[4 + rung], &r.crc[rung]))
+        return where + " has a broken checksum for the " + std::string(kRungNames[rung]) +
+               " file of \"" + r.file + "\")";
+      r.listed[rung] = true;
     }
     rows->push_back(std::move(r));
   }

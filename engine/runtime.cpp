@@ -2,6 +2,7 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -44,6 +45,19 @@ size_t Runtime::frameListenerCount(ScopeId owner) const {
                     [owner](const Listener& l) { return !l.dead && l.owner == owner; }));
 }
 
+void Runtime::queue(std::function<void()> fn) {
+  queued_.push_back(std::move(fn));
+}
+
+void Runtime::runQueued() {
+  // One at a time from the front: an action may queue more, which run after it.
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    std::function<void()> fn = std::move(queued_[i]);
+    fn();
+  }
+  queued_.clear();
+}
+
 void Runtime::clearScope(ScopeId scope) {
   if (scope == kNoScope) return;
   timers_.cancelOwnedBy(scope);
@@ -64,8 +78,11 @@ void Runtime::step(double dtMs) {
   dtMs = dtMs >= 0 ? std::min(dtMs, kMaxStepMs) : 0;
   clock_.advance(dtMs);
   touch_.deliver([this] { return touchLayers(); });
+  runQueued();
   timers_.fire();
+  runQueued();
   tweens_.advance();
+  runQueued();
   for (const Group* g : layers())
     g->forEach([dtMs](DisplayObject& o) {
       if (o.kind == Kind::Sprite) static_cast<Sprite&>(o).advance(dtMs);
@@ -79,7 +96,9 @@ void Runtime::step(double dtMs) {
   listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                   [](const Listener& l) { return l.dead; }),
                    listeners_.end());
+  runQueued();
   contacts_.step();
+  runQueued();
   audio_.update();
   scenes_.collect();
 }

@@ -72,9 +72,17 @@ class Runtime {
   // channels, and objects it made outside its scene.
   void clearScope(ScopeId scope);
 
-  // One frame: input, timers, tweens and sprite animation, frame listeners, contacts.
-  // Does nothing while suspended. The clock advances by dtMs, at most kMaxStepMs; by
-  // nothing when dtMs is negative or not a number.
+  // Queues fn to run once in this frame's step, after every handler of the frame (touches,
+  // timers, tweens, frame listeners, contacts) and before the frame is drawn, in the order
+  // queued. What a queued action queues runs at the same point of the same frame. Queued
+  // outside a step (a test calling a handler), it runs in the next step.
+  void queue(std::function<void()> fn);
+  // The number of queued actions not yet run.
+  size_t queuedCount() const { return queued_.size(); }
+
+  // One frame: input, timers, tweens and sprite animation, frame listeners, contacts, then
+  // the queued actions. Does nothing while suspended. The clock advances by dtMs, at most
+  // kMaxStepMs; by nothing when dtMs is negative or not a number.
   void step(double dtMs = kFrameMs);
   // Everything drawn, bottom first.
   std::vector<const Group*> layers() const;
@@ -116,6 +124,8 @@ class Runtime {
   std::shared_ptr<Group> top_;
   TextMeasure measure_;
   std::vector<Listener> listeners_;
+  std::vector<std::function<void()>> queued_;
+  void runQueued();
   std::uint64_t nextListener_ = 1;
   ScopeId nextScope_ = 1;
   bool suspended_ = false;

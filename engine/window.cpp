@@ -8,10 +8,19 @@
 #include <cstdio>
 
 #include "engine/render.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/page.h"
+#endif
 
 namespace engine {
 
 bool screenSize(int* w, int* h, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the game's screen is the box its page gives the canvas.
+  if (pageCanvasSize(w, h)) return true;
+#endif
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -56,6 +65,7 @@ void FramePacer::restart(std::uint64_t now) {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Sleeps until the counter reaches `due`: whole milliseconds asleep, the last one awake.
 void waitUntil(Uint64 due, double freq) {
   for (;;) {
@@ -65,6 +75,7 @@ void waitUntil(Uint64 due, double freq) {
     SDL_Delay(ms > 1.5 ? static_cast<Uint32>(ms - 1) : 0);
   }
 }
+#endif
 
 bool togglesFullscreen(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
@@ -72,6 +83,139 @@ bool togglesFullscreen(const SDL_Event& e) {
   if (k == SDLK_F11) return true;
   return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
 }
+
+// Everything the window keeps between frames. frame() runs one pass of the loop: the
+// events so far, then a frame of the game when one is not suspended.
+class Session {
+ public:
+  // What a pass did: the window is to close, the game is away, or a frame was drawn.
+  // Broken: a picture, font or sound the game came to use could not be decoded (named on
+  // the standard error), and the game stops as the start-up check would have stopped it.
+  enum class Pass { Stop, Away, Stepped, Broken };
+
+  Session(SDL_Window* win, SDL_Renderer* sdl, const RuntimeConfig& rc)
+      : win_(win),
+        sdl_(sdl),
+        rt_(rc),
+        renderer_(sdl, rt_.assets(), rc.canvasW, rc.canvasH),
+        freq_(static_cast<double>(SDL_GetPerformanceFrequency())),
+        last_(SDL_GetPerformanceCounter()),
+        pacer_(SDL_GetPerformanceFrequency(), 1000.0 / kFrameMs, last_) {
+    rt_.audio().open();
+    // A long session keeps only the latest lines of the sound journal.
+    rt_.audio().setJournalLimit(1024);
+    resize();
+  }
+
+  Runtime& runtime() { return rt_; }
+  double frequency() const { return freq_; }
+  // The counter value at which the next frame is due, after the one just drawn.
+  Uint64 nextDue() { return pacer_.next(SDL_GetPerformanceCounter()); }
+
+  // wait: while the game is away, wait up to this long for an event instead of returning
+  // at once (a browser page cannot block, so it passes 0 and is not called while hidden).
+  Pass frame(int waitMs) {
+    const bool wasAway = rt_.suspended();
+    SDL_Event e;
+    bool have =
+        (wasAway && waitMs > 0) ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
+    bool running = true;
+    while (have) {
+      if (e.type == SDL_QUIT) {
+        running = false;
+      } else if (togglesFullscreen(e)) {
+        const bool full = SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        resize();
+      } else {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+        int ww, wh;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        rt_.input().handle(e, toCanvas_, ww, wh);
+      }
+      have = SDL_PollEvent(&e) != 0;
+    }
+    if (!running) return Pass::Stop;
+    if (rt_.suspended()) return Pass::Away;
+    if (rt_.input().watchingButton())
+      rt_.input().leftButton(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (wasAway) {
+      // Back from the background: the time away is not the game's.
+      last_ = now - static_cast<Uint64>(kFrameMs * freq_ / 1000.0);
+      pacer_.restart(last_);
+    }
+    const double dt = std::min(100.0, static_cast<double>(now - last_) * 1000.0 / freq_);
+    last_ = now;
+    rt_.step(dt);
+    renderer_.draw(rt_.layers());
+    // A file that passed the start-up check but cannot be decoded: the game does not play
+    // on without it.
+    const std::string broken = rt_.brokenAsset();
+    if (!broken.empty()) {
+      std::fprintf(stderr, "Pellwig cannot go on; this asset is damaged:\n  %s\n", broken.c_str());
+      return Pass::Broken;
+    }
+    SDL_RenderPresent(sdl_);
+    return Pass::Stepped;
+  }
+
+ private:
+  void resize() {
+    int pw, ph;
+    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    renderer_.setOutput(pw, ph);
+  }
+
+  SDL_Window* win_;
+  SDL_Renderer* sdl_;
+  Runtime rt_;
+  Renderer renderer_;
+  double freq_;
+  Uint64 last_;
+  FramePacer pacer_;
+  // Window coordinates to device pixels (they differ on HiDPI screens), then canvas.
+  const Input::ToCanvas toCanvas_ = [this](double wx, double wy, double* cx, double* cy) {
+    int ww, wh, pw, ph;
+    SDL_GetWindowSize(win_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    renderer_.toCanvas(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh), cx, cy);
+  };
+};
+
+#ifdef __EMSCRIPTEN__
+// The page calls this once an animation frame (60 or more a second); the game runs a frame
+// only when one of its 30 a second is due. A frame may come a quarter of a 60 Hz frame
+// early, so that a frame due just after an animation frame does not wait for the next.
+struct PageLoop {
+  Session* session;
+  Uint64 due = 0;
+  Uint64 early = 0;
+  std::string scene, overlay;
+};
+
+// A hidden page runs no frames, so the events it was sent would wait for its return: the
+// game goes to the background as soon as the page is hidden, and its sound stops then.
+int hideAtOnce(void* arg, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN)
+    static_cast<PageLoop*>(arg)->session->runtime().input().background();
+  return 1;
+}
+
+void pageFrame(void* arg) {
+  auto* loop = static_cast<PageLoop*>(arg);
+  if (SDL_GetPerformanceCounter() + loop->early < loop->due) return;
+  const Session::Pass p = loop->session->frame(0);
+  if (p == Session::Pass::Stop || p == Session::Pass::Broken) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  if (p != Session::Pass::Stepped) return;
+  loop->due = loop->session->nextDue();
+  Scenes& scenes = loop->session->runtime().scenes();
+  pageShowsScene(scenes.currentName(), scenes.overlayName());
+}
+#endif
 
 }  // namespace
 
@@ -83,6 +227,8 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     std::fprintf(stderr, "Pellwig: no display: %s\n", SDL_GetError());
     return 1;
   }
+  // Game pads, plugged in now or later; without them the game plays on as before.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* win = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -102,83 +248,36 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     SDL_Quit();
     return 1;
   }
+  RuntimeConfig rc;
+  rc.canvasW = c.canvasW;
+  rc.canvasH = c.canvasH;
+  rc.seed = c.seed;
+  rc.assetDir = c.assetDir;
   int code = 0;
+#ifdef __EMSCRIPTEN__
+  // The page lives as long as its tab: the session is never taken down, and the call
+  // below never returns (the browser runs the frames from then on).
+  auto* loop = new PageLoop{.session = new Session(win, sdl, rc)};
+  loop->early = SDL_GetPerformanceFrequency() / 240;
+  start(loop->session->runtime());
+  SDL_AddEventWatch(hideAtOnce, loop);
+  emscripten_set_main_loop_arg(pageFrame, loop, 0, 1);
+#else
   {
-    RuntimeConfig rc;
-    rc.canvasW = c.canvasW;
-    rc.canvasH = c.canvasH;
-    rc.seed = c.seed;
-    rc.assetDir = c.assetDir;
-    Runtime rt(rc);
-    rt.audio().open();
-    // A long session keeps only the latest lines of the sound journal.
-    rt.audio().setJournalLimit(1024);
-    Renderer renderer(sdl, rt.assets(), c.canvasW, c.canvasH);
-    auto resize = [&] {
-      int pw, ph;
-      SDL_GetRendererOutputSize(sdl, &pw, &ph);
-      renderer.setOutput(pw, ph);
-    };
-    resize();
-    // Window coordinates to device pixels (they differ on HiDPI screens), then canvas.
-    const Input::ToCanvas toCanvas = [&](double wx, double wy, double* cx, double* cy) {
-      int ww, wh, pw, ph;
-      SDL_GetWindowSize(win, &ww, &wh);
-      SDL_GetRendererOutputSize(sdl, &pw, &ph);
-      renderer.toCanvas(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh), cx, cy);
-    };
-    start(rt);
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    FramePacer pacer(SDL_GetPerformanceFrequency(), 1000.0 / kFrameMs, last);
-    bool running = true;
-    while (running) {
-      const bool wasAway = rt.suspended();
-      SDL_Event e;
-      // In the background nothing runs: wait for the return instead of spinning.
-      bool have = wasAway ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
-      while (have) {
-        if (e.type == SDL_QUIT) {
-          running = false;
-        } else if (togglesFullscreen(e)) {
-          const bool full = SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          resize();
-        } else {
-          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
-          int ww, wh;
-          SDL_GetWindowSize(win, &ww, &wh);
-          rt.input().handle(e, toCanvas, ww, wh);
-        }
-        have = SDL_PollEvent(&e) != 0;
-      }
-      if (!running) break;
-      if (rt.suspended()) continue;
-      if (rt.input().watchingButton())
-        rt.input().leftButton(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
-      Uint64 now = SDL_GetPerformanceCounter();
-      if (wasAway) {
-        // Back from the background: the time away is not the game's.
-        last = now - static_cast<Uint64>(kFrameMs * freq / 1000.0);
-        pacer.restart(last);
-      }
-      const double dt = std::min(100.0, static_cast<double>(now - last) * 1000.0 / freq);
-      last = now;
-      rt.step(dt);
-      renderer.draw(rt.layers());
-      // A picture, font or sound that passed the start-up check but cannot be decoded
-      // stops the game as the check would have, naming it, rather than playing without it.
-      const std::string broken = rt.brokenAsset();
-      if (!broken.empty()) {
-        std::fprintf(stderr, "Pellwig cannot go on; this asset is damaged:\n  %s\n",
-                     broken.c_str());
+    Session session(win, sdl, rc);
+    start(session.runtime());
+    // In the background nothing runs: wait for the return instead of spinning.
+    for (;;) {
+      const Session::Pass p = session.frame(200);
+      if (p == Session::Pass::Stop) break;
+      if (p == Session::Pass::Broken) {
         code = 1;
         break;
       }
-      SDL_RenderPresent(sdl);
-      waitUntil(pacer.next(SDL_GetPerformanceCounter()), freq);
+      if (p == Session::Pass::Stepped) waitUntil(session.nextDue(), session.frequency());
     }
   }
+#endif
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(win);
   SDL_Quit();

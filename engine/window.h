@@ -11,7 +11,8 @@
 namespace engine {
 
 // The size of the screen the window opens on, in screen coordinates (the usable area
-// on a desktop). False, with a message, when there is no display.
+// on a desktop; in the browser, the box the page gives the game). False, with a message,
+// when there is no display.
 bool screenSize(int* w, int* h, std::string* error);
 
 struct WindowConfig {
@@ -44,7 +45,9 @@ class FramePacer {
   std::uint64_t n_ = 0;
 };
 
-// Opens the window and runs until it is closed. Each frame is paced against its deadline
+// Opens the window and runs until it is closed (in the browser, never returns: the page
+// runs a frame on each of its animation frames when one is due, and tells the page what
+// the game shows). Each frame is paced against its deadline
 // (with the display's vertical sync where the driver gives it) at 30 frames a second and
 // advances the runtime by the real time since the last frame (at most 100 ms); while the
 // app is in the background no frame is run, and its return goes on without a jump. The

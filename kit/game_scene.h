@@ -37,8 +37,8 @@ class GameScene : public engine::Scene {
   // The state shared between scenes.
   GameState& state;
 
-  // Tells the flow what happened, under this scene's name; the flow then takes the road.
-  // The last step of the handler or timer that calls it.
+  // Tells the flow what happened, under this scene's name; the flow takes the road once
+  // the frame's handlers have run.
   void report(Outcome what) { flow_.report(name(), what); }
 
   // The centre of the canvas.

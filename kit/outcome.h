@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // What a scene reports when something happens that leads elsewhere. The scene does its own
-// steps first (pauses its sounds, releases the touch focus); the flow then takes the road.
+// steps (pauses its sounds, releases the touch focus); the flow takes the road at the end
+// of the frame's handlers.
 #pragma once
 
 #include <string>
@@ -33,8 +34,9 @@ const char* name(Outcome what);
 class Flow {
  public:
   virtual ~Flow() = default;
-  // `scene` reports `what`. Called from a handler or timer of that scene; it must be the
-  // handler's last step, since the scene may be destroyed by it.
+  // `scene` reports `what`, from a handler or timer of that scene. The road is taken later
+  // in the same frame, once every handler has run, so the scene is still whole when this
+  // returns.
   virtual void report(const std::string& scene, Outcome what) = 0;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 #include "screens/layout.h"
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 
@@ -8,6 +9,7 @@ namespace screens {
 
 void Screen::build(std::span<const ScreenObject> table) {
   table_ = table;
+  std::vector<engine::ObjectPtr> made;
   for (const ScreenObject& r : table) {
     const double x = xAt(r.x), y = yAt(r.y);
     engine::ObjectPtr o;
@@ -26,8 +28,33 @@ void Screen::build(std::span<const ScreenObject> table) {
     o->anchorY = r.anchorY;
     o->rotation = r.rotation;
     o->alpha = r.alpha;
-    add(o);
+    made.push_back(o);
   }
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i].shape == Shape::Text) fit(i, made);
+  for (const engine::ObjectPtr& o : made) add(o);
+}
+
+void Screen::fit(size_t i, const std::vector<engine::ObjectPtr>& made) const {
+  const ScreenObject& r = table_[i];
+  const engine::DisplayObject& line = *made[i];
+  double left = kTextMargin, right = rt.canvasW() - kTextMargin;
+  const auto sameHeight = [&](const ScreenObject& o) {
+    return yAt(o.y) == yAt(r.y) && o.restY.has_value() == r.restY.has_value() &&
+           (!r.restY || yAt(*o.restY) == yAt(*r.restY));
+  };
+  for (size_t j = 0; j < table_.size(); ++j) {
+    const ScreenObject& o = table_[j];
+    if (o.shape != Shape::Image || !sameHeight(o)) continue;
+    const double from = made[j]->x - o.anchorX * o.width, to = from + o.width;
+    if (to <= line.x) left = std::max(left, to + kTextGap);
+    if (from >= line.x) right = std::min(right, from - kTextGap);
+  }
+  const double w = line.width;
+  double scale = 1;
+  if (r.anchorX > 0 && w > 0) scale = std::min(scale, (line.x - left) / (r.anchorX * w));
+  if (r.anchorX < 1 && w > 0) scale = std::min(scale, (right - line.x) / ((1 - r.anchorX) * w));
+  if (scale < 1) made[i]->xScale = std::max(scale, 0.0);
 }
 
 const engine::ObjectPtr& Screen::object(std::string_view name) const {

@@ -86,6 +86,11 @@ struct Cue {
   std::vector<Move> moves;
 };
 
+// The least room a screen keeps between a line of text and a side of the canvas, and
+// between a line and a picture beside it on the same line.
+inline constexpr double kTextMargin = 16;
+inline constexpr double kTextGap = 12;
+
 // The base of the screens built from tables.
 class Screen : public kit::GameScene {
  public:
@@ -93,7 +98,9 @@ class Screen : public kit::GameScene {
 
  protected:
   // Makes the table's objects and adds them to the drawing order, bottom first. The
-  // table must outlive the scene (a const table of the screen's file).
+  // table must outlive the scene (a const table of the screen's file). A line of text
+  // wider than its room (inside the canvas by kTextMargin, and kTextGap clear of a picture
+  // that starts and rests on its height beside it) is drawn narrower, to fit.
   void build(std::span<const ScreenObject> table);
   // The object made from the row of that name. Asserts that there is one.
   const engine::ObjectPtr& object(std::string_view name) const;
@@ -107,6 +114,8 @@ class Screen : public kit::GameScene {
 
  private:
   const ScreenObject& row(std::string_view name) const;
+  // Narrows the line of text row `i` to its room, among the objects made from the table.
+  void fit(size_t i, const std::vector<engine::ObjectPtr>& made) const;
   // The value of a target or guard for one property: positions follow the canvas side.
   double valueFor(engine::Prop prop, Along a) const;
 

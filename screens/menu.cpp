@@ -100,7 +100,8 @@ const ScreenObject kObjects[] = {
      .y = fromCentre(0)},
     {.name = "version",
      .shape = Shape::Text,
-     .text = "0.1.0",
+     // The version the build gives, from its one place.
+     .text = PELLWIG_VERSION,
      .size = 25,
      .x = fromEnd(-60),
      .y = fromEnd(-100 + 70),

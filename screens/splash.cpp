@@ -20,6 +20,26 @@ constexpr const char* kMonogram = "T";
 // the anchor sits at the font's ascent over its line height (485 of 620 in "BELLB.TTF").
 constexpr double kMonogramBaseline = 485.0 / 620.0;
 
+// Where the second name crosses the black letter, black on black, a white edge round its
+// letters keeps them apart from the stem: white copies of the name, drawn just beneath it
+// and shifted kEdge units in sixteen directions. On the white card the edge cannot be
+// seen. A text without a fill is white.
+constexpr double kEdge = 6;
+constexpr double kCos[16] = {1,  0.9239,  0.7071,  0.3827,  0, -0.3827, -0.7071, -0.9239,
+                             -1, -0.9239, -0.7071, -0.3827, 0, 0.3827,  0.7071,  0.9239};
+constexpr double kSecondNameY = 475;
+
+constexpr ScreenObject secondNameEdge(int k) {
+  return {.name = "second name edge",
+          .shape = Shape::Text,
+          .text = kSecondName,
+          .font = "pricedown bl.ttf",
+          .size = 100,
+          .x = fromCentre(kEdge * kCos[k]),
+          // a quarter turn on: the sine
+          .y = fromCentre(kSecondNameY + kEdge * kCos[(k + 12) % 16])};
+}
+
 const ScreenObject kObjects[] = {
     {.name = "background",
      .shape = Shape::Rect,
@@ -51,13 +71,29 @@ const ScreenObject kObjects[] = {
      .x = fromCentre(0),
      .y = fromCentre(-48),
      .tint = kit::kBlack},
+    secondNameEdge(0),
+    secondNameEdge(1),
+    secondNameEdge(2),
+    secondNameEdge(3),
+    secondNameEdge(4),
+    secondNameEdge(5),
+    secondNameEdge(6),
+    secondNameEdge(7),
+    secondNameEdge(8),
+    secondNameEdge(9),
+    secondNameEdge(10),
+    secondNameEdge(11),
+    secondNameEdge(12),
+    secondNameEdge(13),
+    secondNameEdge(14),
+    secondNameEdge(15),
     {.name = "second name",
      .shape = Shape::Text,
      .text = kSecondName,
      .font = "pricedown bl.ttf",
      .size = 100,
      .x = fromCentre(0),
-     .y = fromCentre(475),
+     .y = fromCentre(kSecondNameY),
      .tint = kit::kBlack},
     {.name = "ScreenCurtain",
      .shape = Shape::Rect,

@@ -5,8 +5,8 @@
 # of level 1 in the window beside the bare SDL loop. Needs xvfb for the window figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/setup.sh game tools bench
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLWIG_TOOLS=ON -DPELLWIG_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target pellwig_bench pellwig-perf
 echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 build/bin/pellwig-perf speed

@@ -4,13 +4,13 @@
 # 1080 x 1920, scaled to 30% and packed to 256 colours by pngquant, into docs/screens/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh game tools
 if ! command -v convert >/dev/null || ! command -v pngquant >/dev/null; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get install -y -qq imagemagick pngquant
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLWIG_TOOLS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target pellwig-scenario
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
-# Installs the Debian packages the game needs to build and run, when any is missing; given
-# package names, installs those instead (as the window test does for its own tools).
+# Installs the Debian packages that are missing for what is asked: each argument is a list
+# below (game, tools, tests, bench, check, package) or a package's own name (as the window
+# test asks for its own tools). With none, everything a developer needs: game, tools,
+# tests, bench and check.
 set -euo pipefail
-build=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
-       desktop-file-utils dpkg-dev)
-packages=("$@")
-[ $# -gt 0 ] || packages=("${build[@]}")
+declare -A lists=(
+  [game]="cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
+  [tools]="nlohmann-json3-dev"
+  [tests]="libgtest-dev libgmock-dev desktop-file-utils"
+  [bench]="libbenchmark-dev"
+  [check]="clang-format clang-tidy"
+  # cpack's Debian packages, and the checks they pass.
+  [package]="dpkg-dev file lintian appstream desktop-file-utils"
+)
+args=("$@")
+[ $# -gt 0 ] || args=(game tools tests bench check)
+packages=()
+for a in "${args[@]}"; do
+  if [ -n "${lists[$a]+set}" ]; then
+    read -ra more <<<"${lists[$a]}"
+    packages+=("${more[@]}")
+  else
+    packages+=("$a")
+  fi
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -27,7 +27,7 @@ inline std::string sumOf(const std::filesystem::path& file) {
 }
 
 // The asset list of `dir` with the rows given ("hook.png\timage\t80\t100"): each with the
-// checksum of its file, and a picture with those of the "@2x" and "@3x" files there.
+// checksum of its file, and a picture with those of its files at the other rungs there.
 inline std::string of(const std::filesystem::path& dir, const std::vector<std::string>& rows) {
   std::string list = std::string(engine::kAssetListHeader) + "\n";
   for (const std::string& row : rows) {
@@ -35,8 +35,8 @@ inline std::string of(const std::filesystem::path& dir, const std::vector<std::s
     const bool picture =
         row.find("\timage\t") != std::string::npos || row.find("\tsheet\t") != std::string::npos;
     list += row + "\t" + sumOf(dir / file);
-    for (int v : {2, 3}) {
-      const std::filesystem::path variant = dir / engine::variantName(file, v);
+    for (const double rung : {1.5, 2.0, 3.0}) {
+      const std::filesystem::path variant = dir / engine::variantName(file, rung);
       list += "\t" + (picture && std::filesystem::exists(variant) ? sumOf(variant) : "");
     }
     list += "\n";

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // The installed game: `cmake --install` lays out the program, its assets, a valid menu
-// entry and its icons under a prefix, and the installed program finds its assets from its
-// own folder, wherever the prefix is moved (it then stops only for want of a display).
+// entry, its icons, metainfo and man page, and every licence under a prefix, and the installed
+// program finds its assets from its own folder, wherever the prefix is moved (it then stops only
+// for want of a display).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,17 +60,23 @@ class DesktopInstall : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
   // Starts the installed game with no display: it checks its assets first.
   int start(const fs::path& prefix, std::string* out) {
-    return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(prefix / "bin/pellwig"),
+    return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(prefix / "games/pellwig"),
                out);
   }
 
   fs::path root_, prefix_;
 };
 
-TEST_F(DesktopInstall, LaysOutTheGameItsAssetsAValidMenuEntryAndItsIcons) {
-  EXPECT_TRUE(fs::is_regular_file(prefix_ / "bin/pellwig"));
-  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/pellwig/assets/manifest.tsv"));
-  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/pellwig/assets/GhoulFriAOE.LICENSE.txt"));
+TEST_F(DesktopInstall, LaysOutTheGameItsAssetsAValidMenuEntryItsIconsAndItsLicences) {
+  for (const char* file :
+       {"games/pellwig", "share/pellwig/assets/manifest.tsv",
+        // The licences: the art's beside it, each font's beside the font, the code's and
+        // all of them together in the copyright file.
+        "share/pellwig/assets/LICENSE.txt", "share/pellwig/assets/GhoulFriAOE.LICENSE.txt",
+        "share/pellwig/assets/BELLB.LICENSE.txt", "share/pellwig/assets/pricedown bl.LICENSE.txt",
+        "share/doc/pellwig/copyright", "share/doc/pellwig/changelog.gz",
+        "share/man/man6/pellwig.6.gz", "share/metainfo/org.pellwig.pellwig.metainfo.xml"})
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   const fs::path entry = prefix_ / "share/applications/pellwig.desktop";
   std::string out;
   EXPECT_EQ(run("desktop-file-validate " + quoted(entry), &out), 0) << out;
@@ -82,8 +89,9 @@ TEST_F(DesktopInstall, LaysOutTheGameItsAssetsAValidMenuEntryAndItsIcons) {
   EXPECT_EQ(pngSize(prefix_ / "share/icons/hicolor/48x48/apps/pellwig.png"),
             std::make_pair(48u, 48u));
   EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/icons/hicolor/scalable/apps/pellwig.svg"));
-  // The scenario tool, the tests and the benchmarks are the developers'.
-  EXPECT_EQ(std::distance(fs::directory_iterator(prefix_ / "bin"), fs::directory_iterator()), 1);
+  // The tools, the tests and the benchmarks are the developers'.
+  EXPECT_FALSE(fs::exists(prefix_ / "bin"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix_ / "games"), fs::directory_iterator()), 1);
 }
 
 TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromItsOwnFolderWhereverItIs) {
@@ -93,7 +101,7 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromItsOwnFolderWhereverItI
   // Moved elsewhere, and started from another folder, it still finds them.
   const fs::path moved = root_ / "elsewhere";
   fs::rename(prefix_, moved);
-  EXPECT_EQ(run("cd / && SDL_VIDEODRIVER=dummy " + quoted(moved / "bin/pellwig"), &out), 1);
+  EXPECT_EQ(run("cd / && SDL_VIDEODRIVER=dummy " + quoted(moved / "games/pellwig"), &out), 1);
   EXPECT_EQ(out, "Pellwig: no display to open a window on\n");
   // Without them it says so.
   fs::remove(moved / "share/pellwig/assets/hook.png");
@@ -101,7 +109,7 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromItsOwnFolderWhereverItI
   EXPECT_NE(out.find("hook.png"), std::string::npos) << out;
   fs::remove_all(moved / "share/pellwig");
   EXPECT_EQ(start(moved, &out), 1);
-  const std::string bin = (moved / "bin").string() + "/";
+  const std::string bin = (moved / "games").string() + "/";
   EXPECT_EQ(out, "Pellwig cannot start: no asset folder with its list (manifest.tsv) in\n  " + bin +
                      "assets\n  " + bin + "../assets\n  " + bin + "../share/pellwig/assets\n");
 }

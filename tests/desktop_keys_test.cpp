@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // The game's keys: Space holds the hook down, the arrows walk, Escape and P pause, Escape
-// closes the pause and about panels, Enter presses the panel's first button; and a level in
-// play comes back from the background paused. Each does what a finger would, and nothing
-// where a finger would do nothing.
+// closes the pause and about panels, Enter presses the panel's first button, Enter and
+// Space tap the screens that take a tap anywhere; and a level in play comes back from the
+// background paused. Each does what a finger would, and nothing where a finger would do
+// nothing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,32 @@ TEST(DesktopKeys, EnterPlaysOnceThePlayButtonIsOnTheScreenAndEscapeClosesAbout) 
   g.wait(500);
   g.press(SDLK_RETURN);
   EXPECT_EQ(g.current(), "intro");
+}
+
+// The intro and the chart take a tap anywhere; Enter and Space tap them, but only once
+// a tap would: the intro from 4 s on, the chart from 1.5 s on.
+TEST(DesktopKeys, EnterAndSpaceTapTheIntroAndTheChartOnceATapWould) {
+  for (SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) {
+    SCOPED_TRACE(SDL_GetKeyName(key));
+    GameKeys g;
+    ASSERT_TRUE(g.start("intro"));
+    g.wait(3000);
+    g.press(key);
+    EXPECT_EQ(g.current(), "intro");
+    g.wait(1000);
+    g.press(key);
+    ASSERT_EQ(g.current(), "chart");
+    g.press(key);
+    g.wait(1000);
+    EXPECT_EQ(g.current(), "chart");
+    g.wait(500);
+    g.press(key);
+    EXPECT_EQ(g.current(), "how1");
+    // The tutorial page takes no tap, so no key moves it on.
+    g.press(key);
+    g.wait(1000);
+    EXPECT_EQ(g.current(), "how1");
+  }
 }
 
 // Back from a call, a player finds the level paused, not a falling hook; anywhere else

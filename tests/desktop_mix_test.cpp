@@ -200,7 +200,10 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
 // silent ones (under -50 dBFS) and those 10 dB under the mean of the rest; and its peak.
 void measure(const Mix_Chunk& c, double* loudness, double* peakDb) {
   const float* f = reinterpret_cast<const float*>(c.abuf);
-  const size_t n = c.alen / sizeof(float), block = 44100 * 2 * 4 / 10;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  const size_t n = c.alen / sizeof(float), block = static_cast<size_t>(rate) * channels * 4 / 10;
   std::vector<double> power;
   float peak = 0;
   for (size_t a = 0; a < n; a += block) {

@@ -30,6 +30,13 @@ struct TempAssets {
   void touch(const std::string& name, const std::string& bytes = "x") {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
+  // The start of a PNG of w x h pixels: its signature and header, all that sizes are read from.
+  void pngHead(const std::string& name, std::uint32_t w, std::uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+    touch(name, b);
+  }
   // A mono 16-bit WAV of silence lasting ms at 22050 Hz.
   void wav(const std::string& name, int ms) {
     const std::uint32_t rate = 22050, samples = rate * ms / 1000, bytes = samples * 2;
@@ -153,6 +160,38 @@ TEST(EngineAssets, VariantThresholdsAndFallback) {
   EXPECT_EQ(assets.resolve("hook.png", 1.0), "hook@2x.png");
   EXPECT_EQ(assets.resolve("hook.png", 1.35), "hook@2x.png");  // no @3x: the next one down
   EXPECT_EQ(assets.resolve("heart.png", 1.35), "heart.png");
+}
+
+// The smallest size of the ladder that covers what the picture is drawn over, with a pixel
+// of rounding; the largest there is when none does; a missing rung is skipped, a damaged
+// one chosen so that drawing names it.
+TEST(EngineAssets, FitChoosesTheSmallestRungThatCovers) {
+  EXPECT_EQ(engine::variantName("dodo blorf.png", 1.5), "dodo blorf@1.5x.png");
+  TempAssets a;
+  a.pngHead("hook.png", 100, 80);
+  a.pngHead("hook@1.5x.png", 150, 120);
+  a.pngHead("hook@2x.png", 200, 160);
+  a.pngHead("hook@3x.png", 300, 240);
+  a.pngHead("heart.png", 50, 50);
+  a.pngHead("heart@2x.png", 100, 100);
+  a.touch("bad.png", "not a picture");
+  a.pngHead("bad@2x.png", 100, 100);
+  engine::Assets assets(a.dir.string());
+  struct Case {
+    const char* file;
+    double w, h;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{"hook.png", 90, 60, "hook.png"},
+                        {"hook.png", 101, 81, "hook.png"},
+                        {"hook.png", 135, 20, "hook@1.5x.png"},
+                        {"hook.png", 20, 150, "hook@2x.png"},
+                        {"hook.png", 250, 200, "hook@3x.png"},
+                        {"hook.png", 900, 900, "hook@3x.png"},
+                        {"heart.png", 60, 60, "heart@2x.png"},
+                        {"gone.png", 10, 10, "gone.png"},
+                        {"bad.png", 90, 90, "bad.png"}})
+    EXPECT_EQ(assets.fit(c.file, c.w, c.h), c.chosen) << c.file << " " << c.w << " x " << c.h;
 }
 
 TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {

@@ -146,6 +146,35 @@ TEST(EngineScenes, SceneMayRemoveItselfFromItsOwnTimer) {
   EXPECT_FALSE(f.rt.scenes().loaded("a"));
 }
 
+// A queued action runs in the same frame once the handlers of its kind (here the timers due)
+// have run, before the next kind; what it queues runs there too, and one queued outside a frame
+// waits for the next.
+TEST(EngineScenes, QueuedActionsRunAfterTheHandlerInTheSameFrame) {
+  Fixture f;
+  f.add("a", [&](Probe& s) {
+    s.after(100, [&f] {
+      f.rt.queue([&f] {
+        f.log.push_back("queued");
+        f.rt.queue([&f] { f.log.push_back("queued by queued"); });
+      });
+      f.log.push_back("timer ends");
+    });
+    s.after(100, [&f] { f.log.push_back("next timer"); });
+  });
+  f.rt.scenes().gotoScene("a");
+  f.log.clear();
+  f.frames(2);
+  EXPECT_TRUE(f.log.empty());
+  f.frames(1);
+  EXPECT_EQ(f.log,
+            (std::vector<std::string>{"timer ends", "next timer", "queued", "queued by queued"}));
+  f.rt.queue([&f] { f.log.push_back("outside"); });
+  EXPECT_EQ(f.rt.queuedCount(), 1u);
+  f.frames(1);
+  EXPECT_EQ(f.log.back(), "outside");
+  EXPECT_EQ(f.rt.queuedCount(), 0u);
+}
+
 TEST(EngineOverlays, OverlayAboveARunningSceneFadesOutOver400Ms) {
   Fixture f;
   int ticks = 0;

@@ -85,6 +85,22 @@ TEST(FlowLevel, TheFourthHarmfulLandingShowsTheDeathPanelWithTheScore) {
   EXPECT_EQ(flowtest::heard(g.rt()), std::vector<std::string>{"start bg.wav"});
 }
 
+// Outcomes reported in one frame take their roads in order at the frame's end; a level that
+// an earlier road removed says nothing more, so no panel opens above the page.
+TEST(FlowLevel, OutcomesOfOneFrameTakeTheirRoadsInOrderAndARemovedLevelsAreDropped) {
+  FlowGame g(100);
+  g.play(1);
+  g.die();
+  kit::Flow& flow = g.context().flow;
+  flow.report(kit::kDeath, kit::Outcome::Restart);
+  flow.report(kit::kLevelScenes[1], kit::Outcome::Won);
+  EXPECT_EQ(g.overlay(), "death scene");
+  g.frame();
+  EXPECT_EQ(g.scene(), "how1");
+  EXPECT_EQ(g.overlay(), "");
+  EXPECT_FALSE(g.rt().scenes().loaded(kit::kLevelScenes[1]));
+}
+
 TEST(FlowLevel, ALevelWithATargetShowsItsSuccessPanelWithinATenthOfASecond) {
   struct Case {
     int number;

@@ -263,12 +263,6 @@ const FileCase kFileCases[] = {
     {"FontCutInItsTableDirectory", "GhoulFriAOE.ttf\tfont\t\t",
      put("GhoulFriAOE.ttf", cut(real("GhoulFriAOE.ttf"), 40)), "GhoulFriAOE.ttf", "cut short"},
     {"MissingFile", "heart.png\timage\t60\t60", [](const Folder&) {}, "heart.png", "missing"},
-    {"MissingVariantTheListGives", "hook.png\timage\t80\t100",
-     [](const Folder& f) {
-       f.put("hook.png", real("hook.png"));
-       f.put("hook@2x.png", real("hook@2x.png"));
-     },
-     "hook@2x.png", "missing", [](const Folder& f) { fs::remove(f.dir / "hook@2x.png"); }},
     // Damage within the body, behind whole and right headers: only the checksum shows it.
     {"PictureWithDamagedCompressedData", "hook.png\timage\t80\t100",
      put("hook.png", real("hook.png")), "hook.png", kNoMatch,
@@ -293,6 +287,16 @@ const FileCase kFileCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kFileCases),
                          [](const ::testing::TestParamInfo<FileCase>& i) { return i.param.name; });
+
+// A package for one density leaves the others' pictures out: the game draws a smaller one.
+TEST(AssetCheck, AVariantTheListGivesMayBeLeftOut) {
+  Folder f("left-out");
+  f.put("hook.png", real("hook.png"));
+  f.put("hook@2x.png", real("hook@2x.png"));
+  f.list({"hook.png\timage\t80\t100"});
+  fs::remove(f.dir / "hook@2x.png");
+  EXPECT_EQ(joined(f.check()), "");
+}
 
 TEST(AssetCheck, EveryDamagedFileIsNamedAndTheSoundOnesPass) {
   Folder f("several");
@@ -338,7 +342,7 @@ TEST(AssetCheck, AManifestThatIsNoAssetListIsNamedAsSuch) {
        "gives no checksum for \"hurt.wav\""},
       {"a sound with a variant's checksum",
        put("manifest.tsv", std::string(kHeader) + "hurt.wav\tsound\t\t\t0a1b2c3d\t0a1b2c3d\n"),
-       "a broken checksum for the @2x file of \"hurt.wav\""},
+       "a broken checksum for the @1.5x file of \"hurt.wav\""},
       {"a file in another folder",
        put("manifest.tsv", std::string(kHeader) + "../hurt.wav\tsound\t\t\t0a1b2c3d\n"),
        "line 2 names no file"},
@@ -379,7 +383,7 @@ TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedAndStopsTheGame) {
     const char* says;
   };
   const Case cases[] = {
-      {"hook@2x.png", undecodable(real("hook@2x.png")), "cannot decode image \"hook@2x.png\""},
+      {"hook.png", undecodable(real("hook.png")), "cannot decode image \"hook.png\""},
       {"GhoulFriAOE.ttf", garbledTables(real("GhoulFriAOE.ttf")),
        "cannot open font \"GhoulFriAOE.ttf\""},
       {"game bg 1.wav", with16(real("game bg 1.wav"), 20, 2),
@@ -405,21 +409,22 @@ TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedAndStopsTheGame) {
   }
 }
 
-// The scenario tool stops as the game's window does, naming the file: here an "@2x"
-// picture that the list does not give, so the start-up check reads only its header.
+// The scenario tool stops as the game's window does, naming the file: here a picture the
+// asset script made broken (its chunks whole, its checksum the one listed), so the
+// start-up check passes it.
 TEST(AssetDecoding, TheScenarioToolStopsOnAFileThatCannotBeDecoded) {
   Folder root("tool");
   fs::create_directories(root.dir / "bin");
   fs::copy_file(PELLWIG_SCENARIO, root.dir / "bin" / "pellwig-scenario");
-  const GameAssets assets({{"hook@2x.png", undecodable(real("hook@2x.png"))}});
+  const GameAssets assets({{"hook.png", undecodable(real("hook.png"))}});
   fs::create_directory_symlink(assets.dir, root.dir / "assets");
-  // The game's list, but for the hook's "@2x" checksum.
+  // The game's list, but with the broken hook's checksum.
   std::string list = bytesOf(kAssets / "manifest.tsv");
   const size_t row = list.find("\nhook.png\t");
   ASSERT_NE(row, std::string::npos);
   size_t at = row;
-  for (int tab = 0; tab < 5; ++tab) at = list.find('\t', at + 1);
-  list.erase(at + 1, 8);
+  for (int tab = 0; tab < 4; ++tab) at = list.find('\t', at + 1);
+  list.replace(at + 1, 8, assetlist::sumOf(assets.dir / "hook.png"));
   fs::remove(assets.dir / "manifest.tsv");
   assets.put("manifest.tsv", list);
   ASSERT_EQ(joined(assets.check()), "");
@@ -431,7 +436,7 @@ TEST(AssetDecoding, TheScenarioToolStopsOnAFileThatCannotBeDecoded) {
   const int status = std::system(cmd.c_str());
   const std::string said = bytesOf(err);
   EXPECT_EQ(WEXITSTATUS(status), 1) << said;
-  EXPECT_NE(said.find("cannot decode image \"hook@2x.png\""), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot decode image \"hook.png\""), std::string::npos) << said;
 }
 
 // The game itself, with an asset folder of ours beside it: the check runs before any

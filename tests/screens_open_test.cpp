@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -104,6 +105,41 @@ TEST(SplashScreenLetter, TheMonogramStandsOnItsBaselineSoTheSecondNameCrossesIts
   ASSERT_NE(f, nullptr);
   const double baseline = static_cast<double>(TTF_FontAscent(f)) / TTF_FontHeight(f);
   EXPECT_NEAR(g.obj("monogram").anchorY, baseline, 1e-9);
+}
+
+// The second name is written across the black letter's stem in black: a white edge round
+// its letters must pick them out of the stem, or a letter on the stem is lost.
+TEST_P(SplashScreen, TheSecondNameReadsInFullWhereItCrossesTheLetter) {
+  Session g(GetParam());
+  g.start("splashscreen");
+  g.until(3000);
+  engine::Headless& host = g.host();
+  host.renderer().draw(g.rt().layers());
+  const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(host.renderer().capture(),
+                                                                  SDL_FreeSurface);
+  ASSERT_TRUE(shot);
+  const double ppu = host.renderer().pixelsPerUnit(), cx = g.W() / 2, cy = g.H() / 2;
+  const auto light = [&](double ux, double uy) {
+    const int px = static_cast<int>(ux * ppu), py = static_cast<int>(uy * ppu);
+    const Uint32 c = static_cast<const Uint32*>(shot->pixels)[py * (shot->pitch / 4) + px];
+    Uint8 r, gr, b;
+    SDL_GetRGB(c, shot->format, &r, &gr, &b);
+    return r + gr + b > 3 * 160;
+  };
+  // The stem, measured just above the name.
+  const double aboveName = cy + 425;
+  double left = cx, right = cx;
+  while (left > 0 && !light(left - 1, aboveName)) --left;
+  while (right < g.W() && !light(right + 1, aboveName)) ++right;
+  ASSERT_GT(right - left, 20) << "no stem above the name";
+  // Across the stem, on the name's line, the edge shows the letters' shapes in white.
+  int lit = 0, points = 0;
+  for (double y = cy + 450; y <= cy + 500; y += 1)
+    for (double x = left + 2; x <= right - 2; x += 1) {
+      ++points;
+      lit += light(x, y);
+    }
+  EXPECT_GT(lit, points / 10) << lit << " light of " << points << " on the stem";
 }
 
 TEST(SplashScreenTimeline, FadesInFromWhiteTakesNoTouchAndLeavesAtFiveSeconds) {

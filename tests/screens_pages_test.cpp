@@ -82,7 +82,7 @@ struct Page : FlowGame {
     return b.right > 0 && b.left < W() && b.bottom > 0 && b.top < H();
   }
   // Wholly between the canvas's top and bottom, centred across it (the widest lines of
-  // the advice, "random!" at 250, fill an 800-wide canvas edge to edge).
+  // the advice, "random!" at 250, are drawn narrower to fit an 800-wide canvas).
   bool inView(const engine::DisplayObject& o) {
     const Bounds b = boundsOf(o);
     return o.x > 0 && o.x < W() && b.top >= 0 && b.bottom <= H();

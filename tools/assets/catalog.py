@@ -94,8 +94,15 @@ def base_size(name):
     return float(w), float(h)
 
 
+# The densities a picture is made at, in pixels of its plain file: the runtime draws the
+# smallest that covers what the screen shows, so that the common screens need no reduction
+# when a scene is made (1.5 for a phone 1080 pixels wide, which shows 1.35 pixels a unit).
+# The sheets are made at 1, 2 and 3 only: their frames lie on whole pixels of each.
+LADDER = (1, 1.5, 2, 3)
+
+
 def pixel_size(name, k):
-    """Pixel size of variant k (1, 2 or 3)."""
+    """Pixel size of variant k (a rung of LADDER)."""
     w, h = base_size(name)
     return rnd(w * k), rnd(h * k)
 
@@ -104,7 +111,7 @@ def variant_name(name, k):
     if k == 1:
         return name
     stem, ext = name.rsplit(".", 1)
-    return "%s@%dx.%s" % (stem, k, ext)
+    return "%s@%sx.%s" % (stem, fmt(k), ext)
 
 
 def fmt(x):

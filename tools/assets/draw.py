@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: Zlib
-"""Draws every picture of the game: SVG sources rendered by rsvg-convert at 1x, @2x, @3x,
-the two sprite sheets (manifest.py writes the manifest after them)."""
+"""Draws every picture of the game: SVG sources rendered by rsvg-convert at every rung of the
+catalogue's ladder (1x, @1.5x, @2x, @3x) and the two sprite sheets (manifest.py writes the
+manifest after them)."""
 
 import concurrent.futures as cf
 import os
@@ -61,7 +62,7 @@ def main(assets, work, only=None):
         sp = os.path.join(work, "svg", name[:-4] + ".svg")
         with open(sp, "w") as fh:
             fh.write(source(name))
-        for k in (1, 2, 3):
+        for k in catalog.LADDER:
             pw, ph = catalog.pixel_size(name, k)
             jobs.append((sp, os.path.join(assets, catalog.variant_name(name, k)), pw, ph))
     with cf.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as ex:
@@ -69,7 +70,7 @@ def main(assets, work, only=None):
             fut.result()
     for name in art_story.PICTURES:
         if not only or name in only:
-            for k in (1, 2, 3):
+            for k in catalog.LADDER:
                 art_story.check_seen(os.path.join(assets, catalog.variant_name(name, k)))
     if not only or any(catalog.IMAGES[n][0] == "sheet" for n in only):
         sheets.make(assets, work)

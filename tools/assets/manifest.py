@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: Zlib
 """Writes assets/manifest.tsv: the catalogue's rows with the CRC-32 of each file made, and of
-its "@2x" and "@3x" files where they are made. Runs after every step that makes files, so the
-checksums are those of the files as they are.
+its files at the other rungs of the ladder ("@1.5x", "@2x", "@3x") where they are made. Runs
+after every step that makes files, so the checksums are those of the files as they are.
 
-    file  type  width  height  crc32  crc32@2x  crc32@3x
+    file  type  width  height  crc32  crc32@1.5x  crc32@2x  crc32@3x
 
 A checksum is zlib's CRC-32 in eight lower-case hexadecimal digits; a sound or font leaves
-the last two columns empty, as it does its width and height."""
+the last three columns empty, as it does its width and height."""
 
 import os
 import sys
@@ -14,7 +14,8 @@ import zlib
 
 import catalog
 
-HEADER = "file\ttype\twidth\theight\tcrc32\tcrc32@2x\tcrc32@3x"
+HEADER = "\t".join(["file", "type", "width", "height", "crc32"] +
+                   ["crc32@%gx" % k for k in catalog.LADDER[1:]])
 
 
 def crc_of(path):
@@ -29,12 +30,11 @@ def lines(assets):
     out = [HEADER]
     for row in catalog.manifest_lines()[1:]:
         name, kind = row.split("\t")[:2]
-        sums = [crc_of(os.path.join(assets, name)), "", ""]
-        if kind in ("image", "sheet"):
-            for k in (2, 3):
-                variant = os.path.join(assets, catalog.variant_name(name, k))
-                if os.path.exists(variant):
-                    sums[k - 1] = crc_of(variant)
+        sums = [crc_of(os.path.join(assets, name))]
+        for k in catalog.LADDER[1:]:
+            variant = os.path.join(assets, catalog.variant_name(name, k))
+            picture = kind in ("image", "sheet")
+            sums.append(crc_of(variant) if picture and os.path.exists(variant) else "")
         out.append("\t".join([row] + sums))
     return out
 

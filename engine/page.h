@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: Zlib
+// The browser's page around the game (the WebAssembly build only): its canvas's size, and
+// what the game shows, for the page's loading bar and for a test driving the page.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The size the page gives the game's canvas, in CSS pixels (the page letterboxes a
+// portrait box on a landscape screen). False when the page has no canvas.
+bool pageCanvasSize(int* w, int* h);
+
+// Tells the page the scene and the overlay (empty for none) drawn in the frame just
+// shown. The first call says the game is on screen; each change of scene is added to the
+// page's road of scenes (window.pellwig.scenes), and the current scene, overlay, frame
+// count and the heap's size are kept up to date (window.pellwig).
+void pageShowsScene(const std::string& scene, const std::string& overlay);
+
+}  // namespace engine

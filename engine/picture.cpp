@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: Zlib
+#include "engine/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "engine/assets.h"
+#include "engine/files.h"
+
+namespace engine {
+
+namespace {
+
+// A picture is kept this much denser than the screen shows it, so that an object drawn
+// somewhat larger later than when its scene was prepared still gets a pixel for each of
+// its pixels; it is made again at its new size only when it outgrows that.
+constexpr double kHeadroom = 1.25;
+// A picture is reduced only when that makes its sides at most this share of what they were
+// (a reduction of a few per cent would only soften it).
+constexpr double kWorthReducing = 0.8;
+
+// One side of a picture reduced from n pixels to m (m < n): output pixel i covers the input
+// from i n / m to (i + 1) n / m, each input pixel in it with the share of it that it covers.
+struct Spans {
+  std::vector<int> first, count;  // of each output pixel
+  std::vector<float> share;       // all of them, output pixel after output pixel
+  std::vector<size_t> at;         // where each output pixel's shares begin
+};
+
+Spans spans(int n, int m) {
+  Spans s;
+  const double step = static_cast<double>(n) / m;
+  for (int i = 0; i < m; ++i) {
+    const double a = i * step, b = i + 1 == m ? n : (i + 1) * step;
+    const int j0 = static_cast<int>(std::floor(a));
+    const int j1 = std::min(n, static_cast<int>(std::ceil(b)));
+    s.first.push_back(j0);
+    s.count.push_back(j1 - j0);
+    s.at.push_back(s.share.size());
+    for (int j = j0; j < j1; ++j)
+      s.share.push_back(
+          static_cast<float>((std::min<double>(b, j + 1) - std::max<double>(a, j)) / step));
+  }
+  return s;
+}
+
+// The picture reduced to w x h (each side at most its own) by averaging the area that each
+// new pixel covers, its colours weighted by their opacity so that no dark fringe grows
+// where a picture meets its transparent parts. Takes any 32-bit format, or an 8-bit one
+// with `palette`, the ARGB colour of each of its 256 values; the result is ARGB8888, or
+// null when there is no memory for it.
+SDL_Surface* reduce(const SDL_Surface* src, int w, int h, const Uint32* palette) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  const SDL_PixelFormat& f = *src->format;
+  const Spans xs = spans(src->w, w), ys = spans(src->h, h);
+  // Where each channel's byte lies in a pixel (every 32-bit format has whole-byte channels).
+  const auto byteOf = [](Uint8 shift) {
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+  };
+  const int at[4] = {byteOf(f.Ashift), byteOf(f.Rshift), byteOf(f.Gshift), byteOf(f.Bshift)};
+  const bool alpha = f.Amask != 0;
+  // An 8-bit picture's colours, opacity-weighted as its pixels are below.
+  std::vector<float> colours;
+  if (palette) {
+    colours.resize(256 * 4);
+    for (size_t i = 0; i < 256; ++i) {
+      const auto a = static_cast<float>(palette[i] >> 24);
+      colours[4 * i] = a;
+      colours[4 * i + 1] = a * static_cast<float>((palette[i] >> 16) & 0xff);
+      colours[4 * i + 2] = a * static_cast<float>((palette[i] >> 8) & 0xff);
+      colours[4 * i + 3] = a * static_cast<float>(palette[i] & 0xff);
+    }
+  }
+  // A source row as opacity and opacity-weighted colours, and reduced along x.
+  std::vector<float> weighted(static_cast<size_t>(src->w) * 4);
+  std::vector<float> row(static_cast<size_t>(w) * 4), sum(static_cast<size_t>(w) * 4);
+  int rowIs = -1;
+  auto reduceRow = [&](int y) {
+    const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(y) * src->pitch;
+    if (palette) {
+      for (int x = 0; x < src->w; ++x)
+        std::copy_n(&colours[4 * static_cast<size_t>(in[x])], 4,
+                    &weighted[4 * static_cast<size_t>(x)]);
+    } else {
+      for (int x = 0; x < src->w; ++x) {
+        const Uint8* p = in + 4 * static_cast<size_t>(x);
+        const float a = alpha ? p[at[0]] : 255.0f;
+        float* o = &weighted[4 * static_cast<size_t>(x)];
+        o[0] = a;
+        o[1] = a * p[at[1]];
+        o[2] = a * p[at[2]];
+        o[3] = a * p[at[3]];
+      }
+    }
+    for (int i = 0; i < w; ++i) {
+      float sa = 0, sr = 0, sg = 0, sb = 0;
+      const float* share = &xs.share[xs.at[i]];
+      const float* p = &weighted[4 * static_cast<size_t>(xs.first[i])];
+      for (int k = 0; k < xs.count[i]; ++k, p += 4) {
+        sa += share[k] * p[0];
+        sr += share[k] * p[1];
+        sg += share[k] * p[2];
+        sb += share[k] * p[3];
+      }
+      float* o = &row[static_cast<size_t>(i) * 4];
+      o[0] = sa, o[1] = sr, o[2] = sg, o[3] = sb;
+    }
+    rowIs = y;
+  };
+  for (int oy = 0; oy < h; ++oy) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    const float* share = &ys.share[ys.at[oy]];
+    for (int k = 0; k < ys.count[oy]; ++k) {
+      const int y = ys.first[oy] + k;
+      if (y != rowIs) reduceRow(y);
+      for (size_t i = 0; i < sum.size(); ++i) sum[i] += share[k] * row[i];
+    }
+    Uint32* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                          static_cast<size_t>(oy) * out->pitch);
+    for (int i = 0; i < w; ++i) {
+      const float* p = &sum[static_cast<size_t>(i) * 4];
+      const auto channel = [](float v) {
+        return static_cast<Uint32>(std::lrint(std::clamp(v, 0.0f, 255.0f)));
+      };
+      const Uint32 a = channel(p[0]);
+      const float k = p[0] > 0 ? 1 / p[0] : 0;
+      o[i] = a << 24 | channel(p[1] * k) << 16 | channel(p[2] * k) << 8 | channel(p[3] * k);
+    }
+  }
+  return out;
+}
+
+bool allOpaque(const SDL_Surface* s) {
+  const Uint32 mask = s->format->Amask;
+  if (!mask) return true;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
+// The 32-bit picture's pixels put in ARGB order where they lie, and a surface of that format
+// over them that owns the picture (freeDecoded() frees both); null when there is no memory
+// for it.
+SDL_Surface* inArgbOrder(SDL_Surface* s) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!view) return nullptr;
+  const SDL_PixelFormat& f = *s->format;
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                            static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 a = f.Amask ? (p & f.Amask) >> f.Ashift : 0xff;
+      row[x] = a << 24 | ((p & f.Rmask) >> f.Rshift) << 16 | ((p & f.Gmask) >> f.Gshift) << 8 |
+               (p & f.Bmask) >> f.Bshift;
+    }
+  }
+  view->userdata = s;
+  return view;
+}
+
+// The ARGB colour of each value of an 8-bit picture, as converting the picture to ARGB8888
+// gives it (its palette's colours and opacities, and its colour key); false when it has no
+// palette or there is no memory for it.
+bool paletteColours(SDL_Surface* s, Uint32* out) {
+  if (s->format->BytesPerPixel != 1 || !s->format->palette) return false;
+  SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!strip) return false;
+  SDL_SetSurfacePalette(strip, s->format->palette);
+  Uint32 key = 0;
+  // Asked only when it has one: a failing call would set an error message, which SDL keeps
+  // for ever in a buffer of this thread, one SDL did not start.
+  if (SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(strip, SDL_TRUE, key);
+  for (int i = 0; i < 256; ++i) static_cast<Uint8*>(strip->pixels)[i] = static_cast<Uint8>(i);
+  SDL_Surface* wide = SDL_ConvertSurfaceFormat(strip, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(strip);
+  if (!wide) return false;
+  std::copy_n(static_cast<const Uint32*>(wide->pixels), 256, out);
+  SDL_FreeSurface(wide);
+  return true;
+}
+
+// The decoded pictures in memory at once while a scene's pictures are decoded, before they
+// are reduced (a larger one is decoded alone).
+constexpr size_t kDecodingBytes = 64u << 20;
+
+// The bytes a PNG file takes while it is decoded to be drawn over needW x needH device
+// pixels: its pixels as decoded (a byte each for a palette, else four), and four bytes a
+// pixel for the copy it is made 32-bit in, unless it is reduced from them; 0 when its
+// header cannot be read.
+size_t decodingBytes(const std::string& path, double needW, double needH) {
+  SDL_RWops* rw = files::open(path);
+  if (!rw) return 0;
+  Uint8 head[26] = {};
+  const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+  SDL_RWclose(rw);
+  if (!read || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;
+  const auto be32 = [&](int at) {
+    return static_cast<int>(static_cast<Uint32>(head[at]) << 24 |
+                            static_cast<Uint32>(head[at + 1]) << 16 |
+                            static_cast<Uint32>(head[at + 2]) << 8 | head[at + 3]);
+  };
+  const int w = be32(16), h = be32(20);
+  if (w <= 0 || h <= 0) return 0;
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const bool palette = head[25] == 3;
+  const bool reduced = reducedSide(needW, w) < w || reducedSide(needH, h) < h;
+  return pixels * (palette ? 1 : 4) + (palette && !reduced ? pixels * 4 : 0);
+}
+}  // namespace
+
+int reducedSide(double need, int pixels) {
+  if (!(need > 0) || need * kHeadroom > kWorthReducing * pixels) return pixels;
+  return std::clamp(static_cast<int>(std::ceil(need * kHeadroom)), 1, pixels);
+}
+
+void freeDecoded(SDL_Surface* s) {
+  SDL_Surface* under = static_cast<SDL_Surface*>(s->userdata);
+  SDL_FreeSurface(s);
+  if (under) SDL_FreeSurface(under);
+}
+
+void decode(const std::string& path, Decoded* out) {
+  SDL_RWops* rw = files::open(path);
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    out->error = rw ? IMG_GetError() : "it cannot be read";
+    return;
+  }
+  // An 8-bit picture to reduce is reduced from its values and colours, never held at four
+  // times its size first.
+  Uint32 palette[256];
+  const int w8 = reducedSide(out->needW, s->w), h8 = reducedSide(out->needH, s->h);
+  if ((w8 < s->w || h8 < s->h) && paletteColours(s, palette)) {
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      for (int x = 0; x < s->w; ++x)
+        if ((palette[row[x]] >> 24) != 0xff) {
+          opaque = false;
+          break;
+        }
+    }
+    out->opaque = opaque;
+    out->surface = reduce(s, w8, h8, palette);
+    out->reduced = out->surface != nullptr;
+    if (!out->surface) out->error = SDL_GetError();
+    SDL_FreeSurface(s);
+    return;
+  }
+  // A 32-bit picture is read as it is; any other is made 32-bit first.
+  if (s->format->BytesPerPixel != 4) {
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!wide) {
+      out->error = SDL_GetError();
+      return;
+    }
+    s = wide;
+  }
+  out->opaque = allOpaque(s);
+  // Far denser than the screen needs along a side: reduced along it to what it needs, with
+  // the headroom.
+  const int w = reducedSide(out->needW, s->w), h = reducedSide(out->needH, s->h);
+  SDL_Surface* made = nullptr;
+  if (w < s->w || h < s->h) {
+    made = reduce(s, w, h, nullptr);
+    out->reduced = made != nullptr;
+  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // Put in ARGB order where it lies rather than copied, which would hold the picture twice
+    // for a moment.
+    made = inArgbOrder(s);
+    if (made) {
+      out->surface = made;
+      return;
+    }
+  } else {
+    out->surface = s;
+    return;
+  }
+  SDL_FreeSurface(s);
+  if (!made) {
+    out->error = SDL_GetError();
+    return;
+  }
+  out->surface = made;
+}
+
+void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
+               const std::function<void(Decoded&)>& done) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t workers = std::min<size_t>({jobs.size(), cores, 8});
+  if (workers <= 1) {
+    for (Decoded& d : jobs) {
+      decode(assets.path(d.file), &d);
+      done(d);
+    }
+    return;
+  }
+  std::vector<size_t> bytes(jobs.size()), order(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    bytes[i] = decodingBytes(assets.path(jobs[i].file), jobs[i].needW, jobs[i].needH);
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+  std::mutex m;
+  std::condition_variable roomMade, ended;
+  // A picture counts against the budget until its texture is made and its pixels freed.
+  size_t next = 0, decoding = 0;
+  std::vector<size_t> finished;
+  std::vector<std::thread> pool;
+  for (size_t w = 0; w < workers; ++w)
+    pool.emplace_back([&] {
+      std::unique_lock<std::mutex> lock(m);
+      while (next < order.size()) {
+        const size_t i = order[next];
+        if (decoding > 0 && decoding + bytes[i] > kDecodingBytes) {
+          roomMade.wait(lock);
+          continue;
+        }
+        ++next;
+        decoding += bytes[i];
+        lock.unlock();
+        decode(assets.path(jobs[i].file), &jobs[i]);
+        lock.lock();
+        finished.push_back(i);
+        ended.notify_one();
+      }
+    });
+  std::unique_lock<std::mutex> lock(m);
+  for (size_t handed = 0; handed < jobs.size();) {
+    ended.wait(lock, [&] { return !finished.empty(); });
+    const size_t i = finished.back();
+    finished.pop_back();
+    lock.unlock();
+    done(jobs[i]);
+    ++handed;
+    lock.lock();
+    decoding -= bytes[i];
+    roomMade.notify_all();
+  }
+  lock.unlock();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace engine

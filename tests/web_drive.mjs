@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: Zlib
+// Plays the browser build by touch in headless Chromium at a phone's metrics, over the
+// DevTools protocol with node's own WebSocket, and checks what a player would see.
+//
+//   node --experimental-websocket tests/web_drive.mjs URL OUT_DIR PLACES.json
+//
+// PLACES gives, in CSS pixels, the Play button, the pause button and the point held in the
+// water, and, in device pixels, the fishing line's column and top (from scenario dumps at
+// the phone's size). Screenshots and the log are kept in OUT_DIR. Exits 1 on a failure.
+// With PELLWIG_WEB_MEASURE=1 it also plays the whole story road on and prints figures.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [url, out, placesFile] = process.argv.slice(2);
+const places = JSON.parse(readFileSync(placesFile, 'utf8'));
+const here = new URL('.', import.meta.url).pathname;
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+const t0 = Date.now();
+const log = (...a) => console.log(`[${((Date.now() - t0) / 1000).toFixed(1)} s]`, ...a);
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+const profile = mkdtempSync(join(tmpdir(), 'pellwig-chromium-'));
+const port = 9300 + Math.floor(Math.random() * 600);
+// No autoplay switch: sound must wait for the first touch, as on a phone.
+const chrome = spawn('chromium', ['--headless', '--no-sandbox', `--remote-debugging-port=${port}`,
+  `--user-data-dir=${profile}`, '--window-size=390,844', '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
+  '--disable-background-networking', 'about:blank'], { stdio: 'ignore' });
+let failed = false;
+const finish = code => {
+  try { chrome.kill('SIGKILL'); } catch {}
+  try { rmSync(profile, { recursive: true, force: true }); } catch {}
+  process.exit(code);
+};
+const fail = what => { log('FAILED:', what); failed = true; finish(1); };
+
+let ws;
+for (let i = 0; i < 200 && !ws; i++) {
+  try {
+    const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    const p = list.find(t => t.type === 'page');
+    if (p) ws = new WebSocket(p.webSocketDebuggerUrl);
+  } catch {}
+  if (!ws) await sleep(100);
+}
+if (!ws) fail('Chromium did not start');
+await new Promise(r => { ws.onopen = r; });
+let id = 0;
+const pending = new Map();
+ws.onmessage = ev => {
+  const m = JSON.parse(ev.data);
+  if (m.id && pending.has(m.id)) { pending.get(m.id)(m); pending.delete(m.id); return; }
+  if (m.method === 'Runtime.exceptionThrown')
+    log('page exception:', (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text).slice(0, 600));
+};
+const send = (method, params = {}) => new Promise((resolve, reject) => {
+  const i = ++id;
+  pending.set(i, m => (m.error ? reject(new Error(`${method}: ${m.error.message}`)) : resolve(m.result)));
+  ws.send(JSON.stringify({ id: i, method, params }));
+  setTimeout(() => { if (pending.has(i)) { pending.delete(i); reject(new Error(`${method} timed out`)); } }, 30000);
+});
+const js = async e => (await send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
+const game = () => js('JSON.stringify({p: window.pellwig || null, page: window.pellwigPage || null})').then(JSON.parse);
+const scene = async () => (await game()).p?.scene;
+let shots = 0;
+const shot = async name => {
+  const r = await send('Page.captureScreenshot', { format: 'png' });
+  const file = join(out, `${String(++shots).padStart(2, '0')}-${name}.png`);
+  writeFileSync(file, Buffer.from(r.data, 'base64'));
+  return file;
+};
+const touch = (type, x, y) => send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+const tap = async (x, y) => { await touch('touchStart', x, y); await sleep(80); await touch('touchEnd', x, y); };
+const key = async (k, code, keyCode) => {
+  await send('Input.dispatchKeyEvent', { type: 'keyDown', key: k, code, windowsVirtualKeyCode: keyCode });
+  await send('Input.dispatchKeyEvent', { type: 'keyUp', key: k, code, windowsVirtualKeyCode: keyCode });
+};
+// Waits until fn() holds, calling between(), if given, between looks.
+const until = async (what, seconds, fn, between) => {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await fn()) return;
+    if (Date.now() > end) { await shot('stuck'); fail(`${what} within ${seconds} s`); }
+    if (between) await between();
+    await sleep(between ? 700 : 100);
+  }
+};
+const lineEnd = file => Number(execFileSync('python3', [join(here, 'window_pixels.py'), 'line', file,
+  String(places.lineX), String(places.lineY), places.levelDump]).toString().trim());
+
+try {
+  await send('Runtime.enable');
+  await send('Page.enable');
+  await send('Emulation.setDeviceMetricsOverride', phone);
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  if (process.env.PELLWIG_WEB_NET) {
+    const [latency, kbits] = process.env.PELLWIG_WEB_NET.split(',').map(Number);
+    await send('Network.enable');
+    await send('Network.emulateNetworkConditions', { offline: false, latency,
+      downloadThroughput: kbits * 125, uploadThroughput: kbits * 125 });
+    log(`network: ${latency} ms, ${kbits} kbit/s`);
+  }
+  await send('Page.navigate', { url });
+  await until('the first frame', 120, async () => (await game()).page?.firstFrameMs > 0);
+  let g = await game();
+  log(`first frame ${Math.round(g.page.firstFrameMs)} ms after navigation; pictures ${g.page.density}`);
+  if (g.page.errors.length) fail('the page said: ' + g.page.errors.join(' | '));
+  const sound = () => js('(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
+  const soundBefore = await sound();
+
+  // The road into level 1 by touch.
+  await until('the menu', 30, async () => (await scene()) === 'mainMenue');
+  await shot('menu');
+  await until('the intro after Play', 20, async () => (await scene()) === 'intro', () => tap(places.playX, places.playY));
+  await sleep(500);
+  const soundAfter = await sound();
+  log(`sound before the first touch: ${soundBefore}, after: ${soundAfter}`);
+  if (soundBefore === 'running') fail('sound ran before any touch');
+  if (soundAfter !== 'running') fail('sound did not start after the first touch');
+  const mid = [phone.width / 2, phone.height / 2];
+  await until('the chart after a tap on the intro', 20, async () => (await scene()) === 'chart', () => tap(...mid));
+  await until('the first tutorial page after a tap on the chart', 15, async () => (await scene()) === 'how1', () => tap(...mid));
+  await until('level 1', 40, async () => (await scene()) === 'game scene1');
+  g = await game();
+  log('road:', g.p.scenes.join(' > '));
+  const road = ['splashscreen', 'mainMenue', 'intro', 'chart', 'how1', 'game scene1'];
+  if (g.p.scenes.join('|') !== road.join('|')) fail('the road was ' + g.p.scenes.join(' > '));
+  // The curtain's fade ends, and a press begun under it does nothing.
+  await sleep(4500);
+
+  // A long hold lowers the line; the release reels it in. A head right under the hook
+  // is caught at once and takes the line up before a shot sees it low: held again then.
+  const reach = async name => { let low = -1; for (let i = 0; i < 4; i++) low = Math.max(low, lineEnd(await shot(name))); return low; };
+  const rest = await reach('rest');
+  if (rest <= 0) fail('no fishing line found in column ' + places.lineX);
+  let low = -1;
+  const H = phone.height * phone.deviceScaleFactor;
+  for (let attempt = 1; attempt <= 3 && low <= rest + H / 8; attempt++) {
+    await touch('touchStart', places.holdX, places.holdY);
+    await sleep(1200);
+    low = await reach('held');
+    await sleep(400);
+    await touch('touchEnd', places.holdX, places.holdY);
+    log(`held (try ${attempt}): the line reaches row ${low}, at rest row ${rest}`);
+    if (low <= rest + H / 8) await sleep(3000);
+  }
+  if (low <= rest + H / 8) fail('the hook did not go down while the finger was held');
+  let up = false;
+  for (let i = 0; i < 25 && !up; i++) { await sleep(200); up = lineEnd(await shot('released')) < rest + H / 20; }
+  if (!up) fail('the hook did not come back up once the finger was lifted');
+  log('released: the line is back up');
+  g = await game();
+  const scrolled = await js('window.scrollX + window.scrollY + document.documentElement.scrollTop');
+  log(`after the long holds: ${g.page.contextMenus} context menus asked for, ${g.page.menusShown} let through, ${g.page.scrolls} scrolls, offset ${scrolled}`);
+  if (g.page.menusShown || g.page.scrolls || scrolled) fail('a long press opened a menu or scrolled the page');
+
+  // The pause button opens the pause panel; Escape closes it.
+  await until('the pause panel after the pause button', 5, async () => (await game()).p.overlay === 'pause', () => tap(places.pauseX, places.pauseY));
+  await shot('pause');
+  log('the pause button opened the pause panel');
+  await until('the panel closed by Escape', 5, async () => (await game()).p.overlay === '', () => key('Escape', 'Escape', 27));
+  await sleep(1500);
+
+  // Hidden and shown again, the tab comes back paused.
+  await js(`(() => {
+    const set = hidden => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => hidden ? 'hidden' : 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    window.pellwigSetHidden = set;
+  })()`);
+  const framesBefore = await js('(() => { const f = window.pellwig.frames; pellwigSetHidden(true); return f; })()');
+  await sleep(1500);
+  const framesHidden = await js('(() => { const f = window.pellwig.frames; pellwigSetHidden(false); return f; })()');
+  log(`hidden for 1.5 s: ${framesHidden - framesBefore} frames of the game ran`);
+  if (framesHidden !== framesBefore) fail('the game ran on while the tab was hidden');
+  await until('the pause panel after the tab came back', 5, async () => (await game()).p.overlay === 'pause');
+  await shot('back');
+  log('shown again: the level is paused');
+  log('passed');
+} catch (e) {
+  await shot('error').catch(() => {});
+  fail(e.message);
+}
+if (!failed) finish(0);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
+# The browser version, built from this clone by scripts/web.sh, played by touch in headless
+# Chromium at a phone's metrics (390 x 844 CSS pixels at 3 device pixels each, touch): the
+# road from the splash screen through Play, the intro, the chart and the first tutorial
+# page into level 1, read back as scene names; a long hold lowers the line and the release
+# reels it in (on screenshots, as the window test checks them); no menu or scrolling comes
+# of the long press; the pause button opens the pause panel; a tab hidden and shown again
+# comes back paused. Sound must wait for the first touch.
+#
+#   bash tests/web_test.sh BUILD_DIR        # the desktop build, for its scenario tool
+#
+# Installs what it needs (chromium, imagemagick, and what scripts/web.sh needs). The first
+# run builds the libraries for the browser into a cache (a few minutes). Screenshots and
+# logs are kept in BUILD_DIR/web-test.
+set -euo pipefail
+build=$(cd "${1:?usage: web_test.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+pixels=$here/window_pixels.py
+out=$build/web-test
+rm -rf "$out"
+mkdir -p "$out"
+server=""
+cleanup() { [ -z "$server" ] || kill "$server" 2>/dev/null || true; }
+trap cleanup EXIT
+fail() {
+  echo "web test FAILED: $*" >&2
+  echo "screenshots and logs: $out" >&2
+  exit 1
+}
+
+bash "$here/../scripts/setup.sh" chromium imagemagick python3 nodejs
+PELLWIG_WERROR=ON bash "$here/../scripts/web.sh" --build-only --build "$build/web" >"$out/build.log" 2>&1 ||
+  { tail -30 "$out/build.log" >&2; fail "the browser version did not build"; }
+
+# Where things are on the phone's screen, from the scenario tool at its size in device
+# pixels (the page's canvas has the same shape, so the same canvas).
+W=1170
+H=2532
+scale=3
+ref() {
+  local start=$1 name=$2
+  shift 2
+  printf '%s\n' "$@" >"$out/$name.txt"
+  "$build/bin/pellwig-scenario" --screen "${W}x${H}" --start "$start" "$out/$name.txt" ||
+    fail "the scenario tool could not draw $name"
+}
+ref mainMenue menu "wait 6500" "dump $out/menu.json"
+ref "game scene1" level "wait 4500" "dump $out/level.json"
+read -r px py < <(python3 "$pixels" at "$out/menu.json" "Play button" "$W" "$H")
+read -r qx qy < <(python3 "$pixels" at "$out/level.json" "pause button" "$W" "$H")
+read -r lx ly < <(python3 "$pixels" at "$out/level.json" FishingLine "$W" "$H")
+cat >"$out/places.json" <<JSON
+{"playX": $((px / scale)), "playY": $((py / scale)), "pauseX": $((qx / scale)),
+ "pauseY": $((qy / scale)), "holdX": $((W * 3 / 8 / scale)), "holdY": $((H / 2 / scale)),
+ "lineX": $lx, "lineY": $((ly + 4)), "levelDump": "$out/level.json"}
+JSON
+
+python3 "$here/../web/serve.py" "$build/web/site" 0 >"$out/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  grep -q http "$out/server.log" 2>/dev/null && break
+  sleep 0.1
+done
+address=$(grep -o 'http://[^ ]*' "$out/server.log") || fail "the server did not start"
+node --experimental-websocket --no-warnings "$here/web_drive.mjs" "${address}index.html" "$out" \
+  "$out/places.json" 2>&1 | tee "$out/drive.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "see $out/drive.log"
+echo "web test: passed"

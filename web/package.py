@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
+"""Packs the game's assets for the browser into OUT beside the built game.
+
+  python3 web/package.py ASSETS OUT
+
+Makes three packages of emscripten's kind (a .data file and the script that puts its files
+into the game's /assets): "assets-base" with the manifest, the fonts, the sounds and the
+plain pictures, and "assets-2x" and "assets-3x" with the pictures of those densities, of
+which the page loads only the one the device draws (the game falls back to a smaller
+variant or the plain picture where one is missing). The long WAVs are carried as Ogg
+Vorbis at quality 4 under their own names (the mixer knows a sound by its content), and
+the manifest in the package is the game's, with any checksum column made again from the
+files as shipped. Every file of OUT that compresses by a tenth or more gets a .gz beside
+it for the server to send instead.
+"""
+import gzip
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import wave
+import zlib
+
+# A WAV longer than this is carried as Ogg Vorbis: the music, rain and narration. The short
+# effects stay WAV, where Vorbis would save little and add its decoding at every load.
+LONG_WAV_SECONDS = 4.0
+OGG_QUALITY = "4"
+PACKAGES = ("base", "2x", "3x")
+FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
+
+
+def package_of(name):
+    stem = os.path.splitext(name)[0]
+    for density in ("2x", "3x"):
+        if stem.endswith("@" + density):
+            return density
+    return "base"
+
+
+def wav_seconds(path):
+    try:
+        with wave.open(path, "rb") as w:
+            return w.getnframes() / float(w.getframerate())
+    except (wave.Error, EOFError):
+        return 0.0
+
+
+def to_ogg(src, dst):
+    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-o", dst, src], check=True)
+
+
+def crc32_of(path):
+    with open(path, "rb") as f:
+        return "%08x" % zlib.crc32(f.read())
+
+
+def rewrite_manifest(src, dst, folder_of):
+    """The game's manifest with every column that names a checksum made again from the
+    shipped file: "crc32" that of the row's file and "crc32@2x" and the like that of its
+    file at that density, where the row gives one (docs/assets.md), and any column whose
+    header names a hash that hashlib knows."""
+    with open(src, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    header = lines[0].split("\t")
+    hashes = {i: h for i, h in enumerate(header) if h.lower() in hashlib.algorithms_available}
+    crcs = {i: h[len("crc32"):] for i, h in enumerate(header) if h.startswith("crc32")}
+    out = [lines[0]]
+    for line in lines[1:]:
+        cells = line.split("\t")
+        if line and hashes:
+            path = os.path.join(folder_of(cells[0]), cells[0])
+            with open(path, "rb") as f:
+                data = f.read()
+            for i, algo in hashes.items():
+                while len(cells) <= i:
+                    cells.append("")
+                cells[i] = hashlib.new(algo.lower(), data).hexdigest()
+        for i, rung in crcs.items():
+            if line and i < len(cells) and cells[i]:
+                stem, ext = os.path.splitext(cells[0])
+                name = stem + rung + ext
+                cells[i] = crc32_of(os.path.join(folder_of(name), name))
+        out.append("\t".join(cells))
+    with open(dst, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    assets, out = sys.argv[1], sys.argv[2]
+    stage = os.path.join(out, "stage")
+    shutil.rmtree(stage, ignore_errors=True)
+    for p in PACKAGES:
+        os.makedirs(os.path.join(stage, p))
+    transcoded = []
+    for name in sorted(os.listdir(assets)):
+        src = os.path.join(assets, name)
+        if not os.path.isfile(src) or name == "manifest.tsv":
+            continue
+        dst = os.path.join(stage, package_of(name), name)
+        if name.lower().endswith(".wav") and wav_seconds(src) > LONG_WAV_SECONDS:
+            to_ogg(src, dst)
+            transcoded.append((name, os.path.getsize(src), os.path.getsize(dst)))
+        else:
+            shutil.copyfile(src, dst)
+    rewrite_manifest(os.path.join(assets, "manifest.tsv"),
+                     os.path.join(stage, "base", "manifest.tsv"),
+                     lambda name: os.path.join(stage, package_of(name)))
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    for p in PACKAGES:
+        done = subprocess.run([sys.executable, FILE_PACKAGER,
+                               os.path.join(out, "assets-%s.data" % p),
+                               "--preload", os.path.join(stage, p) + "@/assets",
+                               "--js-output=" + os.path.join(out, "assets-%s.js" % p),
+                               "--no-node"], env=env, capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit("packing %s failed:\n%s" % (p, done.stderr))
+    shutil.rmtree(stage)
+    for name in sorted(os.listdir(out)):
+        path = os.path.join(out, name)
+        if name.endswith(".gz") or not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        packed = gzip.compress(data, 9, mtime=0)
+        if len(packed) <= 0.9 * len(data):
+            with open(path + ".gz", "wb") as f:
+                f.write(packed)
+        elif os.path.exists(path + ".gz"):
+            os.remove(path + ".gz")
+    before = sum(t[1] for t in transcoded)
+    after = sum(t[2] for t in transcoded)
+    print("web package: %d long sounds as Ogg Vorbis, %.1f MB to %.1f MB" %
+          (len(transcoded), before / 1e6, after / 1e6))
+
+
+if __name__ == "__main__":
+    main()

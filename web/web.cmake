@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: Zlib
+# The browser build of the game (emcmake cmake): pellwig.js and pellwig.wasm in bin/, served
+# beside web/index.html and the asset packages that web/package.py makes.
+
+# SDL's audio calls two of emscripten's JavaScript functions that nothing else pulls in;
+# web/libs.sh writes their names in a file beside the libraries.
+find_file(PELLWIG_WEB_JS_FUNCS sdl2-js-funcs.json PATHS ${CMAKE_PREFIX_PATH} NO_DEFAULT_PATH
+          REQUIRED)
+target_link_options(
+  pellwig PRIVATE
+  # The heap grows as scenes decode their pictures and sounds. No threads: a threaded page
+  # needs cross-origin isolation headers from its server, and gained nothing here.
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PELLWIG_WEB_JS_FUNCS}
+  # The asset packages are loaded by scripts of their own, which put their files into the
+  # game's file system through these.
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=[FS_createPath,FS_createDataFile,FS_createPreloadedFile,addRunDependency,removeRunDependency])
