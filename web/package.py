@@ -94,7 +94,9 @@ def rewrite_manifest(src, dst, keep, folder_of):
             if line and i < len(cells) and cells[i]:
                 stem, ext = os.path.splitext(cells[0])
                 name = stem + rung + ext
-                cells[i] = crc32_of(os.path.join(folder_of(name), name))
+                path = os.path.join(folder_of(name), name)
+                # A size the package leaves out is not listed.
+                cells[i] = crc32_of(path) if os.path.exists(path) else ""
         out.append("\t".join(cells))
     with open(dst, "w", encoding="utf-8") as f:
         f.write("\n".join(out))
