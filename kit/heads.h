@@ -45,9 +45,9 @@ constexpr PointsText pointsText(double multiplier) {
   for (int i = 0; i < n; ++i) out.text[i] = reversed[n - 1 - i];
   return out;
 }
-// The points of the head `kind` (one that brings points) as text: "55".
-template <const HeadKind& Kind>
-inline constexpr PointsText kPoints = pointsText(*Kind.multiplier);
+// The points of the head `kKind` (one that brings points) as text: "55".
+template <const HeadKind& kKind>
+inline constexpr PointsText kPoints = pointsText(*kKind.multiplier);
 
 // The heads of the endless level and of most story levels.
 inline constexpr HeadKind kHead1{
