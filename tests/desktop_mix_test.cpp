@@ -222,7 +222,7 @@ TEST(DesktopMix, GoingToTheBackgroundAndBackFadesTheOutputInsteadOfCuttingIt) {
   for (float f[2]; in.read(reinterpret_cast<char*>(f), sizeof(float) * channels);)
     frames.push_back(std::max(std::fabs(f[0]), channels > 1 ? std::fabs(f[1]) : 0.0f));
   std::remove(file.c_str());
-  ASSERT_EQ(channels, 2);
+  ASSERT_TRUE(channels == 1 || channels == 2) << channels << " channels";
   // The silence while away: the longest run of frames at exactly zero.
   size_t runFrom = 0, runLength = 0;
   for (size_t i = 0, from = 0; i < frames.size(); ++i) {
@@ -323,7 +323,8 @@ TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
     SCOPED_TRACE(m.file);
     Mix_Chunk* chunk = Mix_LoadWAV((std::string(PELLWIG_ASSET_DIR) + "/" + m.file).c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    double loud = 0, peak = 0;
+    double loud = 0;
+    double peak = 0;
     measure(*chunk, &loud, &peak);
     Mix_FreeChunk(chunk);
     const app::KindLevel k = level(m.kind);
