@@ -32,80 +32,19 @@ struct Step {
   const char* scene = nullptr;
 };
 
-// Who reports: one scene by name, any level, or any of the story levels' pages.
+// Who reports: one scene by name, or any level whose win leads as `win` says.
 struct From {
   const char* scene = nullptr;
   bool anyLevel = false;
-  // With anyLevel: only levels from `lo` to `hi`.
-  int lo = 0, hi = 5;
-};
-
-struct Row {
-  From from;
-  Outcome what;
-  std::vector<Step> steps;
+  // With anyLevel: only the levels whose win leads there.
+  std::optional<kit::AfterWin> win = std::nullopt;
 };
 
 constexpr Step goTo(const char* scene) {
   return {Op::GoTo, scene};
 }
 
-// The flow table: every road of the game, each with its requests in order.
-const std::vector<Row>& roads() {
-  using kit::kAbout, kit::kChart, kit::kCredits, kit::kDeath, kit::kEpilogue, kit::kIntro,
-      kit::kMainMenu, kit::kPause, kit::kSplash, kit::kSuccess, kit::kSuccessFinal;
-  const Step removeSelf{Op::RemoveSelf}, hide{Op::HideOverlay}, removeAll{Op::RemoveAllLevels};
-  const Step toMenu = goTo(kMainMenu);
-  static const std::vector<Row> rows = [&] {
-    std::vector<Row> r = {
-        {{kSplash}, Outcome::Done, {removeSelf, goTo(kMainMenu)}},
-        {{kMainMenu}, Outcome::Play, {removeSelf, goTo(kIntro)}},
-        {{kMainMenu}, Outcome::About, {{Op::ShowOverlay, kAbout}}},
-        {{kAbout}, Outcome::Done, {hide}},
-        {{kIntro}, Outcome::Done, {removeSelf, goTo(kChart)}},
-        {{kChart}, Outcome::Done, {removeSelf, goTo(kit::kTutorialPages[1])}},
-        {{nullptr, true}, Outcome::Pause, {{Op::ShowOverlay, kPause}}},
-        {{nullptr, true}, Outcome::Died, {{Op::ShowOverlay, kDeath}}},
-        {{nullptr, true, 1, 4}, Outcome::Won, {{Op::ShowOverlay, kSuccess}}},
-        {{nullptr, true, 5, 5}, Outcome::Won, {{Op::ShowOverlay, kSuccessFinal}}},
-        {{kPause}, Outcome::Done, {hide}},
-        {{kPause}, Outcome::Restart, {hide, {Op::RestartLevel}}},
-        {{kPause}, Outcome::MainMenu, {hide, removeAll, toMenu}},
-        {{kDeath}, Outcome::Restart, {hide, {Op::RestartLevel}}},
-        {{kDeath}, Outcome::MainMenu, {hide, removeAll, toMenu}},
-        {{kSuccess}, Outcome::Next, {hide, {Op::NextLevel}}},
-        {{kSuccess}, Outcome::MainMenu, {hide, removeAll, toMenu}},
-        {{kSuccessFinal}, Outcome::Next, {hide, removeAll, goTo(kEpilogue)}},
-        {{kEpilogue}, Outcome::Done, {removeSelf, goTo(kCredits)}},
-        {{kCredits}, Outcome::Done, {removeSelf, removeAll, toMenu}},
-    };
-    // Each tutorial page leads to its level when it has run its course.
-    for (int n = 0; n <= 5; ++n)
-      r.push_back(
-          {{kit::kTutorialPages[n]}, Outcome::Done, {removeSelf, goTo(kit::kLevelScenes[n])}});
-    return r;
-  }();
-  return rows;
-}
-
-bool isLevel(std::optional<int> level) {
-  return level && *level >= 0 && *level <= 5;
-}
-
-// The level number of a level scene's name, or -1.
-int levelOf(const std::string& scene) {
-  for (int n = 0; n <= 5; ++n)
-    if (scene == kit::kLevelScenes[n]) return n;
-  return -1;
-}
-
-bool matches(const From& f, const std::string& scene) {
-  if (!f.anyLevel) return scene == f.scene;
-  const int n = levelOf(scene);
-  return n >= f.lo && n <= f.hi;
-}
-
-void take(engine::Scenes& scenes, const std::optional<Road>& road) {
+void take(engine::Scenes& scenes, const std::optional<Road>& road, kit::Story story) {
   if (road) {
     scenes.remove(road->remove);
     scenes.gotoScene(road->to);
@@ -113,24 +52,77 @@ void take(engine::Scenes& scenes, const std::optional<Road>& road) {
   }
   // No road from here: nothing in the game leads to this, but a button must never
   // leave the game stuck.
-  removeAllLevels(scenes);
+  removeAllLevels(scenes, story);
   scenes.gotoScene(kit::kMainMenu);
 }
 
 }  // namespace
 
-std::optional<Road> restartRoad(std::optional<int> level) {
-  if (!isLevel(level)) return std::nullopt;
-  return Road{kit::kLevelScenes[*level], kit::kTutorialPages[*level]};
+struct Flow::Row {
+  From from;
+  Outcome what;
+  std::vector<Step> steps;
+
+  bool matches(const std::string& scene, kit::Story story) const {
+    if (!from.anyLevel) return scene == from.scene;
+    const kit::StoryLevel* level = kit::storyLevelOf(story, scene);
+    return level && (!from.win || level->win == *from.win);
+  }
+};
+
+Flow::Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story)
+    : rt_(rt), story_(story), state_(state) {
+  using kit::kAbout, kit::kChart, kit::kCredits, kit::kDeath, kit::kEpilogue, kit::kIntro,
+      kit::kMainMenu, kit::kPause, kit::kSplash, kit::kSuccess, kit::kSuccessFinal, kit::AfterWin;
+  const Step removeSelf{Op::RemoveSelf}, hide{Op::HideOverlay}, removeAll{Op::RemoveAllLevels};
+  const Step toMenu = goTo(kMainMenu);
+  // The flow table: every road of the game, each with its requests in order.
+  rows_ = {
+      {{.scene = kSplash}, Outcome::Done, {removeSelf, goTo(kMainMenu)}},
+      {{.scene = kMainMenu}, Outcome::Play, {removeSelf, goTo(kIntro)}},
+      {{.scene = kMainMenu}, Outcome::About, {{Op::ShowOverlay, kAbout}}},
+      {{.scene = kAbout}, Outcome::Done, {hide}},
+      {{.scene = kIntro}, Outcome::Done, {removeSelf, goTo(kChart)}},
+      {{.scene = kChart}, Outcome::Done, {removeSelf, goTo(kit::firstStoryPage(story))}},
+      {{.anyLevel = true}, Outcome::Pause, {{Op::ShowOverlay, kPause}}},
+      {{.anyLevel = true}, Outcome::Died, {{Op::ShowOverlay, kDeath}}},
+      {{.anyLevel = true, .win = AfterWin::NextPage}, Outcome::Won, {{Op::ShowOverlay, kSuccess}}},
+      {{.anyLevel = true, .win = AfterWin::Epilogue},
+       Outcome::Won,
+       {{Op::ShowOverlay, kSuccessFinal}}},
+      {{.scene = kPause}, Outcome::Done, {hide}},
+      {{.scene = kPause}, Outcome::Restart, {hide, {Op::RestartLevel}}},
+      {{.scene = kPause}, Outcome::MainMenu, {hide, removeAll, toMenu}},
+      {{.scene = kDeath}, Outcome::Restart, {hide, {Op::RestartLevel}}},
+      {{.scene = kDeath}, Outcome::MainMenu, {hide, removeAll, toMenu}},
+      {{.scene = kSuccess}, Outcome::Next, {hide, {Op::NextLevel}}},
+      {{.scene = kSuccess}, Outcome::MainMenu, {hide, removeAll, toMenu}},
+      {{.scene = kSuccessFinal}, Outcome::Next, {hide, removeAll, goTo(kEpilogue)}},
+      {{.scene = kEpilogue}, Outcome::Done, {removeSelf, goTo(kCredits)}},
+      {{.scene = kCredits}, Outcome::Done, {removeSelf, removeAll, toMenu}},
+  };
+  // Each tutorial page leads to its level when it has run its course.
+  for (const kit::StoryLevel& level : story)
+    rows_.push_back({{.scene = level.page}, Outcome::Done, {removeSelf, goTo(level.scene)}});
 }
 
-std::optional<Road> nextRoad(std::optional<int> level) {
-  if (!level || *level < 1 || *level > 4) return std::nullopt;
-  return Road{kit::kLevelScenes[*level], kit::kTutorialPages[*level + 1]};
+Flow::~Flow() = default;
+
+std::optional<Road> restartRoad(std::optional<int> level, kit::Story story) {
+  const kit::StoryLevel* row = level ? kit::storyLevel(story, *level) : nullptr;
+  if (!row) return std::nullopt;
+  return Road{row->scene, row->page};
 }
 
-void removeAllLevels(engine::Scenes& scenes) {
-  for (const char* name : kit::kLevelScenes) scenes.remove(name);
+std::optional<Road> nextRoad(std::optional<int> level, kit::Story story) {
+  const kit::StoryLevel* row = level ? kit::storyLevel(story, *level) : nullptr;
+  const kit::StoryLevel* next = row ? kit::storyLevel(story, *level + 1) : nullptr;
+  if (!row || !next || row->win != kit::AfterWin::NextPage) return std::nullopt;
+  return Road{row->scene, next->page};
+}
+
+void removeAllLevels(engine::Scenes& scenes, kit::Story story) {
+  for (const kit::StoryLevel& level : story) scenes.remove(level.scene);
 }
 
 void Flow::report(const std::string& scene, Outcome what) {
@@ -142,8 +134,8 @@ void Flow::report(const std::string& scene, Outcome what) {
 
 void Flow::follow(const std::string& scene, Outcome what) {
   engine::Scenes& scenes = rt_.scenes();
-  for (const Row& row : roads()) {
-    if (row.what != what || !matches(row.from, scene)) continue;
+  for (const Row& row : rows_) {
+    if (row.what != what || !row.matches(scene, story_)) continue;
     for (const Step& s : row.steps) {
       switch (s.op) {
         case Op::RemoveSelf:
@@ -159,13 +151,13 @@ void Flow::follow(const std::string& scene, Outcome what) {
           scenes.hideOverlay();
           break;
         case Op::RemoveAllLevels:
-          removeAllLevels(scenes);
+          removeAllLevels(scenes, story_);
           break;
         case Op::RestartLevel:
-          take(scenes, restartRoad(state_.level));
+          take(scenes, restartRoad(state_.level, story_), story_);
           break;
         case Op::NextLevel:
-          take(scenes, nextRoad(state_.level));
+          take(scenes, nextRoad(state_.level, story_), story_);
           break;
       }
     }

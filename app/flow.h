@@ -6,11 +6,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "kit/game_state.h"
 #include "kit/outcome.h"
+#include "kit/story.h"
 
 namespace app {
 
@@ -21,21 +23,26 @@ struct Road {
 };
 
 // Restart on the pause and death panels: level n's scene, then its own tutorial page.
-// Empty for a level outside 0 to 5 (or none played yet).
-std::optional<Road> restartRoad(std::optional<int> level);
-// Next on the success panel: level n's scene, then the page of level n + 1. Only levels 1
-// to 4 have one; empty otherwise (level 0 has no target, level 5 ends with Continue).
-std::optional<Road> nextRoad(std::optional<int> level);
+// Empty for a level that is not a row of the story (or none played yet).
+std::optional<Road> restartRoad(std::optional<int> level, kit::Story story = kit::kStory);
+// Next on the success panel: level n's scene, then the page of level n + 1. Only a level
+// whose win leads to the next page has one; empty otherwise (level 0 has no target, the
+// last level ends with Continue).
+std::optional<Road> nextRoad(std::optional<int> level, kit::Story story = kit::kStory);
 
-// The all-levels removal: removes "game scene", "game scene1" to "game scene5" in order.
-// At most one of them is loaded, so this removes the level that was played.
-void removeAllLevels(engine::Scenes& scenes);
+// The all-levels removal: removes every level scene of the story in order. At most one of
+// them is loaded, so this removes the level that was played.
+void removeAllLevels(engine::Scenes& scenes, kit::Story story = kit::kStory);
 
 // The flow of the game: takes each reported outcome down its road.
 class Flow : public kit::Flow {
  public:
-  // Reads `state.level` for Restart, Next and a level's win.
-  Flow(engine::Runtime& rt, const kit::GameState& state) : rt_(rt), state_(state) {}
+  // Reads `state.level` for Restart, Next and a level's win; the level roads are those of
+  // `story`, which outlives the flow.
+  Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story = kit::kStory);
+  ~Flow() override;
+  Flow(const Flow&) = delete;
+  Flow& operator=(const Flow&) = delete;
   // Queues the road from `scene` on `what` on the runtime: its requests are made in order
   // after the frame's handlers and before it is drawn. By then a scene that an earlier
   // road of the frame destroyed has nothing more to say: its later outcomes are dropped.
@@ -46,7 +53,11 @@ class Flow : public kit::Flow {
   void follow(const std::string& scene, kit::Outcome what);
 
  private:
+  // One road: who reports, on what, and its requests in order.
+  struct Row;
   engine::Runtime& rt_;
+  kit::Story story_;
+  std::vector<Row> rows_;
   const kit::GameState& state_;
 };
 

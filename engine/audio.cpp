@@ -198,6 +198,7 @@ void Audio::open() {
     if (!tryOpen()) return;
   } else if (const char* drv = SDL_GetCurrentAudioDriver()) {
     heard_ = SDL_strcmp(drv, "dummy") != 0 && SDL_strcmp(drv, "disk") != 0;
+    listened_ = SDL_strcmp(drv, "dummy") != 0;
   }
   opened_ = true;
   Uint16 format = 0;
@@ -207,14 +208,17 @@ void Audio::open() {
   if (format == AUDIO_F32SYS && freq_ > 0) {
     limiter_.channels = std::max(1, channelsPerFrame_);
     limiter_.release = static_cast<float>(1 - std::exp(-1.0 / (0.05 * freq_)));
+    limiter_.step = static_cast<float>(1000.0 / (kDeviceFadeMs * freq_));
     limiter_.over = &overCeiling_;
     limiter_.mixed = &mixed_;
     Mix_SetPostMix(&Audio::limit, &limiter_);
+    limiterOn_ = true;
   }
 }
 
 void Audio::limit(void* arg, std::uint8_t* stream, int bytes) {
   Limiter& l = *static_cast<Limiter*>(arg);
+  const bool quiet = l.quiet;
   float* s = reinterpret_cast<float*>(stream);
   const int frames = bytes / static_cast<int>(sizeof(float)) / l.channels;
   std::uint64_t over = 0;
@@ -226,8 +230,12 @@ void Audio::limit(void* arg, std::uint8_t* stream, int bytes) {
     if (most < 1) ++over;
     // Down at once to what the frame allows; back up gently, never past it.
     l.gain = most < l.gain ? most : l.gain + (most - l.gain) * l.release;
-    for (int c = 0; c < l.channels; ++c) f[c] *= l.gain;
+    l.fade = quiet ? std::max(0.0f, l.fade - l.step) : std::min(1.0f, l.fade + l.step);
+    // Half a cosine's rise: no corner where the fade starts or ends.
+    const float shaped = 0.5f - 0.5f * std::cos(3.14159265f * l.fade);
+    for (int c = 0; c < l.channels; ++c) f[c] *= l.gain * shaped;
   }
+  l.silent = quiet && l.fade == 0;
   if (over) *l.over += over;
   *l.mixed += static_cast<std::uint64_t>(frames);
 }
@@ -470,11 +478,20 @@ void Audio::update() {
 }
 
 void Audio::suspend() {
-  if (opened_) Mix_Pause(-1);
+  if (!opened_) return;
+  // The last stage fades the output out, and the channels stop once it is silent: at
+  // once where nobody listens (the dummy driver), and after the wait where no buffer is
+  // being made (a device that has stopped asking).
+  limiter_.silent = false;
+  limiter_.quiet = true;
+  if (limiterOn_ && listened_)
+    for (int waited = 0; !limiter_.silent && waited < kDeviceFadeWaitMs; ++waited) SDL_Delay(1);
+  Mix_Pause(-1);
 }
 
 void Audio::wake() {
   if (!opened_) return;
+  limiter_.quiet = false;
   for (int c = 0; c < kChannels; ++c)
     if (channels_[c].sound && !channels_[c].paused) Mix_Resume(c);
 }

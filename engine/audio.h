@@ -115,9 +115,14 @@ class Audio {
 
   // Frees channels whose sound has ended by the clock (part of every frame).
   void update();
-  // Suspend and resume of the app: the device falls silent, channel states stay.
+  // Suspend and resume of the app: the device's output fades out over kDeviceFadeMs and
+  // falls silent (suspend waits for the fade, at most kDeviceFadeWaitMs), then fades in
+  // again over kDeviceFadeMs on wake, so that neither cuts a sound with a click. Channel
+  // states stay.
   void suspend();
   void wake();
+  static constexpr double kDeviceFadeMs = 8;
+  static constexpr int kDeviceFadeWaitMs = 100;
 
  private:
   struct Sound {
@@ -143,6 +148,11 @@ class Audio {
   struct Limiter {
     float gain = 1;
     float release = 0;  // the share of the way back to full gain made each frame
+    // The device fade: its gain moves by step a frame towards 0 while quiet is set, and
+    // towards 1 while it is not; silent tells that it has reached 0.
+    float fade = 1;
+    float step = 1;
+    std::atomic<bool> quiet{false}, silent{false};
     int channels = 2;
     std::atomic<std::uint64_t>* over = nullptr;
     std::atomic<std::uint64_t>* mixed = nullptr;
@@ -161,7 +171,8 @@ class Audio {
 
   const Clock& clock_;
   std::string dir_;
-  bool opened_ = false, heard_ = false;
+  // listened_: the output goes somewhere (a device or a recording), not into nothing.
+  bool opened_ = false, heard_ = false, listened_ = false, limiterOn_ = false;
   int freq_ = 0, channelsPerFrame_ = 0, bytesPerSample_ = 0;
   std::map<SoundId, Sound> sounds_;
   std::map<std::string, Decoded> decoded_;

@@ -48,6 +48,8 @@ class Contacts {
   struct Body {
     BodyId id;
     std::weak_ptr<DisplayObject> obj;
+    // The same object, read only while `obj` has not expired (the runtime runs on one thread).
+    const DisplayObject* at;
     BodyDef def;
     ScopeId owner;
     ContactHandler fn;
@@ -56,7 +58,8 @@ class Contacts {
   void sweep();
 
   HandleList<Body> bodies_;
-  std::set<std::pair<BodyId, BodyId>> touching_;
+  // The pairs touching at the last step, lower id first, sorted.
+  std::vector<std::pair<BodyId, BodyId>> touching_;
   std::uint64_t next_ = 1;
   bool stepping_ = false;
 };

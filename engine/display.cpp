@@ -100,8 +100,9 @@ void DisplayObject::toFront() {
 }
 
 Affine DisplayObject::worldTransform() const {
-  double rad = rotation * kDegToRad;
-  double cs = std::cos(rad), sn = std::sin(rad);
+  // Most objects are not turned: the same numbers without the sine and cosine.
+  const double rad = rotation * kDegToRad;
+  const double cs = rotation == 0 ? 1.0 : std::cos(rad), sn = rotation == 0 ? 0.0 : std::sin(rad);
   Affine local;
   local.a = cs * xScale;
   local.b = sn * xScale;

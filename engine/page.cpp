@@ -5,6 +5,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
+
+#include "engine/assets.h"
+
 namespace engine {
 
 bool pageCanvasSize(int* w, int* h) {
@@ -40,4 +44,22 @@ void pageShowsScene(const std::string& scene, const std::string& overlay) {
 }
 
 }  // namespace engine
+
+// The page calls this once the rest of the game's files are in, the whole manifest among
+// them: it takes the place of the first files' own, and every file is checked as at
+// start-up. 0 (the game stopped, what is wrong printed) when a file is missing or damaged.
+extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_assets_arrived() {
+  const std::string dir = engine::findAssetDir();
+  if (std::rename((dir + "/manifest-full.tsv").c_str(), (dir + "/manifest.tsv").c_str()) != 0) {
+    std::fprintf(stderr, "Pellwig: the whole manifest did not arrive\n");
+    emscripten_cancel_main_loop();
+    return 0;
+  }
+  const auto problems = engine::Assets(dir).checkManifest();
+  if (problems.empty()) return 1;
+  std::fprintf(stderr, "Pellwig cannot go on; these assets are missing or damaged:\n");
+  for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+  emscripten_cancel_main_loop();
+  return 0;
+}
 #endif

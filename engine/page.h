@@ -18,3 +18,7 @@ bool pageCanvasSize(int* w, int* h);
 void pageShowsScene(const std::string& scene, const std::string& overlay);
 
 }  // namespace engine
+
+// The page's files arrive in two parts: the first (the splash screen's and the menu's,
+// with a manifest of just those) before the game starts, the rest while they play. The
+// page calls pellwig_assets_arrived() (C, exported to the page) once the rest is in.

@@ -2,6 +2,10 @@
 // Every scene of the game under the name by which the flow addresses it.
 #pragma once
 
+#include <array>
+
+#include "kit/story.h"
+
 namespace kit {
 
 inline constexpr const char* kSplash = "splashscreen";
@@ -19,10 +23,17 @@ inline constexpr const char* kDeath = "death scene";
 inline constexpr const char* kSuccess = "success";
 inline constexpr const char* kSuccessFinal = "successFinal";
 
-// The level scenes 0 to 5, in the order in which the all-levels removal removes them.
-inline constexpr const char* kLevelScenes[6] = {"game scene",  "game scene1", "game scene2",
-                                                "game scene3", "game scene4", "game scene5"};
-// The tutorial page of each level 0 to 5 ("how" for the endless level).
-inline constexpr const char* kTutorialPages[6] = {"how", "how1", "how2", "how3", "how4", "how5"};
+// One name of every row of the story, by level number.
+using StoryNames = std::array<const char*, kStory.size()>;
+constexpr StoryNames storyNames(const char* StoryLevel::*name) {
+  StoryNames out{};
+  for (std::size_t n = 0; n < kStory.size(); ++n) out[n] = kStory[n].*name;
+  return out;
+}
+
+// The level scenes by number, in the order in which the all-levels removal removes them.
+inline constexpr StoryNames kLevelScenes = storyNames(&StoryLevel::scene);
+// The tutorial page of each level ("how" for the endless level).
+inline constexpr StoryNames kTutorialPages = storyNames(&StoryLevel::page);
 
 }  // namespace kit

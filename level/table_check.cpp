@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "kit/story.h"
 #include "level/feature.h"
 
 namespace level {
@@ -122,10 +123,11 @@ void checkHeader(Faults& fault, const LevelSpec& table) {
 
 std::vector<std::string> tableFaults(const LevelSpec& table) {
   Faults fault;
-  fault(table.number < 0 || table.number > 5, "the level's number is not 0 to 5");
-  // Only the endless level 0 has no target; the flow leads the others on when they win.
-  fault((table.number == 0) == table.targetScore.has_value(),
-        "a level has a target exactly when it is not level 0");
+  const kit::StoryLevel* row = kit::storyLevel(kit::kStory, table.number);
+  fault(!row, "the level's number is not a row of the story");
+  // Only the endless level has no target; the flow leads the others on when they win.
+  fault(row && (row->win == kit::AfterWin::Nothing) == table.targetScore.has_value(),
+        "a level has a target exactly when its win leads somewhere");
   fault(table.targetScore && *table.targetScore <= 0, "the target is not above 0");
   fault(!table.music, "the level has no music");
   for (const char* v : table.praiseVoices) fault(!v, "a praise voice is missing");

@@ -4,11 +4,12 @@
 // advice slides up into place, and at 13 s the level starts. "how" opens the endless level
 // with its instructions in place from the start and starts it at 6 s. No page takes a
 // touch.
+#include <cassert>
 #include <memory>
 #include <span>
 #include <string_view>
 
-#include "kit/names.h"
+#include "kit/story.h"
 #include "screens/page.h"
 #include "screens/register.h"
 
@@ -31,11 +32,10 @@ constexpr double kLevelPageMs = 13000;
 constexpr double kEndlessPageMs = 6000;
 
 struct PageSpec {
-  // The page's level: its index in kit::kTutorialPages.
+  // The page's level: its row of the story, which names the page and its clip.
   int level;
   // Bottom first, the curtain last.
   std::span<const ScreenObject> objects;
-  const char* clip;
   // The pages of levels 1 to 5 play their clip this long after they are made; "how" this
   // long after it has been shown.
   double clipAtMs;
@@ -440,12 +440,12 @@ constexpr ScreenObject kHow5[] = {
 };
 
 const PageSpec kPages[] = {
-    {.level = 0, .objects = kHow, .clip = "Ambition.mp3", .clipAtMs = 3000},
-    {.level = 1, .objects = kHow1, .clip = "Martini.wav", .clipAtMs = 3000, .pictureShift = 900},
-    {.level = 2, .objects = kHow2, .clip = "monster.mp3", .clipAtMs = 3000, .pictureShift = -1200},
-    {.level = 3, .objects = kHow3, .clip = "part.mp3", .clipAtMs = 3000, .pictureShift = -1200},
-    {.level = 4, .objects = kHow4, .clip = "75.mp3", .clipAtMs = 2000, .pictureShift = -1200},
-    {.level = 5, .objects = kHow5, .clip = "physical.mp3", .clipAtMs = 2000, .pictureShift = -1200},
+    {.level = 0, .objects = kHow, .clipAtMs = 3000},
+    {.level = 1, .objects = kHow1, .clipAtMs = 3000, .pictureShift = 900},
+    {.level = 2, .objects = kHow2, .clipAtMs = 3000, .pictureShift = -1200},
+    {.level = 3, .objects = kHow3, .clipAtMs = 3000, .pictureShift = -1200},
+    {.level = 4, .objects = kHow4, .clipAtMs = 2000, .pictureShift = -1200},
+    {.level = 5, .objects = kHow5, .clipAtMs = 2000, .pictureShift = -1200},
 };
 
 // What the pages share: their table's objects under the lifting curtain, and their clip.
@@ -463,7 +463,7 @@ class TutorialPage : public Screen {
     build(table_.objects);
     startCues({&kCurtainLifts, 1});
   }
-  void loadClip() { loadTrack(clip_, table_.clip, false); }
+  void loadClip() { loadTrack(clip_, kit::kStory[static_cast<size_t>(table_.level)].clip, false); }
   // Plays the clip once, table_.clipAtMs from now.
   void playClipLater() {
     after(table_.clipAtMs, [this] { playTrack(clip_, 0); });
@@ -534,12 +534,19 @@ class EndlessPage : public TutorialPage {
 }  // namespace
 
 void addTutorialPages(engine::Scenes& scenes, kit::Context context) {
-  for (const PageSpec& table : kPages)
-    scenes.add(kit::kTutorialPages[table.level],
-               [context, &table](engine::Runtime& rt) -> std::unique_ptr<engine::Scene> {
-                 if (table.level == 0) return std::make_unique<EndlessPage>(rt, context, table);
-                 return std::make_unique<LevelPage>(rt, context, table);
+  for (const kit::StoryLevel& level : kit::kStory) {
+    const PageSpec* page = nullptr;
+    for (const PageSpec& table : kPages)
+      if (table.level == level.number) page = &table;
+    assert(page && "every level of the story has its page");
+    if (!page) continue;
+    const bool endless = level.win == kit::AfterWin::Nothing;
+    scenes.add(level.page,
+               [context, page, endless](engine::Runtime& rt) -> std::unique_ptr<engine::Scene> {
+                 if (endless) return std::make_unique<EndlessPage>(rt, context, *page);
+                 return std::make_unique<LevelPage>(rt, context, *page);
                });
+  }
 }
 
 }  // namespace screens

@@ -39,7 +39,7 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$build/bin/pellwig.js" "$build/bin/pellwig.wasm" web/index.html "$site/"
-python3 web/package.py assets "$site"
+python3 web/package.py assets web/first.txt "$site"
 echo "The browser version is in $site"
 [ "$serve" = 1 ] || exit 0
 exec python3 web/serve.py "$site" "$port"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "sprites/sheets.h"
 
 #ifndef PELLWIG_ASSET_DIR
@@ -61,10 +62,8 @@ const std::vector<Entry>& manifest() {
   return entries;
 }
 
-std::string variant(const std::string& file, int k) {
-  if (k == 1) return file;
-  const auto dot = file.rfind('.');
-  return file.substr(0, dot) + "@" + std::to_string(k) + "x" + file.substr(dot);
+std::string variant(const std::string& file, double k) {
+  return engine::variantName(file, k);
 }
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -207,8 +206,37 @@ TEST_F(AssetManifest, SoundsAreSixteenBitAndPeakJustBelowFullScale) {
   }
 }
 
+// Every sound starts out of silence and ends in it without a step, so that it does not
+// click each time it starts or runs out: its first and last frames, decoded as the game
+// plays it, lie within -40 dBFS of silence (a sound played once fades in and out over a
+// few ms; a loop starts and ends where its wave crosses zero, keeping its seam).
+TEST_F(AssetManifest, EverySoundStartsAndEndsWithoutAStep) {
+  ASSERT_TRUE(audioUp) << Mix_GetError();
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  for (const auto& e : manifest()) {
+    if (e.type != "sound") continue;
+    SCOPED_TRACE(e.file);
+    Mix_Chunk* chunk = Mix_LoadWAV(path(e.file).c_str());
+    ASSERT_TRUE(chunk) << Mix_GetError();
+    const Sint16* v = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const size_t n = chunk->alen / 2;
+    ASSERT_GE(n, static_cast<size_t>(2 * channels));
+    double first = 0, last = 0;
+    for (int c = 0; c < channels; ++c) {
+      first = std::max(first, std::abs(int(v[c])) / 32768.0);
+      last = std::max(last, std::abs(int(v[n - 1 - c])) / 32768.0);
+    }
+    Mix_FreeChunk(chunk);
+    EXPECT_LE(first, 0.01) << "starts with a step";
+    EXPECT_LE(last, 0.01) << "ends with a step";
+  }
+}
+
 // The plain file is the drawn size in canvas units, or half of it for a picture drawn
-// larger than 1100 on a side; "@2x" and "@3x" are twice and three times that.
+// larger than 1100 on a side; "@1.5x", "@2x" and "@3x" are that times 1.5, 2 and 3.
 TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
   for (const auto& e : manifest()) {
     if (e.type != "image") continue;
@@ -225,7 +253,7 @@ TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
     if (halved) bw /= 2, bh /= 2;
     EXPECT_LE(std::fabs(plain->w - bw), 1.0) << plain->w << " for " << bw;
     EXPECT_LE(std::fabs(plain->h - bh), 1.0) << plain->h << " for " << bh;
-    for (int k : {2, 3}) {
+    for (double k : {1.5, 2.0, 3.0}) {
       Surface v = load(variant(e.file, k));
       ASSERT_TRUE(v) << variant(e.file, k) << ": " << IMG_GetError();
       EXPECT_LE(std::fabs(v->w - k * bw), 1.0) << variant(e.file, k) << " " << v->w;

@@ -29,7 +29,11 @@ int run(const std::string& command, std::string* output) {
 }
 
 std::string quoted(const fs::path& p) {
-  return "'" + p.string() + "'";
+  // Appended in place: GCC 12 mistakes "'" + a string for an overlapping copy at -O3.
+  std::string q = "'";
+  q += p.string();
+  q += '\'';
+  return q;
 }
 
 // The width and height a PNG file's header gives, or 0 × 0.

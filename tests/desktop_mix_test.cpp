@@ -196,6 +196,61 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
   EXPECT_GT(hurt - music, 4) << "music " << music << " dBFS, hurt " << hurt << " dBFS";
 }
 
+// Sent to the background and brought back, the game fades its output out and in again
+// over a few ms instead of cutting the music off and back on with a click each way.
+TEST(DesktopMix, GoingToTheBackgroundAndBackFadesTheOutputInsteadOfCuttingIt) {
+  const std::string file = testing::TempDir() + "pellwig_fade_" + std::to_string(getpid()) + ".raw";
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  {
+    RecordedLevel g(file);
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1) << "the mixer did not open";
+    g.rt().scenes().gotoScene("game scene");
+    g.parkSwimmers();
+    g.wait(4100);
+    g.keepToRealTime();
+    g.wait(1500);
+    g.rt().suspend();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    g.rt().wake();
+    g.keepToRealTime();
+    g.wait(1000);
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file;
+  std::vector<float> frames;  // the loudest channel of each frame
+  for (float f[2]; in.read(reinterpret_cast<char*>(f), sizeof(float) * channels);)
+    frames.push_back(std::max(std::fabs(f[0]), channels > 1 ? std::fabs(f[1]) : 0.0f));
+  std::remove(file.c_str());
+  ASSERT_TRUE(channels == 1 || channels == 2) << channels << " channels";
+  // The silence while away: the longest run of frames at exactly zero.
+  size_t runFrom = 0, runLength = 0;
+  for (size_t i = 0, from = 0; i < frames.size(); ++i) {
+    if (frames[i] != 0) {
+      from = i + 1;
+    } else if (i + 1 - from > runLength) {
+      runFrom = from;
+      runLength = i + 1 - from;
+    }
+  }
+  ASSERT_GT(runLength, static_cast<size_t>(rate / 10)) << "no silence while away";
+  const size_t ms = static_cast<size_t>(rate / 1000), back = runFrom + runLength;
+  ASSERT_GT(runFrom, 30 * ms);
+  ASSERT_LT(back + 30 * ms, frames.size());
+  const auto peak = [&](size_t from, size_t to) {
+    return *std::max_element(frames.begin() + static_cast<std::ptrdiff_t>(from),
+                             frames.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  // The music was playing, and its last 2 ms before the silence, and its first 2 ms
+  // after it, are far quieter than the music just around them.
+  const float before = peak(runFrom - 30 * ms, runFrom - 10 * ms);
+  const float after = peak(back + 10 * ms, back + 30 * ms);
+  ASSERT_GT(before, 0.01f);
+  ASSERT_GT(after, 0.01f);
+  EXPECT_LT(peak(runFrom - 2 * ms, runFrom), before / 4) << "cut off going away";
+  EXPECT_LT(peak(back, back + 2 * ms), after / 4) << "cut in coming back";
+}
+
 // The loudness of a decoded sound: the mean power of its 400 ms blocks, leaving out the
 // silent ones (under -50 dBFS) and those 10 dB under the mean of the rest; and its peak.
 void measure(const Mix_Chunk& c, double* loudness, double* peakDb) {
@@ -268,7 +323,8 @@ TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
     SCOPED_TRACE(m.file);
     Mix_Chunk* chunk = Mix_LoadWAV((std::string(PELLWIG_ASSET_DIR) + "/" + m.file).c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    double loud, peak;
+    double loud = 0;
+    double peak = 0;
     measure(*chunk, &loud, &peak);
     Mix_FreeChunk(chunk);
     const app::KindLevel k = level(m.kind);

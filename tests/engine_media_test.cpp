@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,69 @@ TEST(EngineContacts, CategoriesMasksOrderAndRemoval) {
   caught.clear();
   rt.step();
   EXPECT_TRUE(caught.empty());  // still touching: no new report
+}
+
+// Many bodies of mixed sizes, some across one another's cells and some far off: every pair
+// that touches is reported, once, in the order of the bodies sorted by category (then as
+// added), pair by pair, and only the pairs that begin to touch at a step.
+TEST(EngineContacts, ManyBodiesReportEveryNewPairInCategoryOrder) {
+  engine::Runtime rt(engine::RuntimeConfig{});
+  struct Placed {
+    engine::ObjectPtr obj;
+    engine::BodyId id;
+    double r;
+    unsigned category, mask;
+  };
+  std::vector<Placed> bodies;
+  std::vector<std::pair<engine::BodyId, engine::BodyId>> heard;
+  std::uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1u << 24);
+  };
+  for (int i = 0; i < 300; ++i) {
+    auto o = std::make_shared<engine::Rect>(10, 10);
+    o->x = i % 50 == 0 ? 1e7 * next() : 900 * next();
+    o->y = 900 * next();
+    rt.topLayer().insert(o);
+    const double r = 5 + 55 * next();
+    const unsigned category = 1u << (i % 4), mask = 1u | (i % 3 == 0 ? 14u : 0u);
+    const engine::BodyId id = rt.contacts().add(o, {r, category, mask}, 0);
+    rt.contacts().setHandler(id,
+                             [&heard, id](engine::BodyId other) { heard.emplace_back(id, other); });
+    bodies.push_back({o, id, r, category, mask});
+  }
+  std::set<std::pair<engine::BodyId, engine::BodyId>> before;
+  for (int step = 0; step < 3; ++step) {
+    // What the reports must be: every pair in the sorted order, each side's handler in turn.
+    std::vector<const Placed*> order;
+    order.reserve(bodies.size());
+    for (const Placed& b : bodies) order.push_back(&b);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placed* a, const Placed* b) { return a->category < b->category; });
+    std::vector<std::pair<engine::BodyId, engine::BodyId>> want;
+    std::set<std::pair<engine::BodyId, engine::BodyId>> now;
+    for (size_t i = 0; i < order.size(); ++i)
+      for (size_t j = i + 1; j < order.size(); ++j) {
+        const Placed& a = *order[i];
+        const Placed& b = *order[j];
+        const double dx = a.obj->x - b.obj->x, dy = a.obj->y - b.obj->y;
+        if (!(a.category & b.mask) || !(b.category & a.mask) ||
+            dx * dx + dy * dy >= (a.r + b.r) * (a.r + b.r))
+          continue;
+        const auto key = std::minmax(a.id, b.id);
+        now.insert(key);
+        if (before.count(key)) continue;
+        want.emplace_back(a.id, b.id);
+        want.emplace_back(b.id, a.id);
+      }
+    ASSERT_GT(want.size(), 20u);
+    heard.clear();
+    rt.step();
+    EXPECT_EQ(heard, want) << "at step " << step;
+    before = now;
+    for (Placed& b : bodies) b.obj->x += 40 * next() - 20;
+  }
 }
 
 TEST(EngineAssets, VariantThresholdsAndFallback) {

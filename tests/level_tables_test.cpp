@@ -36,6 +36,7 @@ TEST(LevelTables, EveryRegisteredTableIsSoundAndBuildsItsLevel) {
     for (const level::SwimmerSlot& s : table->swimmerSlots)
       EXPECT_TRUE(g.has("Swimmer " + std::to_string(s.category)));
   }
+  EXPECT_EQ(numbers.size(), kit::kStory.size()) << "a level of the story without its table";
 }
 
 // A harmful head that would bring points.
@@ -79,7 +80,10 @@ TEST(LevelTables, AFaultyTableIsToldWhatIsWrong) {
       {"the hook limit without its caption",
        [](LevelSpec& t) { t.features.hookLimit = level::HookLimit{}; }, "come together"},
       {"a story level without a target", [](LevelSpec& t) { t.number = 2; },
-       "a target exactly when it is not level 0"},
+       "a target exactly when its win leads somewhere"},
+      {"a level the story does not have",
+       [](LevelSpec& t) { t.number = static_cast<int>(kit::kStory.size()); },
+       "not a row of the story"},
       {"a second score text", [](LevelSpec& t) { t.headerTexts.push_back(t.headerTexts[0]); },
        "score not exactly once"},
   };

@@ -48,10 +48,19 @@ for (let i = 0; i < 200 && !ws; i++) {
 if (!ws) fail('Chromium did not start');
 await new Promise(r => { ws.onopen = r; });
 let id = 0;
+// The rest of the game's files are held back until the menu is up, so that a file the
+// splash screen or the menu open but the page loads later shows as a failure.
+let holding = !process.env.PELLWIG_WEB_NET;
+const heldBack = [];
 const pending = new Map();
 ws.onmessage = ev => {
   const m = JSON.parse(ev.data);
   if (m.id && pending.has(m.id)) { pending.get(m.id)(m); pending.delete(m.id); return; }
+  if (m.method === 'Fetch.requestPaused') {
+    if (holding) heldBack.push(m.params.requestId);
+    else send('Fetch.continueRequest', { requestId: m.params.requestId }).catch(() => {});
+    return;
+  }
   if (m.method === 'Runtime.exceptionThrown')
     log('page exception:', (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text).slice(0, 600));
 };
@@ -102,16 +111,41 @@ try {
       downloadThroughput: kbits * 125, uploadThroughput: kbits * 125 });
     log(`network: ${latency} ms, ${kbits} kbit/s`);
   }
+  await send('Fetch.enable', { patterns: [{ urlPattern: '*/rest*' }] });
   await send('Page.navigate', { url });
   await until('the first frame', 120, async () => (await game()).page?.firstFrameMs > 0);
   let g = await game();
   log(`first frame ${Math.round(g.page.firstFrameMs)} ms after navigation; pictures ${g.page.density}`);
   if (g.page.errors.length) fail('the page said: ' + g.page.errors.join(' | '));
+  // The canvas fills the phone's screen at its pixel density.
+  const box = () => js('JSON.stringify((c => { const r = c.getBoundingClientRect(); return {x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height}; })(document.getElementById("canvas")))').then(JSON.parse);
+  let b = await box();
+  log('canvas:', JSON.stringify(b));
+  if (b.x !== 0 || b.y !== 0 || b.w !== phone.width || b.h !== phone.height ||
+      b.pw !== phone.width * phone.deviceScaleFactor || b.ph !== phone.height * phone.deviceScaleFactor)
+    fail('the canvas does not fill the screen at its density');
   const sound = () => js('(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
   const soundBefore = await sound();
 
   // The road into level 1 by touch.
   await until('the menu', 30, async () => (await scene()) === 'mainMenue');
+  await sleep(1500);
+  if (holding) {
+    // Play does nothing while the rest is on its way; once it is in, it plays.
+    await tap(places.playX, places.playY);
+    await sleep(1000);
+    g = await game();
+    await shot('menu-waiting');
+    if (g.p.scene !== 'mainMenue' || !g.page.waiting || !g.page.held)
+      fail(`before the rest of the files: scene ${g.p.scene}, waiting ${g.page.waiting}, ${g.page.held} events held`);
+    log(`the menu waits for the rest of the files (${heldBack.length} requests held back; ${g.page.held} events held)`);
+    holding = false;
+    for (const requestId of heldBack.splice(0)) await send('Fetch.continueRequest', { requestId });
+  }
+  await until('the rest of the files', 60, async () => !(await game()).page.waiting);
+  g = await game();
+  if (g.page.errors.length) fail('the page said: ' + g.page.errors.join(' | '));
+  log(`the rest of the files in ${Math.round(g.page.restMs)} ms after navigation`);
   await shot('menu');
   await until('the intro after Play', 20, async () => (await scene()) === 'intro', () => tap(places.playX, places.playY));
   await sleep(500);
@@ -180,6 +214,33 @@ try {
   await until('the pause panel after the tab came back', 5, async () => (await game()).p.overlay === 'pause');
   await shot('back');
   log('shown again: the level is paused');
+
+  // Turned to landscape, the game is a portrait box in the middle, still at the density.
+  const wide = { ...phone, width: phone.height, height: phone.width };
+  await send('Emulation.setDeviceMetricsOverride', wide);
+  await sleep(1000);
+  b = await box();
+  const frames = (await game()).p.frames;
+  await sleep(500);
+  log('landscape canvas:', JSON.stringify(b));
+  if (Math.abs(b.h - wide.height) > 1 || Math.abs(b.w - wide.height * 3 / 4) > 1 ||
+      Math.abs(b.x - (wide.width - b.w) / 2) > 1 || Math.abs(b.pw - b.w * 3) > 3)
+    fail('the landscape screen does not letterbox a portrait canvas');
+  if ((await game()).p.frames <= frames) fail('the game stopped drawing once turned');
+  await shot('landscape');
+  await send('Emulation.setDeviceMetricsOverride', phone);
+
+  // Without WebGL or WebAssembly the page says so instead of showing a blank screen.
+  for (const [what, script] of [['WebGL', 'HTMLCanvasElement.prototype.getContext = () => null;'],
+                                ['WebAssembly', 'delete window.WebAssembly;']]) {
+    const { identifier } = await send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+    await send('Page.navigate', { url });
+    await until(`a message without ${what}`, 10, async () =>
+      (await js('(m => m && getComputedStyle(m).display !== "none" ? m.textContent : "")(document.getElementById("message"))') || '').includes(what));
+    await shot('without-' + what);
+    log(`without ${what}: "${await js('document.getElementById("message").textContent')}"`);
+    await send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  }
   log('passed');
 } catch (e) {
   await shot('error').catch(() => {});

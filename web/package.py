@@ -2,17 +2,20 @@
 # SPDX-License-Identifier: Zlib
 """Packs the game's assets for the browser into OUT beside the built game.
 
-  python3 web/package.py ASSETS OUT
+  python3 web/package.py ASSETS FIRST_LIST OUT
 
-Makes three packages of emscripten's kind (a .data file and the script that puts its files
-into the game's /assets): "assets-base" with the manifest, the fonts, the sounds and the
-plain pictures, and "assets-2x" and "assets-3x" with the pictures of those densities, of
-which the page loads only the one the device draws (the game falls back to a smaller
-variant or the plain picture where one is missing). The long WAVs are carried as Ogg
-Vorbis at quality 4 under their own names (the mixer knows a sound by its content), and
-the manifest in the package is the game's, with any checksum column made again from the
-files as shipped. Every file of OUT that compresses by a tenth or more gets a .gz beside
-it for the server to send instead.
+Makes packages of emscripten's kind (a .data file and the script that puts its files into
+the game's /assets) in two parts: "first", the files named in FIRST_LIST (what the splash
+screen and the menu open) with a manifest of just those, which the page loads before the
+game starts; and "rest", everything else with the whole manifest as manifest-full.tsv,
+which arrives while the splash screen and the menu play. Each part has its plain pictures
+and sounds, and its "@2x" and "@3x" pictures in packages of their own ("first-2x",
+"rest-3x", ...), of which the page loads only the density the device draws (the game falls
+back to a smaller variant or the plain picture where one is missing). The long WAVs are
+carried as Ogg Vorbis at quality 4 under their own names (the mixer knows a sound by its
+content), and each manifest is the game's, its rows those of the part, with any checksum
+column made again from the files as shipped. Every file of OUT that compresses by a tenth
+or more gets a .gz beside it for the server to send instead.
 """
 import gzip
 import hashlib
@@ -27,16 +30,22 @@ import zlib
 # effects stay WAV, where Vorbis would save little and add its decoding at every load.
 LONG_WAV_SECONDS = 4.0
 OGG_QUALITY = "4"
-PACKAGES = ("base", "2x", "3x")
+DENSITIES = ("", "2x", "3x")
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 
 
-def package_of(name):
-    stem = os.path.splitext(name)[0]
-    for density in ("2x", "3x"):
+def plain_and_density(name):
+    stem, ext = os.path.splitext(name)
+    for density in DENSITIES[1:]:
         if stem.endswith("@" + density):
-            return density
-    return "base"
+            return stem[:-len(density) - 1] + ext, density
+    return name, ""
+
+
+def package_of(name, first):
+    plain, density = plain_and_density(name)
+    part = "first" if plain in first else "rest"
+    return part + ("-" + density if density else "")
 
 
 def wav_seconds(path):
@@ -56,11 +65,11 @@ def crc32_of(path):
         return "%08x" % zlib.crc32(f.read())
 
 
-def rewrite_manifest(src, dst, folder_of):
-    """The game's manifest with every column that names a checksum made again from the
-    shipped file: "crc32" that of the row's file and "crc32@2x" and the like that of its
-    file at that density, where the row gives one (docs/assets.md), and any column whose
-    header names a hash that hashlib knows."""
+def rewrite_manifest(src, dst, keep, folder_of):
+    """The game's manifest with the rows keep() takes, every column that names a checksum
+    made again from the shipped file: "crc32" that of the row's file and "crc32@2x" and the
+    like that of its file at that density, where the row gives one (docs/assets.md), and
+    any column whose header names a hash that hashlib knows."""
     with open(src, encoding="utf-8") as f:
         lines = f.read().split("\n")
     header = lines[0].split("\t")
@@ -69,6 +78,8 @@ def rewrite_manifest(src, dst, folder_of):
     out = [lines[0]]
     for line in lines[1:]:
         cells = line.split("\t")
+        if line and not keep(cells[0]):
+            continue
         if line and hashes:
             path = os.path.join(folder_of(cells[0]), cells[0])
             with open(path, "rb") as f:
@@ -88,34 +99,44 @@ def rewrite_manifest(src, dst, folder_of):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    assets, out = sys.argv[1], sys.argv[2]
+    assets, first_list, out = sys.argv[1:]
+    with open(first_list, encoding="utf-8") as f:
+        first = {l.strip() for l in f if l.strip() and not l.startswith("#")}
+    with open(os.path.join(assets, "manifest.tsv"), encoding="utf-8") as f:
+        listed = {l.split("\t")[0] for l in f.read().split("\n")[1:] if l}
+    unknown = sorted(first - listed)
+    if unknown:
+        sys.exit("%s names files the manifest does not: %s" % (first_list, ", ".join(unknown)))
+    packages = ["%s%s" % (part, "-" + d if d else "") for part in ("first", "rest") for d in DENSITIES]
     stage = os.path.join(out, "stage")
     shutil.rmtree(stage, ignore_errors=True)
-    for p in PACKAGES:
+    for p in packages:
         os.makedirs(os.path.join(stage, p))
     transcoded = []
     for name in sorted(os.listdir(assets)):
         src = os.path.join(assets, name)
         if not os.path.isfile(src) or name == "manifest.tsv":
             continue
-        dst = os.path.join(stage, package_of(name), name)
+        dst = os.path.join(stage, package_of(name, first), name)
         if name.lower().endswith(".wav") and wav_seconds(src) > LONG_WAV_SECONDS:
             to_ogg(src, dst)
             transcoded.append((name, os.path.getsize(src), os.path.getsize(dst)))
         else:
             shutil.copyfile(src, dst)
+    folder = lambda name: os.path.join(stage, package_of(name, first))
     rewrite_manifest(os.path.join(assets, "manifest.tsv"),
-                     os.path.join(stage, "base", "manifest.tsv"),
-                     lambda name: os.path.join(stage, package_of(name)))
+                     os.path.join(stage, "first", "manifest.tsv"), lambda n: n in first, folder)
+    rewrite_manifest(os.path.join(assets, "manifest.tsv"),
+                     os.path.join(stage, "rest", "manifest-full.tsv"), lambda n: True, folder)
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
-    for p in PACKAGES:
-        done = subprocess.run([sys.executable, FILE_PACKAGER,
-                               os.path.join(out, "assets-%s.data" % p),
-                               "--preload", os.path.join(stage, p) + "@/assets",
-                               "--js-output=" + os.path.join(out, "assets-%s.js" % p),
-                               "--no-node"], env=env, capture_output=True, text=True)
+    for p in packages:
+        # Run in OUT, so that the script names its package as the page serves it.
+        done = subprocess.run([sys.executable, FILE_PACKAGER, "%s.data" % p,
+                               "--preload", os.path.join("stage", p) + "@/assets",
+                               "--js-output=%s.js" % p, "--no-node"],
+                              cwd=out, env=env, capture_output=True, text=True)
         if done.returncode != 0:
             sys.exit("packing %s failed:\n%s" % (p, done.stderr))
     shutil.rmtree(stage)

@@ -249,6 +249,10 @@ def epibgm(seed=9):
     return s.reverb(L.buf, 2.2, 0.38)
 
 
+# Played once rather than looped: end in silence instead of keeping a seam.
+ONCE = set()
+
+
 TRACKS = {
     "game bg 1.wav": game_bg,
     "rainy.wav": rainy,

@@ -46,11 +46,19 @@ def sox(src, dst, effects, rate=22050, peak_db=-1):
     # effects run with headroom and the result is brought up to the peak at the end
     run(["sox", "-R", src, "-b", "16", dst, "gain", "-12"] + effects +
         ["channels", "1", "rate", str(rate), "gain", "-n", str(peak_db)])
+    # the effects' tails and offsets can leave a step at either end: faded out of silence
+    # and back into it, at the same level
+    x, sr = s.read_wav(dst)
+    s.write_wav(dst, s.fade_edges(x, s.FADE_MS, sr), sr, peak=None)
 
 
 def to_mp3(wav, mp3):
+    # 40 ms of silence at each end: the coder smears a loud start a little way back in
+    # time, and this keeps the smear off the file's first samples
+    padded = wav[:-4] + "_padded.wav"
+    run(["sox", "-R", wav, padded, "pad", "0.04", "0.04"])
     run(["lame", "--quiet", "-m", "m", "-b", "56", "--resample", "22.05", "--noreplaygain",
-         wav, mp3])
+         padded, mp3])
 
 
 def voice(name, work, out):
@@ -195,12 +203,12 @@ def main(assets, work, only=None):
             narration(name, work, os.path.join(assets, name))
     for name, fn in music.TRACKS.items():
         if want(name):
-            s.write_wav(os.path.join(assets, name), fn())
+            s.write_wav(os.path.join(assets, name), fn(), loop=name not in music.ONCE)
     effects = {"wind up.wav": wind_up, "walk.wav": walk, "success.wav": success,
                "mega.wav": mega}
     for name, fn in effects.items():
         if want(name):
-            s.write_wav(os.path.join(assets, name), fn())
+            s.write_wav(os.path.join(assets, name), fn(), loop=name == "walk.wav")
     if want("hurt.wav"):
         s.write_wav(os.path.join(assets, "hurt.wav"), hurt(work))
     if want("scary.mp3"):

@@ -156,16 +156,37 @@ def normalise(x, peak=PEAK):
     return x * (peak / m) if m > 0 else x
 
 
-def fade_edges(x, ms=8):
-    n = int(ms * SR / 1000)
-    x = x.copy()
-    x[:n] *= np.linspace(0, 1, n)
-    x[-n:] *= np.linspace(1, 0, n)
+FADE_MS = 5  # every sound file rises out of silence and falls back into it over this
+
+
+def fade_edges(x, ms=FADE_MS, sr=SR):
+    """Smooth (half-cosine) fades over ms at both ends, so that the sound starts and ends
+    without a step."""
+    n = max(2, int(ms * sr / 1000))
+    x = np.array(x, dtype=np.float64)
+    if len(x) < 2 * n:
+        n = len(x) // 2
+    ramp = np.sin(np.linspace(0, math.pi / 2, n)) ** 2
+    x[:n] *= ramp
+    x[len(x) - n:] *= ramp[::-1]
     return x
 
 
-def write_wav(path, x, sr=SR):
-    x = normalise(np.asarray(x, dtype=np.float64))
+def quiet_seam(x, sr=SR, within_ms=25):
+    """A loop turned on its ring so that it starts (and so ends) where the signal crosses
+    zero: played from the top it starts without a step, and the join stays seamless."""
+    n = min(len(x) - 1, int(within_ms * sr / 1000))
+    cost = np.maximum(np.abs(x[1:n + 1]), np.abs(x[:n]))
+    return np.roll(x, -(int(np.argmin(cost)) + 1))
+
+
+def write_wav(path, x, sr=SR, loop=False, peak=PEAK):
+    """A mono 16-bit WAV peaking at peak (None: at the level it has). A loop keeps its seam
+    and starts at a zero crossing; any other sound gets the fades of fade_edges."""
+    x = np.asarray(x, dtype=np.float64)
+    if peak is not None:
+        x = normalise(x, peak)
+    x = quiet_seam(x, sr) if loop else fade_edges(x, FADE_MS, sr)
     data = np.clip(np.round(x * 32767), -32767, 32767).astype("<i2")
     with wave.open(path, "wb") as w:
         w.setnchannels(1)

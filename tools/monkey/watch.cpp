@@ -50,9 +50,8 @@ bool isOverlay(const std::string& scene) {
 }
 
 int levelNumber(const std::string& scene) {
-  for (int n = 0; n <= 5; ++n)
-    if (scene == kit::kLevelScenes[n]) return n;
-  return -1;
+  const kit::StoryLevel* level = kit::storyLevelOf(kit::kStory, scene);
+  return level ? level->number : -1;
 }
 
 bool Census::operator==(const Census& o) const {
