@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace engine::files {
 
@@ -64,6 +65,14 @@ bool readAll(const std::string& path, std::string* bytes) {
   SDL_RWclose(rw);
   if (!ok) bytes->clear();
   return ok;
+}
+
+std::vector<std::string> list(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  return names;
 }
 
 SDL_RWops* open(const std::string& path) {
