@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/canvas.h"
 #include "app/game.h"
@@ -20,9 +22,12 @@
 #endif
 
 int main(int, char**) {
-  const std::string dir = engine::findAssetDir();
+  std::vector<std::string> looked;
+  const std::string dir = engine::findAssetDir(&looked);
   if (dir.empty()) {
-    std::fprintf(stderr, "Pellwig: the assets folder is missing beside the program\n");
+    std::fprintf(stderr, "Pellwig cannot start: no asset folder with its list (manifest.tsv) in\n");
+    for (const std::string& place : looked) std::fprintf(stderr, "  %s\n", place.c_str());
+    if (looked.empty()) std::fprintf(stderr, "  (the program's own folder is not known)\n");
     return 1;
   }
   {

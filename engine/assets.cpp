@@ -3,30 +3,30 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <sys/stat.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
+
+#include "engine/checksum.h"
+#include "engine/files.h"
+#include "engine/manifest.h"
 
 namespace engine {
 
 namespace {
-bool isDir(const std::string& p) {
-  struct stat st {};
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Pictures, textures and sounds are blocks of megabytes that live as long as a scene. Each
 // time such a block is freed, glibc raises the size from which a block gets a mapping of
@@ -42,16 +42,8 @@ void returnLargeBlocks() {
 }
 }  // namespace
 
-std::string findAssetDir() {
-  char* base = SDL_GetBasePath();
-  if (!base) return {};
-  std::string b(base);
-  SDL_free(base);
-  for (const char* rel : {"assets", "../assets", "../share/pellwig/assets"}) {
-    std::string p = b + rel;
-    if (isDir(p)) return p;
-  }
-  return {};
+std::string findAssetDir(std::vector<std::string>* looked) {
+  return files::findAssetDir(looked);
 }
 
 int variantFor(double ppu) {
@@ -90,8 +82,7 @@ Assets::~Assets() {
 }
 
 bool Assets::exists(const std::string& file) const {
-  std::ifstream in(path(file), std::ios::binary);
-  return in.good();
+  return files::exists(path(file));
 }
 
 std::string Assets::resolve(const std::string& file, double ppu) {
@@ -115,8 +106,21 @@ TTF_Font* Assets::font(const std::string& file, int pt) {
   auto key = std::make_pair(file, pt);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(path(file).c_str(), pt);
-  if (!f) error_ = "cannot open font \"" + file + "\": " + TTF_GetError();
+  SDL_RWops* rw = files::open(path(file));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pt) : nullptr;
+  std::string why = f ? "" : rw ? TTF_GetError() : "it cannot be read";
+  // A font whose tables are garbled behind a whole table directory opens, but measures
+  // and draws nothing: it is taken as one that does not open.
+  int w = 0, h = 0;
+  if (f && (TTF_SizeUTF8(f, "0", &w, &h) != 0 || w <= 0)) {
+    why = "its glyphs cannot be read";
+    TTF_CloseFont(f);
+    f = nullptr;
+  }
+  if (!f) {
+    error_ = "cannot open font \"" + file + "\": " + why;
+    broken(error_);
+  }
   fonts_[key] = f;
   return f;
 }
@@ -137,33 +141,20 @@ void Assets::measure(const std::string& fontFile, double size, const std::string
 
 namespace {
 
-// A file read in pieces: what the header checks look at.
+// A file's bytes, read in pieces by the header checks.
 class Bytes {
  public:
-  explicit Bytes(const std::string& path) : in_(path, std::ios::binary) {
-    if (!in_) return;
-    in_.seekg(0, std::ios::end);
-    const std::streamoff end = in_.tellg();
-    in_.seekg(0);
-    if (end >= 0) size_ = static_cast<std::uint64_t>(end);
-    open_ = static_cast<bool>(in_);
-  }
-  bool open() const { return open_; }
-  std::uint64_t size() const { return size_; }
-  // n bytes from `at`; false when the file ends or cannot be read before.
-  bool read(std::uint64_t at, size_t n, std::string* out) {
-    if (at > size_ || n > size_ - at) return false;
-    out->assign(n, '\0');
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(at));
-    in_.read(out->data(), static_cast<std::streamsize>(n));
-    return in_.gcount() == static_cast<std::streamsize>(n);
+  explicit Bytes(const std::string& bytes) : bytes_(bytes) {}
+  std::uint64_t size() const { return bytes_.size(); }
+  // n bytes from `at`; false when the file ends before.
+  bool read(std::uint64_t at, size_t n, std::string* out) const {
+    if (at > size() || n > size() - at) return false;
+    out->assign(bytes_, static_cast<size_t>(at), n);
+    return true;
   }
 
  private:
-  std::ifstream in_;
-  std::uint64_t size_ = 0;
-  bool open_ = false;
+  const std::string& bytes_;
 };
 
 std::uint32_t be32(const std::string& s, size_t at) {
@@ -182,23 +173,13 @@ std::uint16_t le16(const std::string& s, size_t at) {
   return std::uint16_t(std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8);
 }
 
-// The CRC of a PNG chunk (ISO 3309), over its type and data.
-std::uint32_t crc32(const std::string& bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-  }
-  return c ^ 0xFFFFFFFFu;
-}
-
 // What a header check found: nothing wrong (empty), or why the file is damaged.
 using Verdict = std::string;
 constexpr const char* kCutShort = "is cut short";
 
 // A PNG: its signature, an IHDR first with a good CRC, and whole chunks up to IEND with
 // picture data before it. Gives the picture's size in pixels.
-Verdict checkPng(Bytes& f, std::uint32_t* width, std::uint32_t* height) {
+Verdict checkPng(const Bytes& f, std::uint32_t* width, std::uint32_t* height) {
   std::string b;
   if (!f.read(0, 8, &b) || b != std::string("\x89PNG\r\n\x1a\n", 8)) return "is not a PNG picture";
   std::uint64_t at = 8;
@@ -230,7 +211,7 @@ Verdict checkPng(Bytes& f, std::uint32_t* width, std::uint32_t* height) {
 }
 
 // A WAV: RIFF/WAVE with a format chunk SDL_mixer reads and whole sound data after it.
-Verdict checkWav(Bytes& f) {
+Verdict checkWav(const Bytes& f) {
   std::string b;
   if (!f.read(0, 12, &b) || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
     return "is not a WAV sound (no RIFF/WAVE header)";
@@ -264,7 +245,7 @@ Verdict checkWav(Bytes& f) {
 // An Ogg Vorbis sound (the browser's package carries its long sounds so, under their own
 // names; the mixer goes by the content): pages from the first, which opens the stream with
 // Vorbis's identification header, to the one that ends it, each whole.
-Verdict checkOgg(Bytes& f) {
+Verdict checkOgg(const Bytes& f) {
   std::string b;
   for (std::uint64_t at = 0;;) {
     if (!f.read(at, 27, &b) || b.compare(0, 4, "OggS") != 0 || b[4] != 0)
@@ -327,7 +308,7 @@ std::uint32_t mpegFrame(const std::string& h) {
 }
 
 // An MP3: after any ID3v2 tags, a frame header whose frame is followed by another.
-Verdict checkMp3(Bytes& f) {
+Verdict checkMp3(const Bytes& f) {
   std::string b;
   std::uint64_t at = 0;
   while (f.read(at, 10, &b) && b.compare(0, 3, "ID3") == 0) {
@@ -351,7 +332,7 @@ Verdict checkMp3(Bytes& f) {
 
 // A TrueType or OpenType font: a table directory whose tables lie within the file, with
 // the tables every font needs and a head table that carries its magic number.
-Verdict checkFont(Bytes& f) {
+Verdict checkFont(const Bytes& f) {
   std::string b;
   if (!f.read(0, 12, &b)) return "is not a font";
   std::uint64_t base = 0;
@@ -394,135 +375,142 @@ std::string lower(std::string s) {
   return s;
 }
 
-// A manifest column as a size: a positive finite number, or 0.
-double sizeOf(const std::string& column) {
-  if (column.empty()) return 0;
-  char* end = nullptr;
-  const double v = std::strtod(column.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(v) && v > 0 ? v : 0;
-}
-
 std::string pixels(double w, double h) {
   std::ostringstream s;
   s << w << " × " << h;
   return s.str();
 }
 
-// One listed file: empty when the game can use it, else the message that names it.
-struct Listed {
-  std::string file, type;
-  double width, height;  // the drawn size of a picture, canvas units
-};
+std::string hex(std::uint32_t v) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", v);
+  return text;
+}
 
-constexpr const char* kHeader = "file\ttype\twidth\theight";
-const char* const kTypes[] = {"image", "sheet", "sound", "font"};
+// The check of one file of a listed row, as the plain file (variant 1) or its file at
+// another rung of the ladder: empty when the game can use it, else the message that names
+// it. `crc` is the checksum the list gives, null for a variant it does not list.
+std::string checkFile(const std::string& path, const std::string& file, const AssetRow& e,
+                      double variant, const std::uint32_t* crc) {
+  const std::string quoted = "\"" + file + "\"";
+  switch (files::probe(path)) {
+    case files::Found::Missing:
+      return "missing: " + quoted;
+    case files::Found::Unreadable:
+      return "unreadable: " + quoted;
+    case files::Found::File:
+      break;
+  }
+  std::string bytes;
+  if (!files::readAll(path, &bytes)) return "unreadable: " + quoted;
+  if (bytes.empty()) return "empty: " + quoted;
+  const Bytes f(bytes);
+  Verdict v;
+  if (e.type == "image" || e.type == "sheet") {
+    std::uint32_t w = 0, h = 0;
+    v = checkPng(f, &w, &h);
+    if (v.empty()) {
+      // The plain picture is its drawn size, or half of it when drawn larger than 1100
+      // on a side; a variant is that times its rung. A sheet is its frame table's size.
+      const bool sheet = e.type == "sheet";
+      auto near = [&](double base) {
+        const double slack = sheet ? 0 : variant;
+        return std::fabs(w - variant * base * e.width) <= slack &&
+               std::fabs(h - variant * base * e.height) <= slack;
+      };
+      const bool halved = !sheet && std::max(e.width, e.height) > 1100 && near(0.5);
+      if (!near(1) && !halved)
+        v = "is " + pixels(w, h) + " pixels, not " + pixels(variant * e.width, variant * e.height);
+    }
+  } else if (e.type == "sound") {
+    const std::string ext = lower(file);
+    std::string magic;
+    if (f.read(0, 4, &magic) && magic == "OggS")
+      v = checkOgg(f);
+    else if (endsWith(ext, ".wav"))
+      v = checkWav(f);
+    else if (endsWith(ext, ".mp3"))
+      v = checkMp3(f);
+    else if (!checkWav(f).empty() && !checkMp3(f).empty())
+      v = "is neither a WAV nor an MP3 sound";
+  } else {
+    v = checkFont(f);
+  }
+  // The header says what the file is; its checksum, that every byte after it is as made.
+  if (v.empty() && crc) {
+    const std::uint32_t got = crc32(bytes);
+    if (got != *crc)
+      v = "does not match its checksum in the asset list (" + hex(got) + ", not " + hex(*crc) + ")";
+  }
+  return v.empty() ? std::string() : "damaged: " + quoted + " " + v;
+}
+
+static_assert(std::size(kLadder) == kRungs,
+              "the asset list gives a checksum for each rung of the ladder");
+
+// The messages for one row: its plain file, then its files at the other rungs that are
+// there, checked once the plain one passes.
+std::vector<std::string> checkRow(const Assets& assets, const AssetRow& e) {
+  const std::string plain = checkFile(assets.path(e.file), e.file, e, 1, &e.crc[0]);
+  if (!plain.empty()) return {plain};
+  std::vector<std::string> problems;
+  if (e.type != "image" && e.type != "sheet") return problems;
+  for (size_t rung = 1; rung < std::size(kLadder); ++rung) {
+    const std::string file = variantName(e.file, kLadder[rung]);
+    // A variant may be missing, listed or not (a package for one density leaves the others
+    // out): a smaller one is drawn.
+    if (!assets.exists(file)) continue;
+    const std::string m = checkFile(assets.path(file), file, e, kLadder[rung],
+                                    e.listed[rung] ? &e.crc[rung] : nullptr);
+    if (!m.empty()) problems.push_back(m);
+  }
+  return problems;
+}
 
 }  // namespace
+
+void Assets::broken(const std::string& message) {
+  std::lock_guard<std::mutex> lock(brokenMutex_);
+  if (broken_.empty()) broken_ = message;
+}
+
+std::string Assets::brokenFile() const {
+  std::lock_guard<std::mutex> lock(brokenMutex_);
+  return broken_;
+}
 
 std::vector<std::string> Assets::checkManifest() const {
   const std::string list = path("manifest.tsv");
   const std::string named = "the asset list \"" + list + "\"";
-  struct stat st {};
-  if (stat(list.c_str(), &st) != 0) return {named + " is missing"};
-  std::ifstream in(list, std::ios::binary);
+  switch (files::probe(list)) {
+    case files::Found::Missing:
+      return {named + " is missing"};
+    case files::Found::Unreadable:
+      return {named + " is unreadable"};
+    case files::Found::File:
+      break;
+  }
   std::string text;
-  if (S_ISDIR(st.st_mode) || !in) return {named + " is unreadable"};
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return {named + " is unreadable"};
-  // Every line a file, type, width and height; a picture has its drawn size.
-  std::vector<Listed> files;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (number == 1) {
-      if (line != kHeader)
-        return {named +
-                " is not an asset list (its first line is not \"file, type, width, height\")"};
-      continue;
-    }
-    if (line.empty()) continue;
-    std::vector<std::string> cols;
-    std::istringstream split(line);
-    for (std::string col; std::getline(split, col, '\t');) cols.push_back(col);
-    while (cols.size() < 4) cols.push_back("");
-    const std::string where = named + " is not an asset list (line " + std::to_string(number);
-    const bool control = std::any_of(cols[0].begin(), cols[0].end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (cols.size() > 4 || cols[0].empty() || control) return {where + " names no file)"};
-    if (std::find(std::begin(kTypes), std::end(kTypes), cols[1]) == std::end(kTypes))
-      return {where + " has the unknown type \"" + cols[1] + "\")"};
-    Listed e{.file = cols[0], .type = cols[1], .width = sizeOf(cols[2]), .height = sizeOf(cols[3])};
-    if ((e.type == "image" || e.type == "sheet") && (e.width == 0 || e.height == 0))
-      return {where + " gives no drawn size for \"" + e.file + "\")"};
-    files.push_back(e);
-  }
-  if (files.empty()) return {named + " is empty"};
+  if (!files::readAll(list, &text)) return {named + " is unreadable"};
+  std::vector<AssetRow> rows;
+  const std::string wrong = readAssetList(text, &rows);
+  if (!wrong.empty()) return {named + " " + wrong};
 
-  std::vector<std::string> problems;
-  // The message for one file, empty when its header is right. A picture's size is checked
-  // against want (its plain size times the variant, give or take slack pixels).
-  auto check = [&](const std::string& file, const Listed& e, double variant, std::uint32_t* w,
-                   std::uint32_t* h) -> std::string {
-    const std::string p = path(file), quoted = "\"" + file + "\"";
-    struct stat fs {};
-    if (stat(p.c_str(), &fs) != 0) return "missing: " + quoted;
-    Bytes f(p);
-    std::string first;
-    if (S_ISDIR(fs.st_mode) || !f.open()) return "unreadable: " + quoted;
-    if (f.size() == 0) return "empty: " + quoted;
-    if (!f.read(0, 1, &first)) return "unreadable: " + quoted;
-    Verdict v;
-    if (e.type == "image" || e.type == "sheet") {
-      v = checkPng(f, w, h);
-      if (v.empty()) {
-        // The plain picture is its drawn size, or half of it when drawn larger than 1100
-        // on a side; a variant is that times its rung. A sheet is its frame table's size.
-        const bool sheet = e.type == "sheet";
-        auto near = [&](double base) {
-          const double slack = sheet ? 0 : variant;
-          return std::fabs(*w - variant * base * e.width) <= slack &&
-                 std::fabs(*h - variant * base * e.height) <= slack;
-        };
-        const bool halved = !sheet && std::max(e.width, e.height) > 1100 && near(0.5);
-        if (!near(1) && !halved)
-          v = "is " + pixels(*w, *h) + " pixels, not " +
-              pixels(variant * e.width, variant * e.height);
-      }
-    } else if (e.type == "sound") {
-      const std::string ext = lower(file);
-      std::string magic;
-      if (f.read(0, 4, &magic) && magic == "OggS")
-        v = checkOgg(f);
-      else if (endsWith(ext, ".wav"))
-        v = checkWav(f);
-      else if (endsWith(ext, ".mp3"))
-        v = checkMp3(f);
-      else if (!checkWav(f).empty() && !checkMp3(f).empty())
-        v = "is neither a WAV nor an MP3 sound";
-    } else {
-      v = checkFont(f);
-    }
-    return v.empty() ? std::string() : "damaged: " + quoted + " " + v;
+  // Each file is read whole for its checksum: the rows are shared among a few threads,
+  // each taking the next row not yet taken, and the messages kept in the list's order.
+  std::vector<std::vector<std::string>> found(rows.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < rows.size(); i = next++) found[i] = checkRow(*this, rows[i]);
   };
-  for (const Listed& e : files) {
-    std::uint32_t w = 0, h = 0;
-    const std::string m = check(e.file, e, 1, &w, &h);
-    if (!m.empty()) {
-      problems.push_back(m);
-      continue;
-    }
-    if (e.type != "image" && e.type != "sheet") continue;
-    for (const double v : kLadder) {
-      if (v == 1) continue;
-      const std::string file = variantName(e.file, v);
-      if (!exists(file)) continue;  // a variant may be missing: a smaller one is drawn
-      const std::string mv = check(file, e, v, &w, &h);
-      if (!mv.empty()) problems.push_back(mv);
-    }
-  }
+  const size_t workers =
+      std::min<size_t>({rows.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+  std::vector<std::thread> pool;
+  for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  std::vector<std::string> problems;
+  for (auto& f : found) problems.insert(problems.end(), f.begin(), f.end());
   return problems;
 }
 
@@ -530,10 +518,12 @@ std::pair<int, int> Assets::pictureSize(const std::string& name) {
   auto it = sizes_.find(name);
   if (it == sizes_.end()) {
     // The size from the PNG header: IHDR is the first chunk, its width and height first.
-    Bytes f(path(name));
-    std::string head;
-    std::pair<int, int> size{f.open() ? -1 : 0, 0};
-    if (f.open() && f.read(0, 24, &head) && head.compare(12, 4, "IHDR") == 0)
+    SDL_RWops* rw = files::open(path(name));
+    std::string head(24, '\0');
+    std::pair<int, int> size{rw ? -1 : 0, 0};
+    const bool read = rw && SDL_RWread(rw, head.data(), 1, head.size()) == head.size();
+    if (rw) SDL_RWclose(rw);
+    if (read && head.compare(12, 4, "IHDR") == 0)
       size = {static_cast<int>(std::min<std::uint32_t>(be32(head, 16), 1u << 30)),
               static_cast<int>(std::min<std::uint32_t>(be32(head, 20), 1u << 30))};
     it = sizes_.emplace(name, size).first;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +13,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The asset folder beside the executable ("assets", or "../assets" of the executable's
-// folder), never found from the working directory. Empty when there is none.
-std::string findAssetDir();
+// The asset folder beside the executable: the first of "assets", "../assets" and
+// "../share/pellwig/assets" of the executable's folder that holds the asset list
+// (manifest.tsv), never found from the working directory. Empty when none does, with
+// every place looked in added to *looked (when given).
+std::string findAssetDir(std::vector<std::string>* looked = nullptr);
 
 // The variant to draw at a density of pixelsPerUnit device pixels per canvas unit: 3
 // from 1.3 on, 2 from 0.9 on, otherwise 1 (the plain file).
@@ -52,21 +55,30 @@ class Assets {
   // file (a sprite sheet, whose frames are cut by the plain file's pixels); the plain file
   // when it has no readable size.
   std::string fitDensity(const std::string& file, double density);
-  // A font at a whole point size, opened once; null (with lastError) when it fails.
+  // A font at a whole point size, opened once; null (with lastError, and brokenFile() set)
+  // when it fails.
   TTF_Font* font(const std::string& file, int pointSize);
   // Width and height of a line of text in canvas units (the font size in units).
   void measure(const std::string& fontFile, double size, const std::string& text, double* w,
                double* h);
   // The start-up check: reads manifest.tsv and returns one message per file the game
   // could not use, empty when all is well. A listed file is named when it is missing,
-  // unreadable or empty, or when its header is not what its type needs: a PNG whose
-  // signature, chunks or pixel size (against the manifest's drawn size) are wrong or cut
+  // unreadable or empty, when its header is not what its type needs (a PNG whose
+  // signature, chunks or pixel size against the manifest's drawn size are wrong or cut
   // short, a WAV that is not RIFF/WAVE with a format and data, a sound that begins as Ogg
   // (whatever its name) without Vorbis in whole pages to its end, an MP3 without two MPEG
-  // audio frames in a row, a font without a whole TrueType table directory. The variants
-  // present ("@1.5x", "@2x", "@3x") are checked as their plain picture is. A manifest that is
-  // missing, unreadable, empty or not an asset list gives that one message.
+  // audio frames in a row, a font without a whole TrueType table directory), or when its
+  // bytes do not match the list's checksum. The variants present ("@1.5x", "@2x", "@3x")
+  // are checked as their plain picture is, against the list's checksum where it gives one;
+  // a variant may be missing (a smaller one is drawn). A manifest that is missing,
+  // unreadable, empty or not an asset list gives that one message. The files are read on
+  // a few threads at once.
   std::vector<std::string> checkManifest() const;
+  // Notes that a file could not be decoded when the game came to use it (the message
+  // names it); the first one noted is kept. Safe from any thread.
+  void broken(const std::string& message);
+  // The first file noted as broken, empty while none is: the game cannot go on without it.
+  std::string brokenFile() const;
   const std::string& lastError() const { return error_; }
 
  private:
@@ -79,6 +91,8 @@ class Assets {
   std::map<std::string, std::pair<int, int>> sizes_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::string error_;
+  mutable std::mutex brokenMutex_;
+  std::string broken_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "engine/clock.h"
+#include "engine/files.h"
 
 namespace engine {
 
@@ -264,7 +265,7 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
   SDL_AudioSpec source;
   Uint8* native = nullptr;
   Uint32 nativeLen = 0;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+  if (SDL_RWops* rw = files::open(path)) {
     char magic[4] = {};
     const bool wav = SDL_RWread(rw, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0 &&
                      SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
@@ -285,9 +286,11 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
     SDL_RWclose(rw);
   }
   if (!chunk) {
-    Mix_Chunk* raw = Mix_LoadWAV(path.c_str());
+    SDL_RWops* rw = files::open(path);
+    Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!raw) {
-      error_ = "cannot decode sound \"" + file + "\": " + Mix_GetError();
+      error_ =
+          "cannot decode sound \"" + file + "\": " + (rw ? Mix_GetError() : "it cannot be read");
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
       return nullptr;
     }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/assets.h"
+#include "engine/files.h"
 
 namespace engine {
 
@@ -201,7 +202,7 @@ constexpr size_t kDecodingBytes = 64u << 20;
 // pixel for the copy it is made 32-bit in, unless it is reduced from them; 0 when its
 // header cannot be read.
 size_t decodingBytes(const std::string& path, double needW, double needH) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = files::open(path);
   if (!rw) return 0;
   Uint8 head[26] = {};
   const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
@@ -233,9 +234,10 @@ void freeDecoded(SDL_Surface* s) {
 }
 
 void decode(const std::string& path, Decoded* out) {
-  SDL_Surface* s = IMG_Load(path.c_str());
+  SDL_RWops* rw = files::open(path);
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
-    out->error = IMG_GetError();
+    out->error = rw ? IMG_GetError() : "it cannot be read";
     return;
   }
   // An 8-bit picture to reduce is reduced from its values and colours, never held at four

@@ -90,6 +90,14 @@ class Runtime {
   // scenes' own.
   std::vector<const Group*> touchLayers() const;
 
+  // The message naming the first picture, font or sound that could not be decoded when
+  // the game came to use it; empty while every file has decoded. The game cannot go on
+  // without it, as it cannot start without it.
+  std::string brokenAsset() const {
+    const std::string file = assets_.brokenFile();
+    return file.empty() ? audio_.lastError() : file;
+  }
+
   // The app went to the background: the clock stops and audio falls silent.
   void suspend();
   void wake();

@@ -111,6 +111,7 @@ void Renderer::install(Tex& t, Decoded& d) {
   t.reduced = d.reduced;
   if (!surface) {
     fail(chosen, "cannot decode image \"" + chosen + "\": " + d.error);
+    assets_.broken(errors_.back());
     return;
   }
   std::vector<SDL_Texture*> made;
@@ -175,6 +176,10 @@ Renderer::Tex* Renderer::text(const Text& txt) {
       t.w = s->w;
       t.h = s->h;
       SDL_FreeSurface(s);
+    } else {
+      const std::string m = "cannot draw text in font \"" + txt.font + "\": " + TTF_GetError();
+      fail(txt.font, m);
+      assets_.broken(m);
     }
   }
   return &t;

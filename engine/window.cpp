@@ -89,7 +89,9 @@ bool togglesFullscreen(const SDL_Event& e) {
 class Session {
  public:
   // What a pass did: the window is to close, the game is away, or a frame was drawn.
-  enum class Pass { Stop, Away, Stepped };
+  // Broken: a picture, font or sound the game came to use could not be decoded (named on
+  // the standard error), and the game stops as the start-up check would have stopped it.
+  enum class Pass { Stop, Away, Stepped, Broken };
 
   Session(SDL_Window* win, SDL_Renderer* sdl, const RuntimeConfig& rc)
       : win_(win),
@@ -147,6 +149,13 @@ class Session {
     last_ = now;
     rt_.step(dt);
     renderer_.draw(rt_.layers());
+    // A file that passed the start-up check but cannot be decoded: the game does not play
+    // on without it.
+    const std::string broken = rt_.brokenAsset();
+    if (!broken.empty()) {
+      std::fprintf(stderr, "Pellwig cannot go on; this asset is damaged:\n  %s\n", broken.c_str());
+      return Pass::Broken;
+    }
     SDL_RenderPresent(sdl_);
     return Pass::Stepped;
   }
@@ -197,7 +206,7 @@ void pageFrame(void* arg) {
   auto* loop = static_cast<PageLoop*>(arg);
   if (SDL_GetPerformanceCounter() + loop->early < loop->due) return;
   const Session::Pass p = loop->session->frame(0);
-  if (p == Session::Pass::Stop) {
+  if (p == Session::Pass::Stop || p == Session::Pass::Broken) {
     emscripten_cancel_main_loop();
     return;
   }
@@ -244,6 +253,7 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
   rc.canvasH = c.canvasH;
   rc.seed = c.seed;
   rc.assetDir = c.assetDir;
+  int code = 0;
 #ifdef __EMSCRIPTEN__
   // The page lives as long as its tab: the session is never taken down, and the call
   // below never returns (the browser runs the frames from then on).
@@ -260,6 +270,10 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
     for (;;) {
       const Session::Pass p = session.frame(200);
       if (p == Session::Pass::Stop) break;
+      if (p == Session::Pass::Broken) {
+        code = 1;
+        break;
+      }
       if (p == Session::Pass::Stepped) waitUntil(session.nextDue(), session.frequency());
     }
   }
@@ -267,7 +281,7 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(win);
   SDL_Quit();
-  return 0;
+  return code;
 }
 
 }  // namespace engine

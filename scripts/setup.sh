@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
 # Installs the Debian packages that are missing for what is asked: each argument is a list
-# below (game, tools, tests, bench, check, package) or a package's own name (as the window
+# below (game, tools, tests, bench, check, package, fuzz) or a package's own name (as the window
 # test asks for its own tools). With none, everything a developer needs: game, tools,
 # tests, bench and check.
 set -euo pipefail
@@ -13,6 +13,8 @@ declare -A lists=(
   [check]="clang-format clang-tidy"
   # cpack's Debian packages, and the checks they pass.
   [package]="dpkg-dev file lintian appstream desktop-file-utils"
+  # The fuzz targets: clang and its libFuzzer.
+  [fuzz]="clang libclang-rt-14-dev"
 )
 args=("$@")
 [ $# -gt 0 ] || args=(game tools tests bench check)

@@ -113,7 +113,9 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromItsOwnFolderWhereverItI
   EXPECT_NE(out.find("hook.png"), std::string::npos) << out;
   fs::remove_all(moved / "share/pellwig");
   EXPECT_EQ(start(moved, &out), 1);
-  EXPECT_EQ(out, "Pellwig: the assets folder is missing beside the program\n");
+  const std::string bin = (moved / "games").string() + "/";
+  EXPECT_EQ(out, "Pellwig cannot start: no asset folder with its list (manifest.tsv) in\n  " + bin +
+                     "assets\n  " + bin + "../assets\n  " + bin + "../share/pellwig/assets\n");
 }
 
 }  // namespace

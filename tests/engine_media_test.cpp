@@ -14,6 +14,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "sprites/sheets.h"
+#include "tests/asset_list.h"
 
 namespace {
 
@@ -265,11 +266,11 @@ TEST(EngineAssets, FitChoosesTheSmallestRungThatCovers) {
 
 TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {
   TempAssets a;
-  a.touch("manifest.tsv",
-          "file\ttype\twidth\theight\nhook.png\timage\t80\t100\n"
-          "heart.png\timage\t60\t60\nhurt.wav\tsound\t\t\n");
   a.touch("hook.png");
   a.touch("hurt.wav", "");
+  a.touch("manifest.tsv",
+          assetlist::of(a.dir, {"hook.png\timage\t80\t100", "heart.png\timage\t60\t60",
+                                "hurt.wav\tsound\t\t"}));
   engine::Assets assets(a.dir.string());
   const auto problems = assets.checkManifest();
   ASSERT_EQ(problems.size(), 3u);

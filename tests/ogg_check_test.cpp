@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets.h"
+#include "tests/asset_list.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,8 @@ std::string checked(const std::string& file, const std::string& bytes) {
   const fs::path dir = fs::temp_directory_path() / ("pellwig-ogg-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::ofstream(dir / "manifest.tsv") << "file\ttype\twidth\theight\n" << file << "\tsound\t\t\n";
   std::ofstream(dir / file, std::ios::binary) << bytes;
+  std::ofstream(dir / "manifest.tsv") << assetlist::of(dir, {file + "\tsound\t\t"});
   const auto problems = engine::Assets(dir.string()).checkManifest();
   fs::remove_all(dir);
   return problems.empty() ? std::string() : problems.front();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Damaged assets: the start-up check names every file it could not use, and the manifest
-// itself, before the first frame; a file that still fails when a scene loads it is named
-// once, draws or plays nothing, and the game goes on.
+// itself, before the first frame; a file that still fails when a scene loads it is named,
+// and the game stops as it would at start-up.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/checksum.h"
+#include "tests/asset_list.h"
 #include "tests/harness.h"
 
 namespace {
@@ -94,6 +96,10 @@ struct Folder {
   void put(const std::string& file, const std::string& bytes) const {
     std::ofstream(dir / file, std::ios::binary) << bytes;
   }
+  // The asset list of the rows given, with the checksums of the files here now.
+  void list(const std::vector<std::string>& rows) const {
+    put("manifest.tsv", assetlist::of(dir, rows));
+  }
   std::vector<std::string> check() const { return engine::Assets(dir.string()).checkManifest(); }
 };
 
@@ -103,7 +109,16 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-constexpr const char* kHeader = "file\ttype\twidth\theight\n";
+const std::string kHeader = std::string(engine::kAssetListHeader) + "\n";
+
+// The list's checksum is zlib's CRC-32, also when a file is summed in pieces.
+TEST(AssetCheck, TheChecksumIsTheStandardCrc32) {
+  EXPECT_EQ(engine::crc32(""), 0u);
+  EXPECT_EQ(engine::crc32("123456789"), 0xCBF43926u);
+  const std::string bytes = garbage(1001);
+  EXPECT_EQ(engine::crc32(bytes.substr(13), engine::crc32(bytes.substr(0, 13))),
+            engine::crc32(bytes));
+}
 
 TEST(AssetCheck, TheGamesOwnAssetsPass) {
   const std::vector<std::string> problems = engine::Assets(kAssets.string()).checkManifest();
@@ -117,6 +132,9 @@ struct FileCase {
   std::function<void(const Folder&)> make;
   const char* named;  // the file the message names
   const char* says;   // what the message says of it
+  // What happens to the files once the asset script has listed them: a damage the
+  // headers do not show, found by the checksum.
+  std::function<void(const Folder&)> damage = {};
 };
 
 // How a failing case names itself (GoogleTest looks the printer up by this name).
@@ -125,17 +143,69 @@ void PrintTo(  // NOLINT(readability-identifier-naming)
   *out << c.name;
 }
 
+constexpr const char* kNoMatch = "does not match its checksum in the asset list";
+
 class DamagedFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(DamagedFile, IsNamedWithWhatIsWrong) {
   const FileCase& c = GetParam();
   Folder f(c.name);
-  f.put("manifest.tsv", std::string(kHeader) + c.listing + "\n");
   c.make(f);
+  f.list({c.listing});
+  if (c.damage) c.damage(f);
   const std::vector<std::string> problems = f.check();
   ASSERT_EQ(problems.size(), 1u) << joined(problems);
   EXPECT_NE(problems[0].find(std::string("\"") + c.named + "\""), std::string::npos) << problems[0];
   EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+  // Listed as it is now, the damaged file passes every header check.
+  if (c.damage && std::string(c.says) == kNoMatch) {
+    f.list({c.listing});
+    EXPECT_EQ(joined(f.check()), "");
+  }
+}
+
+// The PNG with the data of its first IDAT chunk overwritten (its CRC made right again):
+// every chunk is whole, so the start-up check passes it, but it decodes to nothing.
+std::string undecodable(std::string png) {
+  const size_t at = png.find("IDAT") - 4;
+  const std::uint32_t n = std::uint32_t(std::uint8_t(png[at])) << 24 |
+                          std::uint32_t(std::uint8_t(png[at + 1])) << 16 |
+                          std::uint32_t(std::uint8_t(png[at + 2])) << 8 | std::uint8_t(png[at + 3]);
+  std::fill(png.begin() + at + 8, png.begin() + at + 8 + n, '\xFF');
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = at + 4; i < at + 8 + n; ++i) {
+    crc ^= std::uint8_t(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int k = 0; k < 4; ++k) png[at + 8 + n + k] = static_cast<char>(crc >> (24 - 8 * k));
+  return png;
+}
+
+// The bytes with the 16-bit little-endian value at `at` set to v.
+std::string with16(std::string bytes, size_t at, std::uint16_t v) {
+  bytes[at] = static_cast<char>(v & 0xFF);
+  bytes[at + 1] = static_cast<char>(v >> 8);
+  return bytes;
+}
+
+// The font with every table but head overwritten with noise: its table directory, and the
+// head table the header check reads, are as they were.
+std::string garbledTables(std::string font) {
+  auto be = [&](size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | std::uint8_t(font[at + i]);
+    return v;
+  };
+  const std::uint32_t tables = be(4, 2);
+  const std::string noise = garbage(font.size(), 11);
+  for (std::uint32_t i = 0; i < tables; ++i) {
+    const size_t entry = 12 + 16 * i;
+    if (font.compare(entry, 4, "head") == 0) continue;
+    const std::uint32_t offset = be(entry + 8, 4), length = be(entry + 12, 4);
+    std::copy_n(noise.begin() + offset, length, font.begin() + offset);
+  }
+  return font;
 }
 
 std::function<void(const Folder&)> put(const std::string& file, const std::string& bytes) {
@@ -193,21 +263,50 @@ const FileCase kFileCases[] = {
     {"FontCutInItsTableDirectory", "GhoulFriAOE.ttf\tfont\t\t",
      put("GhoulFriAOE.ttf", cut(real("GhoulFriAOE.ttf"), 40)), "GhoulFriAOE.ttf", "cut short"},
     {"MissingFile", "heart.png\timage\t60\t60", [](const Folder&) {}, "heart.png", "missing"},
+    // Damage within the body, behind whole and right headers: only the checksum shows it.
+    {"PictureWithDamagedCompressedData", "hook.png\timage\t80\t100",
+     put("hook.png", real("hook.png")), "hook.png", kNoMatch,
+     put("hook.png", undecodable(real("hook.png")))},
+    {"VariantWithDamagedCompressedData", "hook.png\timage\t80\t100",
+     [](const Folder& f) {
+       f.put("hook.png", real("hook.png"));
+       f.put("hook@3x.png", real("hook@3x.png"));
+     },
+     "hook@3x.png", kNoMatch, put("hook@3x.png", undecodable(real("hook@3x.png")))},
+    {"WavRelabelledAsMsAdpcm", "hurt.wav\tsound\t\t", put("hurt.wav", real("hurt.wav")), "hurt.wav",
+     kNoMatch, put("hurt.wav", with16(real("hurt.wav"), 20, 2))},
+    {"WavMadeTwentyFourBitFloat", "hurt.wav\tsound\t\t", put("hurt.wav", real("hurt.wav")),
+     "hurt.wav", kNoMatch, put("hurt.wav", with16(with16(real("hurt.wav"), 20, 3), 34, 24))},
+    {"FontWithGarbledTables", "GhoulFriAOE.ttf\tfont\t\t",
+     put("GhoulFriAOE.ttf", real("GhoulFriAOE.ttf")), "GhoulFriAOE.ttf", kNoMatch,
+     put("GhoulFriAOE.ttf", garbledTables(real("GhoulFriAOE.ttf")))},
+    {"Mp3WithOneByteChanged", "scary.mp3\tsound\t\t", put("scary.mp3", real("scary.mp3")),
+     "scary.mp3", kNoMatch,
+     put("scary.mp3", flip(real("scary.mp3"), real("scary.mp3").size() / 2))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kFileCases),
                          [](const ::testing::TestParamInfo<FileCase>& i) { return i.param.name; });
 
+// A package for one density leaves the others' pictures out: the game draws a smaller one.
+TEST(AssetCheck, AVariantTheListGivesMayBeLeftOut) {
+  Folder f("left-out");
+  f.put("hook.png", real("hook.png"));
+  f.put("hook@2x.png", real("hook@2x.png"));
+  f.list({"hook.png\timage\t80\t100"});
+  fs::remove(f.dir / "hook@2x.png");
+  EXPECT_EQ(joined(f.check()), "");
+}
+
 TEST(AssetCheck, EveryDamagedFileIsNamedAndTheSoundOnesPass) {
   Folder f("several");
-  f.put("manifest.tsv", std::string(kHeader) +
-                            "hook.png\timage\t80\t100\nhurt.wav\tsound\t\t\nscary.mp3\tsound\t\t\n"
-                            "heart.png\timage\t60\t60\nGhoulFriAOE.ttf\tfont\t\t\n");
   f.put("hook.png", cut(real("hook.png"), 300));
   f.put("hurt.wav", real("hurt.wav"));
   f.put("scary.mp3", real("scary.mp3"));
   f.put("heart.png", real("heart.png"));
   f.put("GhoulFriAOE.ttf", "");
+  f.list({"hook.png\timage\t80\t100", "hurt.wav\tsound\t\t", "scary.mp3\tsound\t\t",
+          "heart.png\timage\t60\t60", "GhoulFriAOE.ttf\tfont\t\t"});
   const std::vector<std::string> problems = f.check();
   ASSERT_EQ(problems.size(), 2u) << joined(problems);
   EXPECT_NE(problems[0].find("\"hook.png\""), std::string::npos) << problems[0];
@@ -229,11 +328,24 @@ TEST(AssetCheck, AManifestThatIsNoAssetListIsNamedAsSuch) {
       {"garbage", put("manifest.tsv", garbage(4000)), "is not an asset list"},
       {"another table", put("manifest.tsv", "name,kind\nhook.png,image\n"), "is not an asset list"},
       {"an unknown type",
-       put("manifest.tsv", std::string(kHeader) + "hook.png\timage\t80\t100\nx.gif\tgif\t\t\n"),
+       put("manifest.tsv",
+           std::string(kHeader) + "hook.png\timage\t80\t100\t0a1b2c3d\nx.gif\tgif\t\t\n"),
        "line 3 has the unknown type \"gif\""},
       {"a picture without its size",
-       put("manifest.tsv", std::string(kHeader) + "hook.png\timage\t\t\n"),
+       put("manifest.tsv", std::string(kHeader) + "hook.png\timage\t\t\t0a1b2c3d\n"),
        "gives no drawn size for \"hook.png\""},
+      {"the list of old, without checksums",
+       put("manifest.tsv", "file\ttype\twidth\theight\nhook.png\timage\t80\t100\n"),
+       "its first line is not"},
+      {"a file without its checksum",
+       put("manifest.tsv", std::string(kHeader) + "hurt.wav\tsound\t\t\t0a1b2c3\n"),
+       "gives no checksum for \"hurt.wav\""},
+      {"a sound with a variant's checksum",
+       put("manifest.tsv", std::string(kHeader) + "hurt.wav\tsound\t\t\t0a1b2c3d\t0a1b2c3d\n"),
+       "a broken checksum for the @1.5x file of \"hurt.wav\""},
+      {"a file in another folder",
+       put("manifest.tsv", std::string(kHeader) + "../hurt.wav\tsound\t\t\t0a1b2c3d\n"),
+       "line 2 names no file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,24 +356,6 @@ TEST(AssetCheck, AManifestThatIsNoAssetListIsNamedAsSuch) {
     EXPECT_NE(problems[0].find("the asset list"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
   }
-}
-
-// The PNG with the data of its first IDAT chunk overwritten (its CRC made right again):
-// every chunk is whole, so the start-up check passes it, but it decodes to nothing.
-std::string undecodable(std::string png) {
-  const size_t at = png.find("IDAT") - 4;
-  const std::uint32_t n = std::uint32_t(std::uint8_t(png[at])) << 24 |
-                          std::uint32_t(std::uint8_t(png[at + 1])) << 16 |
-                          std::uint32_t(std::uint8_t(png[at + 2])) << 8 | std::uint8_t(png[at + 3]);
-  std::fill(png.begin() + at + 8, png.begin() + at + 8 + n, '\xFF');
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = at + 4; i < at + 8 + n; ++i) {
-    crc ^= std::uint8_t(png[i]);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc ^= 0xFFFFFFFFu;
-  for (int k = 0; k < 4; ++k) png[at + 8 + n + k] = static_cast<char>(crc >> (24 - 8 * k));
-  return png;
 }
 
 // The game's assets, each a link to the real file, but for the ones given.
@@ -279,55 +373,70 @@ struct GameAssets : Folder {
   }
 };
 
-// Pictures, a font and music that fail as the level loads them: each is named once
-// however often it is drawn or loaded, nothing is drawn or heard in its place, and the
-// level plays on.
-TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedOnceAndTheGameGoesOn) {
-  const GameAssets assets({{"hook.png", undecodable(real("hook.png"))},
-                           {"heart.png", garbage(900)},
-                           {"GhoulFriAOE.ttf", garbage(50000)},
-                           {"game bg 1.wav", garbage(5000)}});
-  // The start-up check names the three others, and passes the picture whose chunks are whole.
-  const std::string checked = joined(engine::Assets(assets.dir.string()).checkManifest());
-  EXPECT_EQ(checked.find("hook.png"), std::string::npos) << checked;
-  EXPECT_NE(checked.find("heart.png"), std::string::npos) << checked;
-  engine::HeadlessConfig config;
-  config.assetDir = assets.dir.string();
-  scenario::Session g(800, 1200, 1, config);
-  g.start("game scene");
-  engine::Renderer& r = g.host().renderer();
-  for (int i = 0; i < 30; ++i) {
-    g.host().wait(200);
-    r.draw(g.rt().layers());
-  }
-  auto namedOnce = [&](const std::string& file) {
-    return std::count_if(r.errors().begin(), r.errors().end(), [&](const std::string& m) {
-             return m.find("\"" + file + "\"") != std::string::npos;
-           }) == 1;
+// A picture, a font and music that fail as the level loads them, in an asset folder whose
+// list gives their checksums as made: the start-up check names each; past it (a file
+// damaged after the check, say), the runtime names it, and the game stops.
+TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedAndStopsTheGame) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;
   };
-  EXPECT_EQ(r.errors().size(), 3u) << joined(r.errors());
-  for (const char* file : {"hook.png", "heart.png", "GhoulFriAOE.ttf"})
-    EXPECT_TRUE(namedOnce(file)) << file << "\n" << joined(r.errors());
-  EXPECT_NE(g.rt().audio().lastError().find("\"game bg 1.wav\""), std::string::npos);
-  EXPECT_TRUE(harness::sounds(g.rt(), "play", "game bg 1.wav").empty());
-  // The level plays on: the hook drops while held, the reel sound is heard.
-  auto* line = harness::find(g.rt(), "FishingLine");
-  ASSERT_NE(line, nullptr);
-  const double rest = line->height;
-  g.host().touch(engine::Phase::Began, 400, 700);
-  g.host().wait(500);
-  EXPECT_GT(line->height, rest + 100);
-  g.host().touch(engine::Phase::Ended, 400, 700);
-  g.host().wait(2000);
-  EXPECT_DOUBLE_EQ(line->height, rest);
-  EXPECT_FALSE(harness::sounds(g.rt(), "play", "wind up.wav").empty());
-  // A second attempt loads the level afresh: still one message a file.
-  g.rt().scenes().remove("game scene");
-  g.start("game scene");
-  g.host().wait(1000);
-  r.draw(g.rt().layers());
-  EXPECT_EQ(r.errors().size(), 3u) << joined(r.errors());
-  EXPECT_TRUE(namedOnce("hook.png"));
+  const Case cases[] = {
+      {"hook.png", undecodable(real("hook.png")), "cannot decode image \"hook.png\""},
+      {"GhoulFriAOE.ttf", garbledTables(real("GhoulFriAOE.ttf")),
+       "cannot open font \"GhoulFriAOE.ttf\""},
+      {"game bg 1.wav", with16(real("game bg 1.wav"), 20, 2),
+       "cannot decode sound \"game bg 1.wav\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const GameAssets assets({{c.file, c.bytes}});
+    const std::string checked = joined(engine::Assets(assets.dir.string()).checkManifest());
+    EXPECT_EQ(checked, "damaged: \"" + std::string(c.file) + "\" " + kNoMatch + " (" +
+                           assetlist::sumOf(assets.dir / c.file) + ", not " +
+                           assetlist::sumOf(kAssets / c.file) + ")\n");
+    engine::HeadlessConfig config;
+    config.assetDir = assets.dir.string();
+    scenario::Session g(800, 1200, 1, config);
+    EXPECT_EQ(g.rt().brokenAsset(), "");
+    g.start("game scene");
+    for (int i = 0; i < 10 && g.rt().brokenAsset().empty(); ++i) {
+      g.host().wait(200);
+      g.host().renderer().draw(g.rt().layers());
+    }
+    EXPECT_NE(g.rt().brokenAsset().find(c.says), std::string::npos) << g.rt().brokenAsset();
+  }
+}
+
+// The scenario tool stops as the game's window does, naming the file: here a picture the
+// asset script made broken (its chunks whole, its checksum the one listed), so the
+// start-up check passes it.
+TEST(AssetDecoding, TheScenarioToolStopsOnAFileThatCannotBeDecoded) {
+  Folder root("tool");
+  fs::create_directories(root.dir / "bin");
+  fs::copy_file(PELLWIG_SCENARIO, root.dir / "bin" / "pellwig-scenario");
+  const GameAssets assets({{"hook.png", undecodable(real("hook.png"))}});
+  fs::create_directory_symlink(assets.dir, root.dir / "assets");
+  // The game's list, but with the broken hook's checksum.
+  std::string list = bytesOf(kAssets / "manifest.tsv");
+  const size_t row = list.find("\nhook.png\t");
+  ASSERT_NE(row, std::string::npos);
+  size_t at = row;
+  for (int tab = 0; tab < 4; ++tab) at = list.find('\t', at + 1);
+  list.replace(at + 1, 8, assetlist::sumOf(assets.dir / "hook.png"));
+  fs::remove(assets.dir / "manifest.tsv");
+  assets.put("manifest.tsv", list);
+  ASSERT_EQ(joined(assets.check()), "");
+  assets.put("script.txt", "wait 1000\nshot " + (root.dir / "shot.png").string() + "\n");
+  const fs::path err = root.dir / "err.txt";
+  const std::string cmd = "timeout 60 '" + (root.dir / "bin" / "pellwig-scenario").string() +
+                          "' --screen 800x1200 --start 'game scene' '" +
+                          (assets.dir / "script.txt").string() + "' 2> '" + err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  const std::string said = bytesOf(err);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+  EXPECT_NE(said.find("cannot decode image \"hook.png\""), std::string::npos) << said;
 }
 
 // The game itself, with an asset folder of ours beside it: the check runs before any
@@ -337,10 +446,10 @@ TEST(AssetCheck, TheGameNamesADamagedFileAndStopsBeforeItsFirstFrame) {
   fs::create_directories(root.dir / "bin");
   fs::create_directories(root.dir / "assets");
   fs::copy_file(fs::path(PELLWIG_SCENARIO).parent_path() / "pellwig", root.dir / "bin" / "pellwig");
-  std::ofstream(root.dir / "assets" / "manifest.tsv")
-      << kHeader << "hook.png\timage\t80\t100\nhurt.wav\tsound\t\t\n";
   std::ofstream(root.dir / "assets" / "hook.png", std::ios::binary) << cut(real("hook.png"), 500);
   std::ofstream(root.dir / "assets" / "hurt.wav", std::ios::binary) << real("hurt.wav");
+  std::ofstream(root.dir / "assets" / "manifest.tsv")
+      << assetlist::of(root.dir / "assets", {"hook.png\timage\t80\t100", "hurt.wav\tsound\t\t"});
   const fs::path err = root.dir / "err.txt";
   const std::string cmd = "SDL_VIDEODRIVER=offscreen timeout 20 '" +
                           (root.dir / "bin" / "pellwig").string() + "' 2> '" + err.string() + "'";

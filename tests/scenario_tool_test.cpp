@@ -120,12 +120,11 @@ TEST(ScenarioTool, RefusesWhatItCannotHonourWithExitCode2) {
       {"--screen 800x1200" + splash, "wait 2.5\n", "line 1: " + wait},
       {"--screen 800x1200" + splash, "wait nan\n", "line 1: " + wait},
       {"--screen 800x1200" + splash, "wait inf\n", "line 1: " + wait},
-      {"--screen 800x1200" + splash, "shot no/such/folder/s.png\n",
-       "line 1: cannot write \"no/such/folder/s.png\""},
-      {"--screen 800x1200" + splash, "wait 10\ndump /dev/full\n",
-       "line 2: cannot write \"/dev/full\": No space left on device"},
-      {"--screen 800x1200" + splash, "shot /dev/full\n",
-       "line 1: cannot write \"/dev/full\": No space left on device"},
+      // A line is one command: one far longer is refused before it is held whole.
+      {"--screen 800x1200" + splash, "wait 10\n" + std::string(1 << 20, 'x') + "\n",
+       "line 2 is longer than 4096 bytes"},
+      {"--screen 800x1200" + splash, "wait 10\nwait 1" + std::string(4100, ' ') + "\n",
+       "line 2 is longer than 4096 bytes"},
   };
   int i = 0;
   for (const Case& c : cases) {

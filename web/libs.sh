@@ -24,7 +24,7 @@ sources=()
 for p in "${libs[@]}"; do
   sources+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p")")
 done
-emcc_version=$(emcc --version | head -1)
+emcc_version=$(emcc --version | sed -n 1p)  # sed reads to the end: head would break the pipe
 # Count this up whenever the way the libraries are built below changes.
 recipe=1
 key=$(printf '%s\n' "${sources[@]}" "$emcc_version" "recipe $recipe" | sha256sum | cut -c1-16)

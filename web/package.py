@@ -24,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import wave
+import zlib
 
 # A WAV longer than this is carried as Ogg Vorbis: the music, rain and narration. The short
 # effects stay WAV, where Vorbis would save little and add its decoding at every load.
@@ -59,14 +60,21 @@ def to_ogg(src, dst):
     subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-o", dst, src], check=True)
 
 
+def crc32_of(path):
+    with open(path, "rb") as f:
+        return "%08x" % zlib.crc32(f.read())
+
+
 def rewrite_manifest(src, dst, keep, folder_of):
     """The game's manifest with the rows keep() takes, every column that names a checksum
-    made again from the shipped file (the columns whose header names a hash that hashlib
-    knows)."""
+    made again from the shipped file: "crc32" that of the row's file and "crc32@2x" and the
+    like that of its file at that density, where the row gives one (docs/assets.md), and any
+    column whose header names a hash that hashlib knows."""
     with open(src, encoding="utf-8") as f:
         lines = f.read().split("\n")
     header = lines[0].split("\t")
     hashes = {i: h for i, h in enumerate(header) if h.lower() in hashlib.algorithms_available}
+    crcs = {i: h[len("crc32"):] for i, h in enumerate(header) if h.startswith("crc32")}
     out = [lines[0]]
     for line in lines[1:]:
         cells = line.split("\t")
@@ -80,6 +88,11 @@ def rewrite_manifest(src, dst, keep, folder_of):
                 while len(cells) <= i:
                     cells.append("")
                 cells[i] = hashlib.new(algo.lower(), data).hexdigest()
+        for i, rung in crcs.items():
+            if line and i < len(cells) and cells[i]:
+                stem, ext = os.path.splitext(cells[0])
+                name = stem + rung + ext
+                cells[i] = crc32_of(os.path.join(folder_of(name), name))
         out.append("\t".join(cells))
     with open(dst, "w", encoding="utf-8") as f:
         f.write("\n".join(out))

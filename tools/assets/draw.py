@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: Zlib
 """Draws every picture of the game: SVG sources rendered by rsvg-convert at every rung of the
-catalogue's ladder (1x, @1.5x, @2x, @3x), the two sprite sheets, and the manifest."""
+catalogue's ladder (1x, @1.5x, @2x, @3x) and the two sprite sheets (manifest.py writes the
+manifest after them)."""
 
 import concurrent.futures as cf
 import os
@@ -73,8 +74,6 @@ def main(assets, work, only=None):
                 art_story.check_seen(os.path.join(assets, catalog.variant_name(name, k)))
     if not only or any(catalog.IMAGES[n][0] == "sheet" for n in only):
         sheets.make(assets, work)
-    with open(os.path.join(assets, "manifest.tsv"), "w") as fh:
-        fh.write("\n".join(catalog.manifest_lines()) + "\n")
 
 
 if __name__ == "__main__":

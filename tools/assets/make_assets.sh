@@ -50,6 +50,10 @@ fi
 if [[ $step == all || $step == sounds ]]; then
   (cd "$HERE" && PELLWIG_WORK="$WORK" "$PY" sound.py "$ASSETS" "$WORK" "$@")
 fi
+# The asset list, with the checksums of the files as they now are.
+if [[ $step != docs ]]; then
+  (cd "$HERE" && "$PY" manifest.py "$ASSETS")
+fi
 if [[ $step == all || $step == docs ]]; then
   (cd "$HERE" && "$PY" docs.py "$ASSETS" "$DOCS" "$WORK")
 fi

@@ -6,24 +6,29 @@
 //                  [--jumps "SCENE,SCENE"] [--cover] [--trace FROM]
 //
 // --cover also fails the run when a scene it may jump to was never shown.
-// Exits 0 when every rule held, 1 with the broken rule and the line that replays it, 2 for
-// a bad argument, 128 + the signal's number when SIGTERM or SIGINT stopped the run.
+// Exits (as every tool, tools/args/args.h) 0 when every rule held, 1 with the broken rule
+// and the line that replays it, 2 for a bad argument, 3 when the report cannot be written,
+// 128 + the signal's number when SIGTERM or SIGINT stopped the run.
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "tools/args/args.h"
 #include "tools/monkey/monkey.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
 
-int usage(const std::string& why) {
-  std::cerr << "pellwig-monkey: " << why << "\n"
-            << "usage: pellwig-monkey [--seed N] [--events N] [--seconds S] [--screen WxH]\n"
-            << "                      [--start SCENE] [--jumps \"SCENE,SCENE\"] [--cover]\n"
-            << "                      [--trace FROM]\n";
-  return 2;
+constexpr const char* kTool = "pellwig-monkey";
+constexpr const char* kUsage =
+    "usage: pellwig-monkey [--seed N] [--events N] [--seconds S] [--screen WxH]\n"
+    "                      [--start SCENE] [--jumps \"SCENE,SCENE\"] [--cover]\n"
+    "                      [--trace FROM]\n";
+
+// A scene the monkey can be in: one the game goes to, but not an Overlay.
+bool playable(const std::string& scene) {
+  const std::vector<std::string>& names = monkey::sceneNames();
+  return !monkey::isOverlay(scene) && std::find(names.begin(), names.end(), scene) != names.end();
 }
 
 }  // namespace
@@ -33,61 +38,67 @@ int main(int argc, char** argv) {
   scenario::catchStopSignals();
   monkey::Config c;
   c.stopRequested = scenario::stopSignal;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool more = i + 1 < argc;
-    std::uint64_t v = 0;
-    if (a == "--seed" && more) {
-      if (!scenario::parseWhole(argv[++i], UINT32_MAX, &v))
-        return usage("--seed takes a whole number up to 4294967295");
-      c.seed = static_cast<std::uint32_t>(v);
-    } else if (a == "--events" && more) {
-      if (!scenario::parseWhole(argv[++i], UINT64_MAX / 2, &v))
-        return usage("--events takes a whole number");
-      c.events = v;
-    } else if (a == "--seconds" && more) {
-      if (!scenario::parseWhole(argv[++i], 7 * 24 * 3600, &v))
-        return usage("--seconds takes a whole number up to a week");
-      c.seconds = static_cast<double>(v);
-    } else if (a == "--trace" && more) {
-      if (!scenario::parseWhole(argv[++i], UINT64_MAX / 2, &v))
-        return usage("--trace takes an event number");
-      c.traceFrom = v;
-      c.trace = &std::cerr;
-    } else if (a == "--screen" && more) {
-      int w = 0, h = 0;
-      char x = 0, tail = 0;
-      if (std::sscanf(argv[++i], "%d%c%d%c", &w, &x, &h, &tail) != 3 || x != 'x' || w <= 0 ||
-          h <= 0)
-        return usage("--screen takes WxH, for example 1080x1920");
-      c.screenW = w;
-      c.screenH = h;
-    } else if (a == "--cover") {
-      c.cover = true;
-    } else if (a == "--start" && more) {
-      c.start = argv[++i];
-    } else if (a == "--jumps" && more) {
-      std::string list = argv[++i];
-      for (size_t b = 0; b <= list.size();) {
-        size_t e = list.find(',', b);
-        if (e == std::string::npos) e = list.size();
-        if (e > b) c.jumps.push_back(list.substr(b, e - b));
-        b = e + 1;
-      }
-    } else {
-      return usage("unexpected argument \"" + a + "\"");
-    }
-  }
-  for (const std::string& j : c.jumps)
-    if (monkey::isOverlay(j) || std::find(monkey::sceneNames().begin(), monkey::sceneNames().end(),
-                                          j) == monkey::sceneNames().end())
-      return usage("cannot jump to \"" + j + "\": not a scene the game goes to");
-  const std::string problem = scenario::screenProblem(static_cast<std::uint64_t>(c.screenW),
-                                                      static_cast<std::uint64_t>(c.screenH));
-  if (!problem.empty()) return usage("--screen: " + problem);
+  auto whole = [](std::uint64_t max, const char* message, auto set) {
+    return [max, message, set](const std::string& v) {
+      std::uint64_t n = 0;
+      if (!args::parseWhole(v, max, &n)) return std::string(message);
+      set(n);
+      return std::string();
+    };
+  };
+  std::uint64_t w = static_cast<std::uint64_t>(c.screenW),
+                h = static_cast<std::uint64_t>(c.screenH);
+  const std::string why =
+      args::read(argc, argv,
+                 {{.name = "--seed",
+                   .take = whole(UINT32_MAX, "--seed takes a whole number from 0 to 4294967295",
+                                 [&](std::uint64_t n) { c.seed = static_cast<std::uint32_t>(n); })},
+                  {.name = "--events",
+                   .take = whole(UINT64_MAX / 2, "--events takes a whole number",
+                                 [&](std::uint64_t n) { c.events = n; })},
+                  {.name = "--seconds",
+                   .take = whole(7 * 24 * 3600, "--seconds takes a whole number up to a week",
+                                 [&](std::uint64_t n) { c.seconds = static_cast<double>(n); })},
+                  {.name = "--trace",
+                   .take = whole(UINT64_MAX / 2, "--trace takes an event number",
+                                 [&](std::uint64_t n) {
+                                   c.traceFrom = n;
+                                   c.trace = &std::cerr;
+                                 })},
+                  {.name = "--screen",
+                   .take = [&](const std::string& v) { return scenario::readScreen(v, &w, &h); }},
+                  {.name = "--cover",
+                   .takesValue = false,
+                   .take =
+                       [&](const std::string&) {
+                         c.cover = true;
+                         return std::string();
+                       }},
+                  {.name = "--start",
+                   .take =
+                       [&](const std::string& v) {
+                         c.start = v;
+                         return playable(v) ? std::string()
+                                            : "--start " + v + ": not a scene the game goes to";
+                       }},
+                  {.name = "--jumps", .take = [&](const std::string& v) {
+                     for (size_t b = 0; b <= v.size();) {
+                       size_t e = v.find(',', b);
+                       if (e == std::string::npos) e = v.size();
+                       const std::string j = v.substr(b, e - b);
+                       if (!playable(j))
+                         return "cannot jump to \"" + j + "\": not a scene the game goes to";
+                       c.jumps.push_back(j);
+                       b = e + 1;
+                     }
+                     return std::string();
+                   }}});
+  if (!why.empty()) return args::usage(std::cerr, kTool, why, kUsage);
+  c.screenW = static_cast<int>(w);
+  c.screenH = static_cast<int>(h);
   monkey::guard();
   const monkey::Report r = monkey::run(c);
   monkey::print(r, c, std::cout);
-  if (r.signal) return 128 + r.signal;
-  return r.ok() ? 0 : 1;
+  const int code = r.signal ? 128 + r.signal : r.ok() ? args::kDone : args::kFailed;
+  return args::finish(std::cout, std::cerr, kTool, code);
 }

@@ -4,8 +4,9 @@
 //
 //   pellwig-scenario --screen WxH [--seed N] --start "SCENE" SCRIPT
 //
-// Exit codes: 0 done, 2 a bad argument or script line (named), 128 + the signal's number
-// when SIGTERM or SIGINT stopped the run.
+// Exit codes (those of every tool, tools/args/args.h): 0 done, 1 an asset that cannot be
+// decoded (named), 2 a bad argument or script line (named), 3 a shot or dump that cannot
+// be written, 128 + the signal's number when SIGTERM or SIGINT stopped the run.
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -14,30 +15,19 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
+#include "tools/args/args.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
 
-int usage(const std::string& why) {
-  std::cerr << "pellwig-scenario: " << why << "\n"
-            << "usage: pellwig-scenario --screen WxH [--seed N] --start \"SCENE\" SCRIPT\n";
-  return 2;
-}
+constexpr const char* kTool = "pellwig-scenario";
+constexpr const char* kUsage =
+    "usage: pellwig-scenario --screen WxH [--seed N] --start \"SCENE\" SCRIPT\n";
 
-// "1080x1920": two whole numbers; false for anything else. A side too large to read is
-// kept as UINT64_MAX, so that it is refused naming the renderer's limit.
-bool parseScreen(const std::string& text, std::uint64_t* w, std::uint64_t* h) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  auto side = [](const std::string& digits, std::uint64_t* v) {
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    if (!scenario::parseWhole(digits, UINT64_MAX, v)) *v = UINT64_MAX;
-    return true;
-  };
-  return side(text.substr(0, x), w) && side(text.substr(x + 1), h);
+int usage(const std::string& why) {
+  return args::usage(std::cerr, kTool, why, kUsage);
 }
 
 }  // namespace
@@ -47,31 +37,32 @@ int main(int argc, char** argv) {
   scenario::catchStopSignals();
 
   std::uint64_t w = 0, h = 0, seed = 1;
-  bool screen = false;
-  std::string start, scriptPath, screenText;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--screen" && i + 1 < argc) {
-      screenText = argv[++i];
-      if (!parseScreen(screenText, &w, &h) || w == 0 || h == 0)
-        return usage("--screen takes WxH, for example 1080x1920");
-      screen = true;
-    } else if (a == "--seed" && i + 1 < argc) {
-      if (!scenario::parseWhole(argv[++i], UINT32_MAX, &seed))
-        return usage("--seed takes a whole number from 0 to 4294967295");
-    } else if (a == "--start" && i + 1 < argc) {
-      start = argv[++i];
-    } else if (!a.empty() && a[0] != '-' && scriptPath.empty()) {
-      scriptPath = a;
-    } else {
-      return usage("unexpected argument \"" + a + "\"");
-    }
-  }
-  if (!screen) return usage("--screen is missing");
+  std::string start, scriptPath;
+  const std::string why =
+      args::read(argc, argv,
+                 {{.name = "--screen",
+                   .take = [&](const std::string& v) { return scenario::readScreen(v, &w, &h); }},
+                  {.name = "--seed",
+                   .take =
+                       [&](const std::string& v) {
+                         return args::parseWhole(v, UINT32_MAX, &seed)
+                                    ? std::string()
+                                    : "--seed takes a whole number from 0 to 4294967295";
+                       }},
+                  {.name = "--start",
+                   .take =
+                       [&](const std::string& v) {
+                         start = v;
+                         return v.empty() ? "--start takes the name of a scene" : "";
+                       }},
+                  {.name = "", .take = [&](const std::string& v) {
+                     scriptPath = v;
+                     return std::string();
+                   }}});
+  if (!why.empty()) return usage(why);
+  if (w == 0) return usage("--screen is missing");
   if (start.empty()) return usage("--start is missing");
   if (scriptPath.empty()) return usage("the script is missing");
-  const std::string problem = scenario::screenProblem(w, h);
-  if (!problem.empty()) return usage("--screen " + screenText + ": " + problem);
   struct stat st {};
   if (stat(scriptPath.c_str(), &st) != 0)
     return usage("cannot read the script \"" + scriptPath + "\": " + std::strerror(errno));

@@ -11,6 +11,8 @@
 
 #include "app/canvas.h"
 #include "app/game.h"
+#include "tools/args/args.h"
+#include "tools/scenario/script.h"
 
 namespace scenario {
 
@@ -56,17 +58,15 @@ int stopSignal() {
   return static_cast<int>(caughtSignal);
 }
 
-bool parseWhole(const std::string& text, std::uint64_t max, std::uint64_t* value) {
-  if (text.empty() || text.size() > 20) return false;
-  std::uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-    if (v > (max - digit) / 10) return false;
-    v = v * 10 + digit;
-  }
-  *value = v;
-  return true;
+std::string readScreen(const std::string& text, std::uint64_t* w, std::uint64_t* h) {
+  std::uint64_t sw = 0, sh = 0;
+  if (!args::parseScreen(text, &sw, &sh) || sw == 0 || sh == 0)
+    return "--screen takes WxH, for example 1080x1920";
+  const std::string problem = screenProblem(sw, sh);
+  if (!problem.empty()) return "--screen " + text + ": " + problem;
+  *w = sw;
+  *h = sh;
+  return {};
 }
 
 std::string screenProblem(std::uint64_t w, std::uint64_t h) {
@@ -164,72 +164,36 @@ nlohmann::json Session::dump() {
   return j;
 }
 
-bool Session::run(const std::string& raw, std::string* error) {
-  std::string line = raw;
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-    line.pop_back();
-  const size_t first = line.find_first_not_of(" \t");
-  if (first == std::string::npos || line[first] == '#') return true;
-  std::istringstream in(line.substr(first));
-  std::string cmd;
-  in >> cmd;
-  auto number = [&](double* v) { return static_cast<bool>(in >> *v); };
-  auto rest = [&]() {
-    std::string r;
-    std::getline(in, r);
-    const size_t b = r.find_first_not_of(" \t");
-    return b == std::string::npos ? std::string() : r.substr(b);
-  };
-  auto noMore = [&]() {
-    std::string extra;
-    return !(in >> extra);
-  };
-  if (cmd == "wait") {
-    std::string word;
-    std::uint64_t ms = 0;
-    const auto day = static_cast<std::uint64_t>(engine::kMaxWaitMs);
-    if (!(in >> word) || !parseWhole(word, day, &ms) || !noMore()) {
-      *error =
-          "wait takes a whole number of milliseconds from 0 to " + std::to_string(day) + " (a day)";
-      return false;
+bool Session::run(const std::string& line, std::string* error) {
+  Command c;
+  if (!parseLine(line, static_cast<std::uint64_t>(engine::kMaxWaitMs), &c, error)) return false;
+  using Verb = Command::Verb;
+  switch (c.verb) {
+    case Verb::None:
+      return true;
+    case Verb::Wait:
+      if (!host().wait(static_cast<double>(c.ms),
+                       [this] { return stopRequested && stopRequested() != 0; })) {
+        *error = "stopped";
+        return false;
+      }
+      return true;
+    case Verb::Down:
+    case Verb::Move:
+    case Verb::Up:
+    case Verb::Cancel: {
+      const engine::Phase p = c.verb == Verb::Down   ? engine::Phase::Began
+                              : c.verb == Verb::Move ? engine::Phase::Moved
+                              : c.verb == Verb::Up   ? engine::Phase::Ended
+                                                     : engine::Phase::Cancelled;
+      host().touch(p, c.x, c.y);
+      return true;
     }
-    if (!host().wait(static_cast<double>(ms),
-                     [this] { return stopRequested && stopRequested() != 0; })) {
-      *error = "stopped";
-      return false;
-    }
-    return true;
+    case Verb::Shot:
+      return host().shot(c.file, error);
+    case Verb::Dump:
+      return engine::writeFile(c.file, dump().dump(1) + "\n", error);
   }
-  if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
-    double x, y;
-    if (!number(&x) || !number(&y) || !noMore()) {
-      *error = cmd + " takes two canvas coordinates";
-      return false;
-    }
-    const engine::Phase p = cmd == "down"   ? engine::Phase::Began
-                            : cmd == "move" ? engine::Phase::Moved
-                            : cmd == "up"   ? engine::Phase::Ended
-                                            : engine::Phase::Cancelled;
-    host().touch(p, x, y);
-    return true;
-  }
-  if (cmd == "shot") {
-    const std::string file = rest();
-    if (file.empty()) {
-      *error = "shot takes a file name";
-      return false;
-    }
-    return host().shot(file, error);
-  }
-  if (cmd == "dump") {
-    const std::string file = rest();
-    if (file.empty()) {
-      *error = "dump takes a file name";
-      return false;
-    }
-    return engine::writeFile(file, dump().dump(1) + "\n", error);
-  }
-  *error = "unknown command \"" + cmd + "\"";
   return false;
 }
 
@@ -241,16 +205,34 @@ int Session::runScript(std::istream& script, std::ostream& err) {
   };
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
+  for (LineRead read; (read = readLine(script, &line)) != LineRead::End;) {
     if (const int code = stopped()) return code;
+    if (read == LineRead::Unreadable) break;
     ++number;
+    if (read == LineRead::TooLong) {
+      err << "line " << number << " is longer than " << kMaxLineBytes
+          << " bytes: a script line is one command\n";
+      return 2;
+    }
     // A script saved with a byte-order mark starts with one.
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     std::string error;
+    Command c;
+    if (!parseLine(line, static_cast<std::uint64_t>(engine::kMaxWaitMs), &c, &error)) {
+      err << "line " << number << ": " << error << "\n";
+      return args::kBadArgument;
+    }
     if (!run(line, &error)) {
       if (const int code = stopped()) return code;
       err << "line " << number << ": " << error << "\n";
-      return 2;
+      // A shot or dump that cannot be written is a report lost, as for the other tools.
+      const bool report = c.verb == Command::Verb::Shot || c.verb == Command::Verb::Dump;
+      return report ? args::kUnwritten : args::kBadArgument;
+    }
+    const std::string broken = rt().brokenAsset();
+    if (!broken.empty()) {
+      err << "line " << number << ": cannot go on; this asset is damaged: " << broken << "\n";
+      return args::kFailed;
     }
   }
   if (const int code = stopped()) return code;

@@ -16,9 +16,9 @@
 
 namespace scenario {
 
-// Reads a whole number written in decimal digits only (no sign, point or exponent) that
-// is at most max; false for anything else.
-bool parseWhole(const std::string& text, std::uint64_t max, std::uint64_t* value);
+// Reads --screen's value, "1080x1920": empty when it is a screen the renderer draws (set
+// into *w and *h), else the message that refuses it, naming the limit it is beyond.
+std::string readScreen(const std::string& text, std::uint64_t* w, std::uint64_t* h);
 
 // Catches SIGTERM and SIGINT for a tool that runs for long, headless. Called before SDL
 // starts: SDL installs its own handlers only where none is set, and turns the signals into
@@ -55,7 +55,10 @@ class Session {
   // written whole.
   bool run(const std::string& line, std::string* error);
   // Runs a whole script; a byte-order mark before its first line is skipped. Returns the
-  // exit code: 0, 2 for a bad line (naming it) or a script that cannot be read, and
+  // exit code: 0, 1 when a picture, font or sound could not be decoded as the game came to
+  // use it (naming it: the game stops there too), 2 for a bad line (naming it), a line
+  // longer than kMaxLineBytes or a script that cannot be read, 3 when a shot or dump
+  // cannot be written, and
   // 128 + the signal's number when stopRequested gives one (checked before every line and
   // on every frame of a wait).
   int runScript(std::istream& script, std::ostream& err);

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: Zlib
+// Reading the asset folder: the one place that knows how the game's own files are found
+// and read. Everything that opens an asset (the start-up check, the "@2x"/"@3x" choice,
+// pictures, sounds and fonts) goes through here, so a platform whose files are not plain
+// files (an Android package, a browser's file system) changes this file alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_RWops;
+
+namespace engine::files {
+
+// The folders the asset folder may be, in the order they are tried: beside the program
+// ("assets"), one up ("../assets"), and where an install puts it
+// ("../share/pellwig/assets"). Empty when the program's own folder is not known.
+std::vector<std::string> assetDirCandidates();
+
+// The first of the candidates that holds the asset list (manifest.tsv); empty when none
+// does, with every place looked in added to *looked (when given).
+std::string findAssetDir(std::vector<std::string>* looked = nullptr);
+
+// What opening a file found.
+enum class Found {
+  File,        // a file that can be read
+  Missing,     // nothing of that name
+  Unreadable,  // there, but a folder or not readable
+};
+
+// Whether the file at path is there and can be read.
+Found probe(const std::string& path);
+
+// True when the file at path can be read.
+inline bool exists(const std::string& path) {
+  return probe(path) == Found::File;
+}
+
+// The file's bytes, whole, into *bytes; false (with *bytes cleared) when it cannot be read.
+bool readAll(const std::string& path, std::string* bytes);
+
+// An SDL stream over the file for the decoders (SDL_image, SDL_mixer, SDL_ttf, SDL's WAV
+// reader); null when it cannot be opened. The caller closes it, or hands it to a decoder
+// that does.
+SDL_RWops* open(const std::string& path);
+
+}  // namespace engine::files
