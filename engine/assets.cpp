@@ -514,25 +514,29 @@ std::vector<std::string> Assets::checkManifest() const {
   return problems;
 }
 
+std::pair<int, int> Assets::pictureSize(const std::string& name) {
+  auto it = sizes_.find(name);
+  if (it == sizes_.end()) {
+    // The size from the PNG header: IHDR is the first chunk, its width and height first.
+    SDL_RWops* rw = files::open(path(name));
+    std::string head(24, '\0');
+    std::pair<int, int> size{rw ? -1 : 0, 0};
+    const bool read = rw && SDL_RWread(rw, head.data(), 1, head.size()) == head.size();
+    if (rw) SDL_RWclose(rw);
+    if (read && head.compare(12, 4, "IHDR") == 0)
+      size = {static_cast<int>(std::min<std::uint32_t>(be32(head, 16), 1u << 30)),
+              static_cast<int>(std::min<std::uint32_t>(be32(head, 20), 1u << 30))};
+    it = sizes_.emplace(name, size).first;
+  }
+  return it->second;
+}
+
 std::string Assets::fit(const std::string& file, double needW, double needH) {
   std::string largest = file;
   for (const double rung : kLadder) {
     std::string name = variantName(file, rung);
-    auto it = sizes_.find(name);
-    if (it == sizes_.end()) {
-      // The size from the PNG header: IHDR is the first chunk, its width and height first.
-      // A file there without a size it gives is chosen, so that drawing names its fault.
-      SDL_RWops* rw = files::open(path(name));
-      std::string head(24, '\0');
-      std::pair<int, int> size{rw ? -1 : 0, 0};
-      const bool read = rw && SDL_RWread(rw, head.data(), 1, head.size()) == head.size();
-      if (rw) SDL_RWclose(rw);
-      if (read && head.compare(12, 4, "IHDR") == 0)
-        size = {static_cast<int>(std::min<std::uint32_t>(be32(head, 16), 1u << 30)),
-                static_cast<int>(std::min<std::uint32_t>(be32(head, 20), 1u << 30))};
-      it = sizes_.emplace(name, size).first;
-    }
-    const auto [w, h] = it->second;
+    const auto [w, h] = pictureSize(name);
+    // A file there without a size it gives is chosen, so that drawing names its fault.
     if (w < 0) return name;
     if (w == 0 || h == 0) continue;
     largest = name;
@@ -540,6 +544,12 @@ std::string Assets::fit(const std::string& file, double needW, double needH) {
     if (w + 1 >= needW && h + 1 >= needH) return name;
   }
   return largest;
+}
+
+std::string Assets::fitDensity(const std::string& file, double density) {
+  const auto [w, h] = pictureSize(file);
+  if (w <= 0 || h <= 0) return file;
+  return fit(file, w * density, h * density);
 }
 
 }  // namespace engine

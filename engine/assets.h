@@ -51,6 +51,10 @@ class Assets {
   // present, else the plain file; a rung present whose header gives no size is chosen as it
   // is met (drawing it then names the fault). Sizes are read from the headers, once each.
   std::string fit(const std::string& file, double needW, double needH);
+  // As fit(), for a picture drawn at `density` device pixels for each pixel of its plain
+  // file (a sprite sheet, whose frames are cut by the plain file's pixels); the plain file
+  // when it has no readable size.
+  std::string fitDensity(const std::string& file, double density);
   // A font at a whole point size, opened once; null (with lastError, and brokenFile() set)
   // when it fails.
   TTF_Font* font(const std::string& file, int pointSize);
@@ -80,7 +84,10 @@ class Assets {
  private:
   std::string dir_;
   std::map<std::pair<std::string, int>, std::string> resolved_;
-  // Each picture's pixel size as its header gives it; 0 x 0 when missing or unreadable.
+  // The picture's pixel size as its header gives it, read once: 0 x 0 when it is missing,
+  // a width of -1 when it is there but gives none.
+  std::pair<int, int> pictureSize(const std::string& file);
+  // Each picture's pixel size as pictureSize() gives it.
   std::map<std::string, std::pair<int, int>> sizes_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::string error_;

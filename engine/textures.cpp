@@ -192,6 +192,8 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
   struct Need {
     double w = 0, h = 0;
     bool keep = false;
+    double density = 0;       // of the sprites drawn from a sheet
+    bool anyDensity = false;  // a sprite drawn at no size: the sheet is chosen as before
   };
   std::map<std::string, Need> files;
   std::set<TextKey> lines;
@@ -208,7 +210,17 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
         n.w = std::max(n.w, w);
         n.h = std::max(n.h, h);
       }
-      if (o.kind == Kind::Sprite) files[static_cast<const Sprite&>(o).sheetFile].keep = true;
+      if (o.kind == Kind::Sprite) {
+        // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
+        const Affine m = o.worldTransform();
+        Need& n = files[static_cast<const Sprite&>(o).sheetFile];
+        n.keep = true;
+        const double d = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * scale_;
+        if (std::isfinite(d) && d > 0)
+          n.density = std::max(n.density, d);
+        else
+          n.anyDensity = true;
+      }
       if (o.kind == Kind::Text) {
         const auto& t = static_cast<const Text&>(o);
         lines.insert(
@@ -221,7 +233,14 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
   std::map<std::string, Need> chosen;
   std::vector<std::pair<std::string, std::string>> fileIs;
   for (const auto& [f, n] : files) {
-    fileIs.emplace_back(f, n.keep ? assets_.resolve(f, scale_) : assets_.fit(f, n.w, n.h));
+    std::string file;
+    if (!n.keep)
+      file = assets_.fit(f, n.w, n.h);
+    else if (n.density > 0 && !n.anyDensity)
+      file = assets_.fitDensity(f, n.density);
+    else
+      file = assets_.resolve(f, scale_);
+    fileIs.emplace_back(f, std::move(file));
     Need& c = chosen[fileIs.back().second];
     c.w = std::max(c.w, n.w);
     c.h = std::max(c.h, n.h);

@@ -257,6 +257,11 @@ TEST(EngineAssets, FitChoosesTheSmallestRungThatCovers) {
                         {"gone.png", 10, 10, "gone.png"},
                         {"bad.png", 90, 90, "bad.png"}})
     EXPECT_EQ(assets.fit(c.file, c.w, c.h), c.chosen) << c.file << " " << c.w << " x " << c.h;
+  // A sheet by the density its sprites are drawn at: heart has no "@1.5x".
+  EXPECT_EQ(assets.fitDensity("heart.png", 1.35), "heart@2x.png");
+  EXPECT_EQ(assets.fitDensity("hook.png", 1.35), "hook@1.5x.png");
+  EXPECT_EQ(assets.fitDensity("hook.png", 8), "hook@3x.png");
+  EXPECT_EQ(assets.fitDensity("gone.png", 1), "gone.png");
 }
 
 TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {

@@ -102,19 +102,21 @@ TEST_P(TiledPicture, DrawsExactlyAsTheWholePicture) {
 INSTANTIATE_TEST_SUITE_P(Poses, TiledPicture, testing::ValuesIn(kPoses),
                          [](const testing::TestParamInfo<Pose>& i) { return i.param.name; });
 
-// The game's own screens on a 1080 x 1920 screen, where the "@3x" pictures are scaled
-// down to 1.35 pixels a unit: the intro's scroll (1500 x 7500), the level's sky and water
-// (3000 x 4500), the menu's trees, ground and Pellwig.
+// The game's own screens on a 1080 x 1920 screen, each picture drawn from the smallest of its
+// sizes that covers it: the intro's scroll (1500 x 7500), the level's sky and water
+// (1500 x 2250) and Pellwig's sheet, the menu's trees, ground and Pellwig.
 struct Screen {
   const char* name;
   const char* scene;
   double waitMs;
+  // The texture side the tiled drawing is held to: below the largest picture in view.
+  int limit;
 };
 
 const Screen kScreens[] = {
-    {.name = "IntroScroll", .scene = "intro", .waitMs = 45000},
-    {.name = "LevelZero", .scene = "game scene", .waitMs = 6000},
-    {.name = "MainMenu", .scene = "mainMenue", .waitMs = 7000},
+    {.name = "IntroScroll", .scene = "intro", .waitMs = 45000, .limit = 2048},
+    {.name = "LevelZero", .scene = "game scene", .waitMs = 6000, .limit = 1024},
+    {.name = "MainMenu", .scene = "mainMenue", .waitMs = 7000, .limit = 2048},
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -135,7 +137,7 @@ class TiledScreen : public testing::TestWithParam<Screen> {};
 // apart; a seam would instead change the line of pixels along the edge where two tiles
 // meet (a gap shows what lies below, an overlap doubles a translucent picture).
 TEST_P(TiledScreen, ShowsNoSeamWhereTilesMeet) {
-  const Drawn whole = screen(GetParam(), 0), tiled = screen(GetParam(), 2048);
+  const Drawn whole = screen(GetParam(), 0), tiled = screen(GetParam(), GetParam().limit);
   ASSERT_TRUE(whole.pixels && tiled.pixels);
   const SDL_Surface& a = *whole.pixels;
   const SDL_Surface& b = *tiled.pixels;
