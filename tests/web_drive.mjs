@@ -81,7 +81,8 @@ const send = (method, params = {}) => new Promise((resolve, reject) => {
   const i = ++id;
   pending.set(i, m => (m.error ? reject(new Error(`${method}: ${m.error.message}`)) : resolve(m.result)));
   ws.send(JSON.stringify({ id: i, method, params }));
-  setTimeout(() => { if (pending.has(i)) { pending.delete(i); reject(new Error(`${method} timed out`)); } }, 30000);
+  // A loaded machine draws a phone-sized screenshot in software slowly: wait long for it.
+  setTimeout(() => { if (pending.has(i)) { pending.delete(i); reject(new Error(`${method} timed out`)); } }, 120000);
 });
 const js = async e => (await send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
 const game = () => js('JSON.stringify({p: window.pellwig || null, page: window.pellwigPage || null})').then(JSON.parse);
