@@ -3,34 +3,34 @@
 
 #include <string_view>
 
+#include "kit/names.h"
+
 namespace app {
 
 namespace {
 
 // Enter, on either key that bears it: the first button of the panel shown.
-const char* const kEnterButtons[] = {"Play button", "Restart button", "Next button",
-                                     "Continue button"};
-
-// Enter and Space tap a screen that takes a tap anywhere (the intro once it may be
-// skipped, the chart): its background holds the tap handler, and only while it does.
-const char* const kTapAnywhere = "background";
+const char* const kEnterButtons[] = {kit::kPlayButton, kit::kRestartButton, kit::kNextButton,
+                                     kit::kContinueButton};
 
 std::vector<engine::KeyBinding> keyRows() {
   std::vector<engine::KeyBinding> rows = {
-      {.key = "Space", .target = {.object = "DropPad"}},
-      {.key = "Left", .target = {.object = "WalkPad left"}},
-      {.key = "Right", .target = {.object = "WalkPad right"}},
-      {.key = "Escape", .target = {.object = "pause button"}},
-      {.key = "Escape", .target = {.object = "OverlayShade"}},
-      {.key = "P", .target = {.object = "pause button"}},
+      {.key = "Space", .target = {.object = kit::kDropPad}},
+      {.key = "Left", .target = {.object = kit::kWalkPadLeft}},
+      {.key = "Right", .target = {.object = kit::kWalkPadRight}},
+      {.key = "Escape", .target = {.object = kit::kPauseButton}},
+      {.key = "Escape", .target = {.object = kit::kOverlayShade}},
+      {.key = "P", .target = {.object = kit::kPauseButton}},
       // A phone's Back button, as Escape.
-      {.key = "AC Back", .target = {.object = "pause button"}},
-      {.key = "AC Back", .target = {.object = "OverlayShade"}},
+      {.key = "AC Back", .target = {.object = kit::kPauseButton}},
+      {.key = "AC Back", .target = {.object = kit::kOverlayShade}},
   };
   for (const char* key : {"Return", "Keypad Enter"})
     for (const char* button : kEnterButtons) rows.push_back({.key = key, .target = {button}});
+  // Enter and Space tap a screen that takes a tap anywhere (the intro once it may be
+  // skipped, the chart): its background holds the tap handler, and only while it does.
   for (const char* key : {"Return", "Keypad Enter", "Space"})
-    rows.push_back({.key = key, .target = {.object = kTapAnywhere}});
+    rows.push_back({.key = key, .target = {.object = kit::kTapAnywhere}});
   return rows;
 }
 
@@ -64,7 +64,7 @@ const engine::InputTable& inputTable() {
   static const engine::InputTable table = {
       .keys = keyRows(),
       .pad = padRows(keyRows()),
-      .onReturn = {{.object = "pause button", .withoutOverlay = true}},
+      .onReturn = {{.object = kit::kPauseButton, .withoutOverlay = true}},
   };
   return table;
 }

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "kit/names.h"
 #include "level/level_scene.h"
 #include "level/pieces.h"
@@ -150,6 +153,12 @@ void Stage::make(int w, int h) {
   rc.canvasW = 800;
   rc.canvasH = h * 800 / w;
   rc.assetDir = engine::findAssetDir();
+  // Without the game's pictures and sounds every figure would measure nothing.
+  if (rc.assetDir.empty()) {
+    std::fprintf(stderr,
+                 "pellwig_bench: no asset folder beside the program (assets or ../assets)\n");
+    std::exit(1);
+  }
   rt_ = std::make_unique<engine::Runtime>(rc);
   rt_->audio().open();
   renderer_ = std::make_unique<engine::Renderer>(sdl_, rt_->assets(), rc.canvasW, rc.canvasH);

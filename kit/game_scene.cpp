@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "kit/names.h"
+
 namespace kit {
 
 std::shared_ptr<engine::Image> GameScene::image(const std::string& name, const std::string& file,
@@ -67,7 +69,7 @@ void GameScene::makeButton(const engine::ObjectPtr& button, std::function<void()
 std::shared_ptr<engine::Rect> GameScene::addShade(engine::Color fill, double alpha,
                                                   std::function<void()> onEnded) {
   const double w = std::max(2000, rt.canvasW()), h = std::max(3000, rt.canvasH());
-  auto shade = rect("OverlayShade", w, h, cx(), cy(), fill);
+  auto shade = rect(kOverlayShade, w, h, cx(), cy(), fill);
   shade->alpha = alpha;
   shade->onTouch = [this, onEnded = std::move(onEnded)](const engine::TouchEvent& e) {
     if (e.phase == engine::Phase::Ended && onEnded && touchBeganHere()) onEnded();

@@ -36,4 +36,21 @@ inline constexpr StoryNames kLevelScenes = storyNames(&StoryLevel::scene);
 // The tutorial page of each level ("how" for the endless level).
 inline constexpr StoryNames kTutorialPages = storyNames(&StoryLevel::page);
 
+// The objects that keys act on (app/controls.cpp), under the names the scenes that make
+// them give them.
+// A level's: the touch area that holds the hook down, the two walk areas, the pause button.
+inline constexpr const char* kDropPad = "DropPad";
+inline constexpr const char* kWalkPadLeft = "WalkPad left";
+inline constexpr const char* kWalkPadRight = "WalkPad right";
+inline constexpr const char* kPauseButton = "pause button";
+// The shade under every Overlay.
+inline constexpr const char* kOverlayShade = "OverlayShade";
+// The main menu's first button, and the panels' first buttons.
+inline constexpr const char* kPlayButton = "Play button";
+inline constexpr const char* kRestartButton = "Restart button";
+inline constexpr const char* kNextButton = "Next button";
+inline constexpr const char* kContinueButton = "Continue button";
+// The background of the intro and the chart, which takes their tap anywhere.
+inline constexpr const char* kTapAnywhere = "background";
+
 }  // namespace kit

@@ -2,7 +2,8 @@
 #include "level/catching.h"
 
 #include <cassert>
-#include <cmath>
+
+#include "kit/heads.h"
 
 namespace level {
 
@@ -94,7 +95,7 @@ void Catching::catchHead(const Swimmer& s) {
 void Catching::scoreLanding() {
   // Whole points: 50 x 1.1 is 55.
   kit::GameState& state = level_.state();
-  state.score = level_.score() + static_cast<int>(std::lround(50 * catchMultiplier_));
+  state.score = level_.score() + kit::points(catchMultiplier_);
   const Sounds& sounds = stage_.sounds;
   level_.play(sounds.catchSound, 0);
   if (!hugeVoice_) {

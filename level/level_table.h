@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "kit/heads.h"
 #include "kit/style.h"
 
 namespace level {
@@ -47,21 +48,10 @@ inline constexpr HeightRange kLanes{.lo = top(500), .hi = aboveBottom(250)};
 inline constexpr HeightRange kLanesHigh{.lo = top(500), .hi = aboveBottom(270)};
 
 // An image file drawn at a size in canvas units.
-struct Picture {
-  const char* file = nullptr;
-  double width = 0, height = 0;
-};
+using Picture = kit::Picture;
 
-// The head that a swimmer carries: the image shown on the line when it is caught, the
-// points it brings (50 x multiplier, none for a harmful head), whether landing it costs a
-// heart, and whether its landing plays the level's bonus voice instead of a praise voice.
-struct SwimmerKind {
-  const char* name = nullptr;
-  Picture caught{};
-  std::optional<double> multiplier{};
-  bool harmful = false;
-  bool bonusVoice = false;
-};
+// The head that a swimmer carries, from the game's catalogue of heads (kit/heads.h).
+using SwimmerKind = kit::HeadKind;
 
 // One of the seven swimmer places of a level, keyed by its contact category (2 to 128).
 // It crosses from startX to exitX (left to right when startX is the smaller) and is put

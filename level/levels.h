@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Zlib
-// The heads that swim in the levels, and each level's table.
+// The lanes of the levels, and each level's table.
 #pragma once
 
 #include <vector>
@@ -8,33 +8,9 @@
 
 namespace level {
 
-// The heads of the endless level and of most story levels.
-inline constexpr SwimmerKind kHead1{
-    .name = "Head1", .caught = {"head1.png", 178, 196}, .multiplier = 1.0};
-inline constexpr SwimmerKind kHead2{
-    .name = "Head2", .caught = {"head2.png", 192.8, 226}, .multiplier = 1.1};
-inline constexpr SwimmerKind kHead3{
-    .name = "Head3", .caught = {"head3.png", 178, 240.8}, .multiplier = 1.2};
-inline constexpr SwimmerKind kDodoHead{.name = "DodoHead",
-                                       .caught = {"dodo blorf.png", 180, 224.4},
-                                       .multiplier = 2.0,
-                                       .bonusVoice = true};
-inline constexpr SwimmerKind kDeadlyHead{
-    .name = "DeadlyHead", .caught = {"deadly head.png", 178, 196}, .harmful = true};
-// The laughing head of the rainy night, worth a dodo's points and voice.
-inline constexpr SwimmerKind kJajaHead{.name = "JajaHead",
-                                       .caught = {"jaja.png", 589.0 / 3, 643.0 / 3},
-                                       .multiplier = 2.0,
-                                       .bonusVoice = true};
-// The giant harmful head, about five times a head's size (level/mega_head.h).
-inline constexpr SwimmerKind kMegaHead{
-    .name = "MegaHead", .caught = {"mega deadly head.png", 913.9, 993.2}, .harmful = true};
-
-// The player's own head, and its evil likeness that costs a heart.
-inline constexpr SwimmerKind kOwnHead{
-    .name = "OwnHead", .caught = {"pel head.png", 611.0 / 3, 212}, .multiplier = 1.2};
-inline constexpr SwimmerKind kEvilHead{
-    .name = "EvilHead", .caught = {"evil pel head.png", 611.0 / 3, 212}, .harmful = true};
+// The heads of the catalogue that the levels swim.
+using kit::kDeadlyHead, kit::kDodoHead, kit::kEvilHead, kit::kHead1, kit::kHead2, kit::kHead3,
+    kit::kJajaHead, kit::kMegaHead, kit::kOwnHead;
 
 // The lanes of the late levels: just above the walk buttons (the dodo slots), and from 900
 // or 600 down (the harmful slots).

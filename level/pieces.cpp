@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kit/names.h"
 #include "kit/style.h"
 #include "sprites/sheets.h"
 
@@ -162,7 +163,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
       return out;
     }
     case Piece::DropPad:
-      s.dropPad = pad("DropPad", W, H, W / 2, H / 2);
+      s.dropPad = pad(kit::kDropPad, W, H, W / 2, H / 2);
       return {s.dropPad};
     case Piece::LeftButton:
       s.leftButton = level_.image("left button", {"left button.png", 300, 100}, W / 4, H - 90,
@@ -177,10 +178,10 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
       s.line->anchorY = 0;  // its top end stays where it is while its height changes
       return {s.line};
     case Piece::LeftWalkPad:
-      s.leftPad = pad("WalkPad left", 395, 190, W / 4, H - 60);
+      s.leftPad = pad(kit::kWalkPadLeft, 395, 190, W / 4, H - 60);
       return {s.leftPad};
     case Piece::RightWalkPad:
-      s.rightPad = pad("WalkPad right", 395, 190, 3 * W / 4, H - 60);
+      s.rightPad = pad(kit::kWalkPadRight, 395, 190, 3 * W / 4, H - 60);
       return {s.rightPad};
     case Piece::Hearts:
       for (int i = 0; i < 3; ++i)
@@ -213,7 +214,8 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
       return s.waves;
     }
     case Piece::PauseButton:
-      s.pauseButton = level_.image("pause button", {"pause.png", 40, 60}, 250, 36, pal.pauseButton);
+      s.pauseButton =
+          level_.image(kit::kPauseButton, {"pause.png", 40, 60}, 250, 36, pal.pauseButton);
       return {s.pauseButton};
     case Piece::HurtFlash:
       s.hurtFlash = level_.rect("HurtFlash", 2000, 3000, W / 2, H / 2, pal.hurtFlash);

@@ -16,7 +16,7 @@ constexpr const char* kLaugh = "HA HA HA.wav";
 const PanelText kScoreCaption{"score caption", "Your score:", 120, 280};
 const PanelText kScore{"score text", nullptr, 200, 420};
 
-const PanelButton kRestart{"Restart button", "restart.png", -80, Outcome::Restart};
+const PanelButton kRestart{kit::kRestartButton, "restart.png", -80, Outcome::Restart};
 const PanelButton kMainMenu{"Main Menu button", "main menu button.png", 80, Outcome::MainMenu};
 
 }  // namespace
@@ -47,7 +47,7 @@ const std::vector<PanelSpec>& panels() {
           .sceneName = kit::kSuccess,
           .shade = kDarkShade,
           .shadeAlpha = 0.9,
-          .buttons = {{"Next button", "nextLevel.png", -80, Outcome::Next}, kMainMenu},
+          .buttons = {{kit::kNextButton, "nextLevel.png", -80, Outcome::Next}, kMainMenu},
           .texts = {{"title", "success!", 200, -400, kit::kHeadingFill}, kScoreCaption, kScore},
           .voice = kLaugh,
       },
@@ -59,7 +59,7 @@ const std::vector<PanelSpec>& panels() {
           .frameWidth = 398,
           .frameHeight = 238.5,
           .frameDy = 30,
-          .buttons = {{"Continue button", "continue.png", 30, Outcome::Next}},
+          .buttons = {{kit::kContinueButton, "continue.png", 30, Outcome::Next}},
           .texts = {{"title", "success!", 200, -500, kit::kHeadingFill},
                     kScoreCaption,
                     kScore,

@@ -3,6 +3,7 @@
 // pulsing "Tap to Continue". A tap leads on to the first level's page, but only from
 // 1.5 s on, so that a quick second tap after skipping the intro does not skip this too.
 // Nothing else moves it on.
+#include "kit/heads.h"
 #include "kit/names.h"
 #include "screens/layout.h"
 #include "screens/register.h"
@@ -24,7 +25,18 @@ constexpr Along beside(Along head) {
 
 constexpr engine::Color kValueFill{1, 0.9, 0.91};
 
-// A head's value: 50 points times its kind's multiplier.
+// A head of the catalogue as caught, at (x, y).
+constexpr ScreenObject head(const char* name, const kit::HeadKind& kind, Along x, Along y) {
+  return {.name = name,
+          .shape = Shape::Image,
+          .file = kind.caught.file,
+          .width = kind.caught.width,
+          .height = kind.caught.height,
+          .x = x,
+          .y = y};
+}
+
+// A head's value: the points its landing brings (kit::kPoints).
 constexpr ScreenObject value(const char* name, const char* points, Along headX, Along y) {
   return {.name = name,
           .shape = Shape::Text,
@@ -44,46 +56,23 @@ const ScreenObject kObjects[] = {
      .x = fromCentre(0),
      .y = fromCentre(0),
      .tint = {0.8, 0.55, 0.55}},
-    {.name = "head 1",
-     .shape = Shape::Image,
-     .file = "head1.png",
-     .width = 178,
-     .height = 196,
-     .x = kHead1X,
-     .y = kTopY},
-    {.name = "head 2",
-     .shape = Shape::Image,
-     .file = "head2.png",
-     .width = 192.8,
-     .height = 226,
-     .x = kLeftX,
-     .y = kMiddleY},
-    {.name = "head 3",
-     .shape = Shape::Image,
-     .file = "head3.png",
-     .width = 178,
-     .height = 240.8,
-     .x = kRightX,
-     .y = kMiddleY},
-    {.name = "dodo head",
-     .shape = Shape::Image,
-     .file = "dodo blorf.png",
-     .width = 180,
-     .height = 224.4,
-     .x = kRightX,
-     .y = kBottomY},
+    head("head 1", kit::kHead1, kHead1X, kTopY),
+    head("head 2", kit::kHead2, kLeftX, kMiddleY),
+    head("head 3", kit::kHead3, kRightX, kMiddleY),
+    head("dodo head", kit::kDodoHead, kRightX, kBottomY),
+    // The laughing head, drawn at a plain head's size here.
     {.name = "laughing head",
      .shape = Shape::Image,
-     .file = "jaja.png",
-     .width = 178,
-     .height = 196,
+     .file = kit::kJajaHead.caught.file,
+     .width = kit::kHead1.caught.width,
+     .height = kit::kHead1.caught.height,
      .x = kLeftX,
      .y = kBottomY},
-    value("value of head 1", "50", kHead1X, kTopY),
-    value("value of head 2", "55", kLeftX, kMiddleY),
-    value("value of head 3", "60", kRightX, kMiddleY),
-    value("value of the dodo head", "100", kRightX, kBottomY),
-    value("value of the laughing head", "100", kLeftX, kBottomY),
+    value("value of head 1", kit::kPoints<kit::kHead1>.text, kHead1X, kTopY),
+    value("value of head 2", kit::kPoints<kit::kHead2>.text, kLeftX, kMiddleY),
+    value("value of head 3", kit::kPoints<kit::kHead3>.text, kRightX, kMiddleY),
+    value("value of the dodo head", kit::kPoints<kit::kDodoHead>.text, kRightX, kBottomY),
+    value("value of the laughing head", kit::kPoints<kit::kJajaHead>.text, kLeftX, kBottomY),
     {.name = "continue hint",
      .shape = Shape::Text,
      .text = "Tap to Continue",
@@ -125,7 +114,7 @@ class Chart : public Screen {
     build(kObjects);
     startCues(kCues);
     after(kTapFromMs, [this] {
-      object("background")->onTouch = [this](const engine::TouchEvent& e) {
+      object(kit::kTapAnywhere)->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase == engine::Phase::Ended) {
           rt.touch().releaseFocus();
           report(kit::Outcome::Done);

@@ -76,7 +76,7 @@ const ScreenObject kObjects[] = {
      .x = fromCentre(0),
      .y = fromEnd(-300 + kBelow),
      .restY = fromEnd(-300)},
-    {.name = "Play button",
+    {.name = kit::kPlayButton,
      .shape = Shape::Image,
      .file = "play.png",
      .width = 321.1,
@@ -122,7 +122,7 @@ const Cue kCues[] = {
                {.object = "line", .toRest = true, .ms = 2000}}},
     {.atMs = 1300, .moves = {{.object = "title", .toRest = true, .ms = 2000}}},
     {.atMs = 4000,
-     .moves = {{.object = "Play button", .toRest = true, .ms = 1800},
+     .moves = {{.object = kit::kPlayButton, .toRest = true, .ms = 1800},
                {.object = "About button", .toRest = true, .ms = 2000}}},
     {.atMs = 4000,
      .moves = {{.object = "version", .prop = Prop::Alpha, .to = at(0.7), .ms = 2000}}},
@@ -163,8 +163,8 @@ class Menu : public Screen {
   void didShow() override {
     loadTrack(music_, kMusic, true);
     playTrack(music_, -1);
-    engine::DisplayObject* play = object("Play button").get();
-    makeButton(object("Play button"), [this, play] {
+    engine::DisplayObject* play = object(kit::kPlayButton).get();
+    makeButton(object(kit::kPlayButton), [this, play] {
       play->tint = kit::kUntinted;
       pauseTrack(music_);
       report(kit::Outcome::Play);

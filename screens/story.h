@@ -10,6 +10,7 @@
 
 #include "engine/scene.h"
 #include "kit/game_scene.h"
+#include "kit/names.h"
 #include "screens/layout.h"
 
 namespace screens {
@@ -17,7 +18,7 @@ namespace screens {
 // The names of the rows that every story's object table has: the background that takes
 // the taps, the picture that rises (its resting place is where it rises to) and the white
 // curtain above everything.
-inline constexpr const char* kStoryBackground = "background";
+inline constexpr const char* kStoryBackground = kit::kTapAnywhere;
 inline constexpr const char* kStoryScroll = "StoryScroll";
 inline constexpr const char* kScreenCurtain = "ScreenCurtain";
 

@@ -7,8 +7,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "app/controls.h"
+#include "kit/names.h"
+#include "tests/flow_game.h"
 #include "tests/level_fixture.h"
 
 namespace {
@@ -160,6 +166,67 @@ TEST(DesktopKeys, EnterPlaysOnceThePlayButtonIsOnTheScreenAndEscapeClosesAbout) 
   g.wait(500);
   g.press(SDLK_RETURN);
   EXPECT_EQ(g.current(), "intro");
+}
+
+// Enter presses the final panel's only button, Continue, and the epilogue begins.
+TEST(DesktopKeys, EnterContinuesFromTheFinalPanelToTheEpilogue) {
+  Keys<flowtest::FlowGame> g(100);
+  g.play(5);
+  g.win();
+  ASSERT_EQ(g.overlay(), kit::kSuccessFinal);
+  g.press(SDLK_RETURN);
+  EXPECT_EQ(g.current(), kit::kEpilogue);
+}
+
+// Every object a key, a pad button or the return from the background acts on is made by
+// the scenes where it acts, under the name the key table gives: a renamed button fails here.
+TEST(DesktopKeys, EveryKeysTargetIsMadeWhereTheKeyActs) {
+  // A scene, and the Overlay shown above it (if any).
+  struct Place {
+    std::string scene, overlay;
+  };
+  std::vector<Place> levels;
+  for (const char* level : kit::kLevelScenes) levels.push_back({level, ""});
+  auto above = [](const char* overlay) { return Place{kit::kLevelScenes[1], overlay}; };
+  const std::map<std::string, std::vector<Place>> where = {
+      {kit::kDropPad, levels},
+      {kit::kWalkPadLeft, levels},
+      {kit::kWalkPadRight, levels},
+      {kit::kPauseButton, levels},
+      {kit::kOverlayShade,
+       {above(kit::kPause),
+        above(kit::kDeath),
+        above(kit::kSuccess),
+        above(kit::kSuccessFinal),
+        {kit::kMainMenu, kit::kAbout}}},
+      {kit::kPlayButton, {{kit::kMainMenu, ""}}},
+      {kit::kRestartButton, {above(kit::kPause), above(kit::kDeath)}},
+      {kit::kNextButton, {above(kit::kSuccess)}},
+      {kit::kContinueButton, {above(kit::kSuccessFinal)}},
+      {kit::kTapAnywhere, {{kit::kIntro, ""}, {kit::kChart, ""}}},
+  };
+  const engine::InputTable& table = app::inputTable();
+  std::set<std::string> targets;
+  for (const engine::TouchTarget& t : table.onReturn) targets.insert(t.object);
+  for (const engine::KeyBinding& k : table.keys) targets.insert(k.target.object);
+  for (const engine::PadBinding& p : table.pad) targets.insert(p.target.object);
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const auto it = where.find(target);
+    ASSERT_NE(it, where.end()) << "a key acts on an object this test does not place";
+    for (const Place& p : it->second) {
+      SCOPED_TRACE(p.scene + " " + p.overlay);
+      harness::Game g;
+      ASSERT_TRUE(g.start(p.scene));
+      if (!p.overlay.empty()) g.rt().scenes().showOverlay(p.overlay);
+      g.wait(100);
+      engine::Scene* s = g.rt().scenes().find(p.overlay.empty() ? p.scene : p.overlay);
+      ASSERT_TRUE(s && s->created());
+      bool made = false;
+      s->view().forEach([&](engine::DisplayObject& o) { made = made || o.name == target; });
+      EXPECT_TRUE(made);
+    }
+  }
 }
 
 // The intro and the chart take a tap anywhere; Enter and Space tap them, but only once

@@ -68,8 +68,8 @@ def crc32_of(path):
 def rewrite_manifest(src, dst, keep, folder_of):
     """The game's manifest with the rows keep() takes, every column that names a checksum
     made again from the shipped file: "crc32" that of the row's file and "crc32@2x" and the
-    like that of its file at that density, where the row gives one (docs/assets.md), and
-    any column whose header names a hash that hashlib knows."""
+    like that of its file at that density, where the row gives one (docs/assets.md), and any
+    column whose header names a hash that hashlib knows."""
     with open(src, encoding="utf-8") as f:
         lines = f.read().split("\n")
     header = lines[0].split("\t")

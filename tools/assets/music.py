@@ -236,21 +236,40 @@ def creepyintro(seed=8):
 
 
 def epibgm(seed=9):
-    """The ending: a bittersweet music-box tune over a slow pad; the credits loop it."""
+    """The ending: a bittersweet music-box tune over a slow pad, told three times with a
+    new melody each time and closed on a long last chord. The epilogue plays it once, so
+    it lasts past the epilogue's 145 s; the credits loop it but leave within its first
+    minute."""
     rng = np.random.default_rng(seed)
-    meter, bars, root = 4, 16, 60
-    prog = [0, 5, 2, 6, 0, 3, 4, 4, 5, 3, 0, 4, 5, 3, 4, 0]
-    L = s.Loop(72, meter * bars)
+    meter, root = 4, 60
+    verse = [0, 5, 2, 6, 0, 3, 4, 4, 5, 3, 0, 4, 5, 3, 4, 0]
+    prog = (verse * 3)[:44] + [0]
+    bars = len(prog)
+    # two bars of silence after the last chord, so that no tail wraps round to the top
+    L = s.Loop(72, meter * (bars + 2))
     chords(L, root, MINOR, prog, meter, lambda f, d: s.pad(f, d, attack=0.8, release=1.0), 0.16,
            octave=-2)
-    render_melody(L, melody(rng, root, MINOR, prog, meter, 2, rest=0.35, span=(5, 12)),
-                  lambda f, d: s.bell(f, d * 2.5), 0.33)
+    for k in range(3):
+        part = prog[16 * k:16 * (k + 1)]
+        tune = melody(rng, root, MINOR, part, meter, 2, rest=0.35 + 0.05 * k, span=(5, 12))
+        render_melody(L, [(b + 16 * k * meter, d, m) for b, d, m in tune],
+                      lambda f, d: s.bell(f, d * 2.5), 0.33)
     bassline(L, root, MINOR, prog, meter, 0.3, beats=(0, 2), decay=1.2)
-    return s.reverb(L.buf, 2.2, 0.38)
+    # the last chord rings on for its bar and the next, and dies away
+    for m in triad(root, MINOR, 0):
+        L.add(s.pad(s.hz(m - 12), L.seconds(2 * meter), attack=0.5, release=L.seconds(meter)),
+              (bars - 1) * meter, 0.2)
+    L.add(s.bell(s.hz(root + 12), 6.0), (bars - 1) * meter, 0.4)
+    out = s.reverb(L.buf, 2.2, 0.38)
+    end = int(L.seconds(meter * (bars + 1.5)) * s.SR)
+    out = out[:end]
+    tail = int(L.seconds(meter) * s.SR)
+    out[-tail:] *= np.linspace(1, 0, tail) ** 2
+    return out
 
 
-# Played once rather than looped: end in silence instead of keeping a seam.
-ONCE = set()
+# Played once rather than looped: ends in silence instead of keeping a seam.
+ONCE = {"epibgm.wav"}
 
 
 TRACKS = {

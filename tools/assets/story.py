@@ -49,13 +49,19 @@ STORIES = {
 
 SIZE = 62            # text size in canvas units
 LEADING = 1.36       # line height over text size
-GAP = 70             # between paragraphs
+GAP = 70             # the least room between paragraphs
 PICTURE_W = 1000     # the screens draw the picture this wide, centred on the canvas
 # Every phone shape has an 800-wide canvas, so 100 units of the picture are cut off on each
 # side; the text keeps inside the middle SEEN_W, 20 clear of the screen's edges.
 SEEN_W = 760
 TEXT_W = 720         # the widest a line is set: the rest is for the stroke and the overhangs
-TOP = 160            # the first line's top in the picture
+# The screens hold a story for 145 s while the picture rises at about 44 units a second
+# from just below the canvas, so only its first 6200 or so units ever pass: the text starts
+# at the very top, to be on the screen within a second of the rise, and the paragraphs
+# are spread down to TEXT_END, below which the end's mark and a fishing line hanging to
+# the picture's bottom edge keep something in view to the last seconds.
+TOP = 24             # the first line's top in the picture
+TEXT_END = 4560      # the last paragraph's bottom, at most
 PICTURE_H = 5000
 SCREEN_H = 1423      # a 16:9 phone; taller screens see the text a little later
 READ_AT = 0.75       # the narrator reads a paragraph when its top is this far down the screen
@@ -80,25 +86,38 @@ def layout(name, work):
                         "GhoulFriAOE.ttf")
     st = STORIES[name]
     speed = (SCREEN_H + 10000) / float(st["scroll_ms"])  # canvas units per ms
-    out = []
-    y = TOP
-    spoken_until = 0.0
     os.makedirs(os.path.join(work, "speech"), exist_ok=True)
+    paras = []
     for i, para in enumerate(st["paragraphs"]):
         wav_path = os.path.join(work, "speech", "%s%02d.wav" % (name, i))
         if not os.path.exists(wav_path):
             speak(para, wav_path)
-        d = duration(wav_path)
-        lines = svg.wrap(para, SIZE, TEXT_W, font)
-        # the scroll starts 1 s after the screen opens
-        def when(top):
-            return 1.0 + (SCREEN_H * (1 - READ_AT) + top) / speed / 1000.0
-        # if the narrator is still busy, the paragraph moves down the picture to wait
-        while when(y) < spoken_until + 0.6:
-            y += 10
-        start = when(y)
-        out.append({"lines": lines, "top": y, "start": start, "wav": wav_path, "dur": d})
-        spoken_until = start + d
-        y += len(lines) * SIZE * LEADING + GAP
-    assert y < PICTURE_H, (name, y)
-    return out
+        paras.append((para, wav_path, duration(wav_path), svg.wrap(para, SIZE, TEXT_W, font)))
+
+    # the scroll starts 1 s after the screen opens
+    def when(top):
+        return 1.0 + (SCREEN_H * (1 - READ_AT) + top) / speed / 1000.0
+
+    def place(gap):
+        out = []
+        y = TOP
+        spoken_until = 0.0
+        for para, wav_path, d, lines in paras:
+            # if the narrator is still busy, the paragraph moves down the picture to wait
+            while out and when(y) < spoken_until + 0.6:
+                y += 10
+            start = when(y)
+            out.append({"lines": lines, "top": y, "start": start, "wav": wav_path, "dur": d})
+            spoken_until = start + d
+            y += len(lines) * SIZE * LEADING + gap
+        return out, y - gap
+
+    # the widest even spacing that ends the text by TEXT_END
+    gap = GAP
+    out, end = place(gap)
+    assert end <= TEXT_END, (name, end)
+    while True:
+        wider, wider_end = place(gap + 5)
+        if wider_end > TEXT_END:
+            return out
+        gap, out = gap + 5, wider

@@ -1,24 +1,33 @@
 // SPDX-License-Identifier: Zlib
 // pellwig-perf: the figures that a benchmark cannot give, each from the real runtime.
 //
-//   pellwig-perf speed [--scenes]      the full story road headless, as fast as it runs:
+//   pellwig-perf speed [--scenes] [--screen WxH]
+//                                      the full story road headless, as fast as it runs:
 //                                      game time as a multiple of real time (and the
-//                                      scenes along it)
+//                                      scenes along it), on a screen of W x H pixels
+//                                      (1080 x 1920 unless given)
 //   pellwig-perf memory [--window]     the same road drawn at 1080 x 1920 (in a window with
 //                                      the accelerated renderer, or headless): the texture
 //                                      memory held at each scene, the resident memory after
 //                                      its frames, the peak whenever it rose in the scene,
-//                                      and the peak over the road
-//   pellwig-perf cpu [SECONDS]         level 1 in the game's own window loop at 30 fps, then
+//                                      the peak over the road, and a histogram of the
+//                                      frames' times with the longest frame
+//   pellwig-perf cpu [SECONDS]         level 1 in the game's own window loop at 30 fps, and
 //                                      the bare SDL loop drawing that frame's draw list at
-//                                      30 fps: the CPU use of each as a share of one core
+//                                      30 fps, in turn over five rounds sharing SECONDS: the
+//                                      medians of each one's CPU use as a share of one core
+//                                      and of the frames a second it reached
+//
+// Each fails with a message when the game's assets are not beside it.
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +36,7 @@
 #include "app/canvas.h"
 #include "app/game.h"
 #include "bench/floor.h"
+#include "engine/assets.h"
 #include "engine/headless.h"
 #include "engine/render.h"
 #include "engine/window.h"
@@ -35,7 +45,8 @@
 
 namespace {
 
-constexpr int kW = 1080, kH = 1920;
+// The screen in device pixels: 1080 x 1920 unless `speed --screen WxH` names another.
+int screenW = 1080, screenH = 1920;
 // A road that has not reached the credits by then is stuck.
 constexpr double kRoadLimitMs = 60 * 60 * 1000.0;
 
@@ -56,10 +67,10 @@ double peakResidentMb() {
 }
 
 engine::HeadlessConfig headless() {
-  const app::CanvasSize c = app::canvasFor(kW, kH);
+  const app::CanvasSize c = app::canvasFor(screenW, screenH);
   engine::HeadlessConfig hc;
-  hc.pixelW = kW;
-  hc.pixelH = kH;
+  hc.pixelW = screenW;
+  hc.pixelH = screenH;
   hc.canvasW = c.w;
   hc.canvasH = c.h;
   return hc;
@@ -122,6 +133,34 @@ engine::RuntimeConfig windowConfig(SDL_Renderer* sdl, int* pw, int* ph) {
   return rc;
 }
 
+// How long each frame of the road took to step, draw and present, in ms: a histogram, and the
+// longest frame with the scene it ended in.
+class FrameTimes {
+ public:
+  void add(double ms, const std::string& where) {
+    size_t b = 0;
+    while (b < std::size(kEdges) && ms > kEdges[b]) ++b;
+    ++counts_[b];
+    if (ms > longest_) longest_ = ms, longestAt_ = where;
+  }
+  void print(const char* how) const {
+    std::printf("frame times after the splash's first (%s):", how);
+    for (size_t b = 0; b < std::size(counts_); ++b) {
+      if (b < std::size(kEdges))
+        std::printf(" <=%.0f ms: %ld,", kEdges[b], counts_[b]);
+      else
+        std::printf(" over %.0f ms: %ld", kEdges[b - 1], counts_[b]);
+    }
+    std::printf("\nlongest frame: %.1f ms, at %s\n", longest_, longestAt_.c_str());
+  }
+
+ private:
+  static constexpr double kEdges[] = {8, 16.7, 33.3, 50, 100};
+  long counts_[std::size(kEdges) + 1] = {};
+  double longest_ = 0;
+  std::string longestAt_;
+};
+
 int memory(bool window) {
   SDL_Window* win = nullptr;
   SDL_Renderer* sdl = nullptr;
@@ -129,17 +168,23 @@ int memory(bool window) {
   std::unique_ptr<engine::Headless> host;
   std::unique_ptr<engine::Runtime> own;
   std::unique_ptr<engine::Renderer> renderer;
+  double bareMb = 0;
   if (window) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "pellwig-perf: no display: %s\n", SDL_GetError());
       return 1;
     }
-    win = SDL_CreateWindow("Pellwig memory", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+    win = SDL_CreateWindow("Pellwig memory", 0, 0, screenW, screenH, SDL_WINDOW_SHOWN);
     sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!sdl) {
       std::fprintf(stderr, "pellwig-perf: no accelerated renderer: %s\n", SDL_GetError());
       return 1;
     }
+    // A bare SDL window's own memory, before the game holds anything: a cleared frame shown.
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderPresent(sdl);
+    bareMb = residentNowMb();
     int pw, ph;
     const engine::RuntimeConfig rc = windowConfig(sdl, &pw, &ph);
     own = std::make_unique<engine::Runtime>(rc);
@@ -158,7 +203,9 @@ int memory(bool window) {
   std::vector<std::string> order;
   long frame = 0;
   double peakSoFar = peakResidentMb();
+  FrameTimes times;
   while (!road.done() && rt.now() < kRoadLimitMs) {
+    const double t0 = wallNow();
     road.play();
     rt.step(engine::kFrameMs);
     // In a window every frame is drawn; headless, every picture a scene names is loaded as
@@ -173,6 +220,8 @@ int memory(bool window) {
     while (window && SDL_PollEvent(&e)) {
     }
     const std::string where = road.where();
+    // The splash's first frame opens the game (start-up has its own figure).
+    if (frame > 0) times.add((wallNow() - t0) * 1000, where);
     if (!figures.count(where)) order.push_back(where);
     SceneFigures& f = figures[where];
     f.textureMb = std::max(f.textureMb, r.textureBytes() / 1048576.0);
@@ -196,9 +245,16 @@ int memory(bool window) {
   }
   std::printf("road: %s in %.1f s of game time (%s, %d x %d)\n",
               road.done() ? "to the credits and back to the menu" : "STUCK", rt.now() / 1000,
-              window ? "window, accelerated renderer" : "headless, software renderer", kW, kH);
+              window ? "window, accelerated renderer" : "headless, software renderer", screenW,
+              screenH);
   std::printf("most texture memory at one scene: %.1f MB; peak resident memory: %.1f MB\n", worst,
               peakResidentMb());
+  if (window)
+    std::printf(
+        "a bare SDL window with its renderer: %.1f MB resident; the game's own share of "
+        "the peak: %.1f MB\n",
+        bareMb, peakResidentMb() - bareMb);
+  times.print(window ? "every frame drawn" : "a frame a second drawn, the others prepared");
   game.reset();
   renderer.reset();
   own.reset();
@@ -208,28 +264,38 @@ int memory(bool window) {
   return road.done() ? 0 : 1;
 }
 
-// Level 1 in the game's own window loop: CPU from 4 s (past the opening) for `seconds`.
-double gameCpu(double seconds) {
+// A share of one core used, and the frames a second drawn meanwhile.
+struct Load {
+  double share = -1, fps = 0;
+};
+
+// Level 1 in the game's own window loop: CPU and frames from 4 s (past the opening) for
+// `seconds`.
+Load gameCpu(double seconds) {
   engine::WindowConfig wc;
   wc.title = "Pellwig cpu";
-  wc.width = kW;
-  wc.height = kH;
-  const app::CanvasSize c = app::canvasFor(kW, kH);
+  wc.width = screenW;
+  wc.height = screenH;
+  const app::CanvasSize c = app::canvasFor(screenW, screenH);
   wc.canvasW = c.w;
   wc.canvasH = c.h;
   wc.assetDir = engine::findAssetDir();
   std::unique_ptr<app::Game> game;
-  double cpu0 = 0, wall0 = 0, share = -1;
+  double cpu0 = 0, wall0 = 0;
+  long frames = 0, frames0 = 0;
+  Load load;
   engine::runWindow(wc, [&](engine::Runtime& rt) {
     game = std::make_unique<app::Game>(rt);
     rt.scenes().gotoScene(kit::kLevelScenes[1]);
+    rt.onFrame([&] { ++frames; }, engine::kNoScope);
     // Timers on the runtime's clock, which the window advances in real time.
     rt.timers().start(
-        4000, 1, [&] { cpu0 = cpuNow(), wall0 = wallNow(); }, engine::kNoScope);
+        4000, 1, [&] { cpu0 = cpuNow(), wall0 = wallNow(), frames0 = frames; }, engine::kNoScope);
     rt.timers().start(
         4000 + seconds * 1000, 1,
         [&] {
-          share = (cpuNow() - cpu0) / (wallNow() - wall0);
+          const double wall = wallNow() - wall0;
+          load = {(cpuNow() - cpu0) / wall, (frames - frames0) / wall};
           SDL_Event quit{};
           quit.type = SDL_QUIT;
           SDL_PushEvent(&quit);
@@ -237,19 +303,19 @@ double gameCpu(double seconds) {
         engine::kNoScope);
   });
   game.reset();
-  return share;
+  return load;
 }
 
 // The bare SDL loop: level 1's frame at 4 s, its draw list drawn at 30 fps for `seconds`.
-double floorCpu(double seconds) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
-  SDL_Window* win = SDL_CreateWindow("Pellwig floor", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+Load floorCpu(double seconds) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return {};
+  SDL_Window* win = SDL_CreateWindow("Pellwig floor", 0, 0, screenW, screenH, SDL_WINDOW_SHOWN);
   SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (!sdl) return -1;
+  if (!sdl) return {};
   int pw, ph;
   const engine::RuntimeConfig rc = windowConfig(sdl, &pw, &ph);
   std::unique_ptr<app::Game> game;
-  double share = -1;
+  Load load;
   {
     engine::Runtime rt(rc);
     engine::Renderer renderer(sdl, rt.assets(), rc.canvasW, rc.canvasH);
@@ -267,7 +333,9 @@ double floorCpu(double seconds) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     engine::FramePacer pacer(freq, 30, SDL_GetPerformanceCounter());
     const double cpu0 = cpuNow(), wall0 = wallNow();
+    long frames = 0;
     while (wallNow() - wall0 < seconds) {
+      ++frames;
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
       }
@@ -277,39 +345,91 @@ double floorCpu(double seconds) {
       const Uint64 now = SDL_GetPerformanceCounter();
       if (due > now) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
     }
-    share = (cpuNow() - cpu0) / (wallNow() - wall0);
+    const double wall = wallNow() - wall0;
+    load = {(cpuNow() - cpu0) / wall, frames / wall};
     game.reset();
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(win);
   SDL_Quit();
-  return share;
+  return load;
+}
+
+// The rounds of the game and of the bare loop, taken in turn, so that what else the machine
+// does weighs on both alike; the medians are reported.
+constexpr int kCpuRounds = 5;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 int cpu(double seconds) {
-  const double game = gameCpu(seconds);
-  const double bare = floorCpu(seconds);
-  if (game < 0 || bare < 0) {
-    std::fprintf(stderr, "pellwig-perf: no window to measure in (run under Xvfb)\n");
-    return 1;
+  std::vector<double> gameShare, gameFps, bareShare, bareFps;
+  for (int round = 0; round < kCpuRounds; ++round) {
+    const Load game = gameCpu(seconds / kCpuRounds);
+    const Load bare = floorCpu(seconds / kCpuRounds);
+    if (game.share < 0 || bare.share < 0) {
+      std::fprintf(stderr, "pellwig-perf: no window to measure in (run under Xvfb)\n");
+      return 1;
+    }
+    gameShare.push_back(game.share);
+    gameFps.push_back(game.fps);
+    bareShare.push_back(bare.share);
+    bareFps.push_back(bare.fps);
+    std::printf("round %d: the game %.1f%% at %.1f fps, the bare loop %.1f%% at %.1f fps\n",
+                round + 1, game.share * 100, game.fps, bare.share * 100, bare.fps);
   }
+  const double game = median(gameShare), bare = median(bareShare);
+  const double fps = median(gameFps);
   std::printf(
-      "level 1 at 30 fps in a %d x %d window for %.0f s: the game %.1f%% of one core, "
-      "the bare SDL loop drawing its frame %.1f%% (ratio %.2f)\n",
-      kW, kH, seconds, game * 100, bare * 100, game / bare);
-  return 0;
+      "level 1 at 30 fps in a %d x %d window, %d rounds of %.1f s each, medians: the game %.1f%% "
+      "of one core at %.1f frames a second (%s), the bare SDL loop drawing its frame %.1f%% at "
+      "%.1f (ratio %.2f)\n",
+      screenW, screenH, kCpuRounds, seconds / kCpuRounds, game * 100, fps,
+      fps >= 29.5 ? "30 reached" : "30 NOT reached", bare * 100, median(bareFps), game / bare);
+  return fps >= 29.5 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "speed" && argc == 2) return speed(false);
-  if (mode == "speed" && argc == 3 && !std::strcmp(argv[2], "--scenes")) return speed(true);
+  // Figures without the game's pictures and sounds would measure nothing.
+  if (mode == "speed" || mode == "memory" || mode == "cpu") {
+    const std::string dir = engine::findAssetDir();
+    if (dir.empty()) {
+      std::fprintf(stderr,
+                   "pellwig-perf: no asset folder beside the program (assets or ../assets)\n");
+      return 1;
+    }
+    const std::vector<std::string> problems = engine::Assets(dir).checkManifest();
+    if (!problems.empty()) {
+      std::fprintf(stderr, "pellwig-perf: the assets in %s are not whole: %s\n", dir.c_str(),
+                   problems.front().c_str());
+      return 1;
+    }
+  }
+  if (mode == "speed") {
+    bool scenes = false, fine = true;
+    for (int i = 2; i < argc && fine; ++i) {
+      char end = 0;
+      if (!std::strcmp(argv[i], "--scenes"))
+        scenes = true;
+      else if (!std::strcmp(argv[i], "--screen") && i + 1 < argc &&
+               std::sscanf(argv[i + 1], "%dx%d%c", &screenW, &screenH, &end) == 2 && screenW > 0 &&
+               screenH > 0 && screenW <= 16384 && screenH <= 16384)
+        ++i;
+      else
+        fine = false;
+    }
+    if (fine) return speed(scenes);
+  }
   if (mode == "memory" && argc == 2) return memory(false);
   if (mode == "memory" && argc == 3 && !std::strcmp(argv[2], "--window")) return memory(true);
   if (mode == "cpu" && argc <= 3) return cpu(argc == 3 ? std::atof(argv[2]) : 20);
   std::fprintf(stderr,
-               "usage: pellwig-perf speed [--scenes] | memory [--window] | cpu [SECONDS]\n");
+               "usage: pellwig-perf speed [--scenes] [--screen WxH] | memory [--window] | cpu "
+               "[SECONDS]\n");
   return 2;
 }
