@@ -46,8 +46,8 @@ constexpr PointsText pointsText(double multiplier) {
   return out;
 }
 // The points of the head `kind` (one that brings points) as text: "55".
-template <const HeadKind& Kind>
-inline constexpr PointsText kPoints = pointsText(*Kind.multiplier);
+template <const HeadKind& kKind>
+inline constexpr PointsText kPoints = pointsText(*kKind.multiplier);
 
 // The heads of the endless level and of most story levels.
 inline constexpr HeadKind kHead1{
