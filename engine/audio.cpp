@@ -9,8 +9,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/clock.h"
@@ -96,15 +94,18 @@ bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) 
 // holds each at its own rate and width; 44.1 kHz stereo when the folder has none.
 void madeFormat(const std::string& dir, int* rate, int* channels) {
   int bestRate = 0, bestChannels = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : files::list(dir)) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0) continue;
     // The script's WAV files begin with their format chunk: channels at 22, rate at 24.
     unsigned char head[28] = {};
-    std::ifstream in(entry.path(), std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVEfmt ", 8) != 0)
+    std::string path = dir;
+    path += '/';
+    path += name;
+    SDL_RWops* rw = files::open(path);
+    if (!rw) continue;
+    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(rw);
+    if (!read || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVEfmt ", 8) != 0)
       continue;
     const int ch = head[22] | head[23] << 8;
     const int hz =

@@ -211,13 +211,6 @@ void Sprite::pause() {
   playing_ = false;
 }
 
-void Sprite::setFrame(int n) {
-  const Sequence& s = sequences_[seq_];
-  assert(n >= 1 && n <= static_cast<int>(s.frames.size()) && "frame outside the sequence");
-  frame_ = std::clamp(n - 1, 0, static_cast<int>(s.frames.size()) - 1);
-  elapsed_ = frame_ * s.time / static_cast<double>(s.frames.size());
-}
-
 void Sprite::advance(double dtMs) {
   if (!playing_) return;
   const Sequence& s = sequences_[seq_];

@@ -148,8 +148,6 @@ class Sprite : public DisplayObject {
   void play();
   // Stops the animation at the frame shown.
   void pause();
-  // Shows frame n (from 1) of the current sequence.
-  void setFrame(int n);
   const std::string& sequence() const { return sequences_[seq_].name; }
   // Index in the current sequence, from 1.
   int frame() const { return frame_ + 1; }

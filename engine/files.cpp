@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace engine::files {
 
@@ -25,21 +26,28 @@ std::string findAssetDir(std::vector<std::string>* looked) {
   return {};
 }
 
-Found probe(const std::string& path) {
+namespace {
+
+// What stat() tells of the path: a folder is no file the game can read.
+Found statOf(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? Found::Missing : Found::Unreadable;
-  if (S_ISDIR(st.st_mode)) return Found::Unreadable;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return Found::Unreadable;
+  return S_ISDIR(st.st_mode) ? Found::Unreadable : Found::File;
+}
+
+}  // namespace
+
+Found probe(const std::string& path) {
+  SDL_RWops* rw = open(path);
+  if (!rw) return statOf(path) == Found::Missing ? Found::Missing : Found::Unreadable;
   SDL_RWclose(rw);
   return Found::File;
 }
 
 bool readAll(const std::string& path, std::string* bytes) {
   bytes->clear();
-  if (probe(path) != Found::File) return false;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = open(path);
   if (!rw) return false;
   const Sint64 size = SDL_RWsize(rw);
   bool ok = size >= 0;
@@ -59,8 +67,16 @@ bool readAll(const std::string& path, std::string* bytes) {
   return ok;
 }
 
+std::vector<std::string> list(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
 SDL_RWops* open(const std::string& path) {
-  if (probe(path) != Found::File) return nullptr;
+  if (statOf(path) != Found::File) return nullptr;
   return SDL_RWFromFile(path.c_str(), "rb");
 }
 

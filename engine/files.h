@@ -40,6 +40,10 @@ inline bool exists(const std::string& path) {
 // The file's bytes, whole, into *bytes; false (with *bytes cleared) when it cannot be read.
 bool readAll(const std::string& path, std::string* bytes);
 
+// The names of the files in the folder (not its folders), in no order; empty when it
+// cannot be listed.
+std::vector<std::string> list(const std::string& dir);
+
 // An SDL stream over the file for the decoders (SDL_image, SDL_mixer, SDL_ttf, SDL's WAV
 // reader); null when it cannot be opened. The caller closes it, or hands it to a decoder
 // that does.

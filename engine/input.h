@@ -94,8 +94,6 @@ class Input {
   // of the return that can be pressed is tapped. Nothing happens when it was not away.
   void foreground();
 
-  Holder holder() const { return holder_; }
-
  private:
   struct Bound {
     std::int32_t keycode;

@@ -29,11 +29,6 @@ ListenerId Runtime::onFrame(std::function<void()> fn, ScopeId owner) {
   return listeners_.back().id;
 }
 
-void Runtime::removeFrameListener(ListenerId id) {
-  for (auto& l : listeners_)
-    if (l.id == id) l.dead = true;
-}
-
 size_t Runtime::frameListenerCount() const {
   return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
                                            [](const Listener& l) { return !l.dead; }));

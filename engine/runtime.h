@@ -59,9 +59,8 @@ class Runtime {
   // Measures a text in this runtime's fonts (the scenes' texts use it).
   const TextMeasure& textMeasure() const { return measure_; }
 
-  // Calls fn on every frame (step 4) until removed or its owner is cleared.
+  // Calls fn on every frame (step 4) until its owner is cleared.
   ListenerId onFrame(std::function<void()> fn, ScopeId owner);
-  void removeFrameListener(ListenerId id);
   size_t frameListenerCount() const;
   // Number of frame listeners the owner holds, for leak checks.
   size_t frameListenerCount(ScopeId owner) const;

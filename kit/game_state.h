@@ -16,9 +16,11 @@ struct GameState {
   std::optional<int> score;
   // The copy of `score` that the outcome panels show, refreshed by timerS.
   std::optional<int> S;
-  // The loaded level's score-transfer timer, every 100 ms.
+  // The loaded level's score-transfer timer, every 100 ms, and the transfer (and success
+  // check) it calls. Only the level that set them uses them; they stay here because the
+  // shared state of the game is where its design keeps the level's timer and transfer,
+  // and a level that goes clears them only when they are still its own.
   engine::TimerId timerS;
-  // The loaded level's score transfer (and success check), called by timerS.
   std::function<void()> transferScore;
   // Only ever set to true: a level and the page "how" start their music while it is.
   bool replayBg = false;

@@ -45,7 +45,7 @@ constexpr PointsText pointsText(double multiplier) {
   for (int i = 0; i < n; ++i) out.text[i] = reversed[n - 1 - i];
   return out;
 }
-// The points of the head `kind` (one that brings points) as text: "55".
+// The points of the head `kKind` (one that brings points) as text: "55".
 template <const HeadKind& kKind>
 inline constexpr PointsText kPoints = pointsText(*kKind.multiplier);
 

@@ -32,9 +32,8 @@ class MegaHeadFeature : public Feature {
   // Back at its start, the MegaHead is free again.
   void returned(const Swimmer& s) override;
 
-  // Whether the head is free (megaAlpha) and has its contact body (megaBody).
+  // Whether the head is free (megaAlpha).
   bool free() const { return free_; }
-  bool hasBody() const { return hasBody_; }
 
  private:
   bool isMega(const Swimmer& s) const { return s.slot->category == mega_.category; }

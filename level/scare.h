@@ -33,8 +33,6 @@ class ScareFeature : public Feature {
 
   // True from an onset tick in a band until the next fade-out tick.
   bool on() const { return on_; }
-  // True while the scare may play its sound (until the attempt is lost).
-  bool soundAllowed() const { return soundAllowed_; }
 
  private:
   // The looks the four fades go toward.

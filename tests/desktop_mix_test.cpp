@@ -71,12 +71,7 @@ class RecordedLevel {
     realAnchor_ = Clock::now();
     gameAnchor_ = rt().now();
   }
-  engine::DisplayObject& obj(const std::string& name) {
-    engine::DisplayObject* o = harness::find(rt(), name);
-    EXPECT_NE(o, nullptr) << name;
-    static engine::Rect none(0, 0);
-    return o ? *o : none;
-  }
+  engine::DisplayObject& obj(const std::string& name) { return harness::object(rt(), name); }
   // Keeps every swimmer out of the water, where the traffic leaves it be.
   void parkSwimmers() {
     for (const level::SwimmerSlot& s : level::level0().swimmerSlots) {

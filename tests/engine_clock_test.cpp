@@ -45,6 +45,25 @@ TEST(EngineTimers, ShortPeriodsFireExactlyOncePerFrame) {
   EXPECT_EQ(second, 3);
 }
 
+// A period that is not a whole number of frames fires on the first frame at or past each
+// due time, counted from the start and not from the frame it last fired on: no drift.
+TEST(EngineTimers, APeriodBetweenFramesKeepsToItsDueTimes) {
+  for (const double period : {50.0, 110.0, 1000.0 / 7}) {
+    SCOPED_TRACE(period);
+    engine::Runtime rt(config());
+    std::vector<double> fired;
+    rt.timers().start(
+        period, engine::kForever, [&] { fired.push_back(rt.now()); }, engine::kNoScope);
+    for (int i = 0; i < 900; ++i) rt.step();  // 30 s
+    ASSERT_EQ(fired.size(), static_cast<size_t>(30000 / period + 1e-9));
+    for (size_t n = 0; n < fired.size(); ++n) {
+      const double due = period * static_cast<double>(n + 1);
+      EXPECT_GE(fired[n], due - 1e-6);
+      EXPECT_LT(fired[n], due + engine::kFrameMs);
+    }
+  }
+}
+
 TEST(EngineTimers, PauseResumeCancelAndRepeatCount) {
   engine::Runtime rt(config());
   int ticks = 0, thrice = 0;

@@ -265,4 +265,25 @@ TEST(EngineTouch, HandledStopsUnhandledPassesDownFocusFollowsTheFinger) {
   EXPECT_EQ(got, (std::vector<std::string>{"button:2"}));
 }
 
+// An object that holds the focus and is then removed, though still held elsewhere, loses
+// it: the rest of the touch goes where a fresh finger there would go.
+TEST(EngineTouch, ARemovedObjectLosesTheFocus) {
+  Fixture f;
+  std::vector<std::string> got;
+  std::shared_ptr<engine::Rect> holder;
+  f.add("s", [&](Probe& s) {
+    pad(s, "below", &got, true);
+    holder = pad(s, "holder", &got, true, true);
+  });
+  f.rt.scenes().gotoScene("s");
+  f.touch(Phase::Began, 400, 600);
+  ASSERT_EQ(f.rt.touch().focus(), holder);
+  holder->removeSelf();
+  EXPECT_EQ(f.rt.touch().focus(), nullptr);
+  got.clear();
+  f.touch(Phase::Moved, 410, 600);
+  f.touch(Phase::Ended, 410, 600);
+  EXPECT_EQ(got, (std::vector<std::string>{"below:1", "below:2"}));
+}
+
 }  // namespace

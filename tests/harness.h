@@ -15,6 +15,10 @@
 
 namespace harness {
 
+// The topmost drawn object of that name; a failure of the test and a blank rectangle when
+// there is none.
+inline engine::DisplayObject& object(engine::Runtime& rt, const std::string& name);
+
 // A session of the game on a 800 × 1200 screen (or the size given), seed 1.
 class Game : public scenario::Session {
  public:
@@ -36,6 +40,11 @@ class Game : public scenario::Session {
   }
   std::string scene() { return rt().scenes().currentName(); }
   std::string overlay() { return rt().scenes().overlayName(); }
+  // The canvas's width and height.
+  double W() { return rt().canvasW(); }
+  double H() { return rt().canvasH(); }
+  // The topmost drawn object of that name (a failure when there is none).
+  engine::DisplayObject& obj(const std::string& name) { return object(rt(), name); }
 };
 
 // The topmost drawn object of that name (scenes and the layer above them), or null.
@@ -46,6 +55,13 @@ inline engine::DisplayObject* find(engine::Runtime& rt, const std::string& name)
       if (o.name == name) found = &o;
     });
   return found;
+}
+
+inline engine::DisplayObject& object(engine::Runtime& rt, const std::string& name) {
+  engine::DisplayObject* o = find(rt, name);
+  if (!o) ADD_FAILURE() << "nothing named " << name;
+  static engine::Rect none(0, 0);
+  return o ? *o : none;
 }
 
 // Every drawn object of that name, bottom first.

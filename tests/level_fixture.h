@@ -38,14 +38,6 @@ struct Level : harness::Game {
   Level(Unstarted, int w, int h) : Game(w, h) {}
 
  public:
-  double W() { return rt().canvasW(); }
-  double H() { return rt().canvasH(); }
-  engine::DisplayObject& obj(const std::string& name) {
-    engine::DisplayObject* o = harness::find(rt(), name);
-    if (!o) ADD_FAILURE() << "nothing named " << name;
-    static engine::Rect none(0, 0);
-    return o ? *o : none;
-  }
   bool has(const std::string& name) { return harness::find(rt(), name) != nullptr; }
   engine::DisplayObject& line() { return obj("FishingLine"); }
   engine::DisplayObject& hook() { return obj("Hook"); }

@@ -23,14 +23,6 @@ struct Ending : FlowGame {
       : FlowGame(std::nullopt, screenW, screenH) {
     start(scene);
   }
-  double W() { return rt().canvasW(); }
-  double H() { return rt().canvasH(); }
-  engine::DisplayObject& obj(const std::string& name) {
-    engine::DisplayObject* o = harness::find(rt(), name);
-    if (!o) ADD_FAILURE() << "nothing named " << name;
-    static engine::Rect none(0, 0);
-    return o ? *o : none;
-  }
   std::string textOf(const std::string& name) {
     auto* t = dynamic_cast<engine::Text*>(harness::find(rt(), name));
     return t ? t->text() : "<none>";

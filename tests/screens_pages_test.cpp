@@ -51,16 +51,8 @@ struct Page : FlowGame {
       : FlowGame(std::nullopt, screenW, screenH) {
     start(scene);
   }
-  double W() { return rt().canvasW(); }
-  double H() { return rt().canvasH(); }
   double cx() { return W() / 2; }
   double cy() { return H() / 2; }
-  engine::DisplayObject& obj(const std::string& name) {
-    engine::DisplayObject* o = harness::find(rt(), name);
-    if (!o) ADD_FAILURE() << "nothing named " << name;
-    static engine::Rect none(0, 0);
-    return o ? *o : none;
-  }
   // The page's objects, bottom first.
   std::vector<engine::DisplayObject*> objects() {
     std::vector<engine::DisplayObject*> out;

@@ -31,14 +31,6 @@ std::string screenName(const ::testing::TestParamInfo<Screen>& p) {
 
 struct Session : harness::Game {
   explicit Session(Screen s = {800, 1200}) : Game(s.w, s.h) {}
-  double W() { return rt().canvasW(); }
-  double H() { return rt().canvasH(); }
-  engine::DisplayObject& obj(const std::string& name) {
-    engine::DisplayObject* o = harness::find(rt(), name);
-    if (!o) ADD_FAILURE() << "nothing named " << name;
-    static engine::Rect none(0, 0);
-    return o ? *o : none;
-  }
   // Steps whole frames until the clock has reached ms (counted from the start at 0).
   void until(double ms) {
     while (rt().now() < ms - 1e-6) frame();

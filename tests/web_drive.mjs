@@ -30,11 +30,20 @@ const chrome = spawn('chromium', ['--headless', '--no-sandbox', `--remote-debugg
   '--disable-background-networking', 'about:blank'], { stdio: 'ignore' });
 let failed = false;
 const finish = code => {
-  try { chrome.kill('SIGKILL'); } catch {}
-  try { rmSync(profile, { recursive: true, force: true }); } catch {}
-  process.exit(code);
+  chrome.once('exit', () => {
+    try { rmSync(profile, { recursive: true, force: true }); } catch {}
+    process.exit(code);
+  });
+  chrome.kill('SIGKILL');
+  setTimeout(() => process.exit(code), 3000);
 };
-const fail = what => { log('FAILED:', what); failed = true; finish(1); };
+// A failed check ends the run: it is logged, and the run stops at the catch below.
+class Failure extends Error {}
+const fail = what => {
+  log('FAILED:', what);
+  failed = true;
+  throw new Failure(what);
+};
 
 let ws;
 for (let i = 0; i < 200 && !ws; i++) {
@@ -45,7 +54,11 @@ for (let i = 0; i < 200 && !ws; i++) {
   } catch {}
   if (!ws) await sleep(100);
 }
-if (!ws) fail('Chromium did not start');
+if (!ws) {
+  log('FAILED: Chromium did not start');
+  finish(1);
+  await sleep(10000);
+}
 await new Promise(r => { ws.onopen = r; });
 let id = 0;
 // The rest of the game's files are held back until the menu is up, so that a file the
@@ -243,7 +256,8 @@ try {
   }
   log('passed');
 } catch (e) {
+  if (!(e instanceof Failure)) log('FAILED:', e.message);
+  failed = true;
   await shot('error').catch(() => {});
-  fail(e.message);
 }
-if (!failed) finish(0);
+finish(failed ? 1 : 0);

@@ -10,8 +10,9 @@ screen and the menu open) with a manifest of just those, which the page loads be
 game starts; and "rest", everything else with the whole manifest as manifest-full.tsv,
 which arrives while the splash screen and the menu play. Each part has its plain pictures
 and sounds, and its "@2x" and "@3x" pictures in packages of their own ("first-2x",
-"rest-3x", ...), of which the page loads only the density the device draws (the game falls
-back to a smaller variant or the plain picture where one is missing). The long WAVs are
+"rest-3x", ...), of which the page loads only the density the device draws (the game draws
+the smallest size there that covers a picture on the screen, else the largest there); the
+in-between sizes ("@1.5x") are left out. The long WAVs are
 carried as Ogg Vorbis at quality 4 under their own names (the mixer knows a sound by its
 content), and each manifest is the game's, its rows those of the part, with any checksum
 column made again from the files as shipped. Every file of OUT that compresses by a tenth
@@ -20,6 +21,7 @@ or more gets a .gz beside it for the server to send instead.
 import gzip
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,11 +37,11 @@ FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 
 
 def plain_and_density(name):
-    stem, ext = os.path.splitext(name)
-    for density in DENSITIES[1:]:
-        if stem.endswith("@" + density):
-            return stem[:-len(density) - 1] + ext, density
-    return name, ""
+    """The plain file's name and the density ("2x", "1.5x") of a picture's variant."""
+    m = re.match(r"^(.*)@(\d+(?:\.\d+)?)x(\.[^.]*)$", name)
+    if not m:
+        return name, ""
+    return m.group(1) + m.group(3), m.group(2) + "x"
 
 
 def package_of(name, first):
@@ -92,7 +94,9 @@ def rewrite_manifest(src, dst, keep, folder_of):
             if line and i < len(cells) and cells[i]:
                 stem, ext = os.path.splitext(cells[0])
                 name = stem + rung + ext
-                cells[i] = crc32_of(os.path.join(folder_of(name), name))
+                path = os.path.join(folder_of(name), name)
+                # A size the package leaves out is not listed.
+                cells[i] = crc32_of(path) if os.path.exists(path) else ""
         out.append("\t".join(cells))
     with open(dst, "w", encoding="utf-8") as f:
         f.write("\n".join(out))
@@ -118,6 +122,10 @@ def main():
     for name in sorted(os.listdir(assets)):
         src = os.path.join(assets, name)
         if not os.path.isfile(src) or name == "manifest.tsv":
+            continue
+        if plain_and_density(name)[1] not in DENSITIES:
+            # The in-between sizes are left out: where the device's density would draw one,
+            # the next whole size is there and covers it (and it is not much larger).
             continue
         dst = os.path.join(stage, package_of(name, first), name)
         if name.lower().endswith(".wav") and wav_seconds(src) > LONG_WAV_SECONDS:

@@ -16,3 +16,12 @@ target_link_options(
   # game's file system through these.
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=[FS_createPath,FS_createDataFile,FS_createPreloadedFile,addRunDependency,removeRunDependency])
+
+# The story road played by the perf tool's robot in the page, for web/measure.sh.
+option(PELLWIG_WEB_ROAD "Build pellwig-road, the story road in the browser, for measuring" OFF)
+if(PELLWIG_WEB_ROAD)
+  add_executable(pellwig-road tools/perf/web_road.cpp tools/perf/road.cpp)
+  target_link_libraries(pellwig-road PRIVATE pellwig_game)
+  get_target_property(web_link_options pellwig LINK_OPTIONS)
+  target_link_options(pellwig-road PRIVATE ${web_link_options})
+endif()

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
+# Measures the browser version for the README's performance table: the sizes of what a
+# phone downloads (raw and as served, gzip), the time to the first frame on 127.0.0.1 and
+# over an emulated 10 Mbit/s link with 40 ms latency, and in pellwig-road (the story road
+# played by the perf tool's robot in real time, about 15 minutes) main-thread time per
+# frame in level 1 and the heap's peak; and beside it the desktop's main-thread time per
+# frame in level 1 in its window under Xvfb (pellwig-perf cpu, from a build with the tools
+# in build/, as scripts/test.sh makes it).
+#
+#   bash web/measure.sh [--no-road]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+road=1
+[ "${1:-}" = --no-road ] && road=0
+bash scripts/setup.sh chromium nodejs
+export NODE_PATH=/usr/share/nodejs  # Debian's emscripten needs its node modules from there
+bash scripts/web.sh --build-only --build build-web >/dev/null
+cmake -S . -B build-web -DPELLWIG_WEB_ROAD=ON >/dev/null
+cmake --build build-web --target pellwig-road >/dev/null
+site=build-web/site
+cp build-web/bin/pellwig-road.js build-web/bin/pellwig-road.wasm "$site/"
+sed 's/pellwig\.js/pellwig-road.js/' web/index.html >"$site/road.html"
+
+size() {  # file: raw and served sizes in MB
+  local f=$site/$1 served=$site/$1
+  [ -f "$f.gz" ] && served=$f.gz
+  printf '%-14s %6.2f MB raw, %6.2f MB served\n' "$1" "$(stat -c %s "$f" | awk '{print $1 / 1e6}')" \
+    "$(stat -c %s "$served" | awk '{print $1 / 1e6}')"
+}
+for f in pellwig.wasm pellwig.js first.data first-3x.data rest.data rest-3x.data first-2x.data rest-2x.data; do
+  size "$f"
+done
+
+python3 web/serve.py "$site" 0 >build-web/measure-server.log 2>&1 &
+server=$!
+trap 'kill $server' EXIT
+for _ in $(seq 50); do grep -q http build-web/measure-server.log && break; sleep 0.1; done
+address=$(grep -o 'http://[^ ]*' build-web/measure-server.log)
+node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html"
+if [ -x build/bin/pellwig-perf ]; then
+  # The main thread's CPU time (user and system, in clock ticks) from 8 s to 20 s into level
+  # 1, over the 30 frames a second it runs.
+  bash scripts/setup.sh xvfb
+  display=""
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
+  done
+  Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  DISPLAY=$display SDL_AUDIODRIVER=dummy build/bin/pellwig-perf cpu 20 >/dev/null 2>&1 &
+  perf_pid=$!
+  ticks() { awk '{ print $14 + $15 }' "/proc/$perf_pid/task/$perf_pid/stat"; }
+  sleep 7
+  t0=$(ticks)
+  sleep 12
+  t1=$(ticks)
+  wait "$perf_pid" || true
+  kill "$xvfb_pid"
+  awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" 'BEGIN {
+    printf "desktop level 1 in its window: main thread %.2f ms a frame\n", 1000 * d / hz / (12 * 30) }'
+fi
+node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html" 40,10000
+[ "$road" = 1 ] || exit 0
+node --experimental-websocket --no-warnings web/measure.mjs road "${address}road.html"
