@@ -37,7 +37,8 @@ inline std::string of(const std::filesystem::path& dir, const std::vector<std::s
     list += row + "\t" + sumOf(dir / file);
     for (const double rung : {1.5, 2.0, 3.0}) {
       const std::filesystem::path variant = dir / engine::variantName(file, rung);
-      list += "\t" + (picture && std::filesystem::exists(variant) ? sumOf(variant) : "");
+      list += '\t';  // appended apart: GCC 12 sees a false overlap in "\t" + string
+      if (picture && std::filesystem::exists(variant)) list += sumOf(variant);
     }
     list += "\n";
   }
