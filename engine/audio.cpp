@@ -287,8 +287,11 @@ std::shared_ptr<Mix_Chunk> Audio::decode(const std::string& file, double* length
     SDL_RWclose(rw);
   }
   if (!chunk) {
+    // The stream is closed here whatever the decoding did: the mixer leaves it open when a
+    // file is too short to tell its kind, although it was asked to close it.
     SDL_RWops* rw = files::open(path);
-    Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!raw) {
       error_ =
           "cannot decode sound \"" + file + "\": " + (rw ? Mix_GetError() : "it cannot be read");
