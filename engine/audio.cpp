@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 
@@ -91,29 +92,19 @@ bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) 
 
 // The rate and channels the game's sounds are made at: the highest rate and the most channels
 // of the WAV files in the folder (the asset script makes them all alike), so that the mixer
-// holds each at its own rate and width; 44.1 kHz stereo when the folder has none.
+// holds each at its own rate and width; 44.1 kHz stereo when the folder has none. Each file's
+// format is read by the start-up check's own reader.
 void madeFormat(const std::string& dir, int* rate, int* channels) {
   int bestRate = 0, bestChannels = 0;
   for (const std::string& name : files::list(dir)) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0) continue;
-    // The script's WAV files begin with their format chunk: channels at 22, rate at 24.
-    unsigned char head[28] = {};
     std::string path = dir;
     path += '/';
     path += name;
-    SDL_RWops* rw = files::open(path);
-    if (!rw) continue;
-    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
-    SDL_RWclose(rw);
-    if (!read || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVEfmt ", 8) != 0)
-      continue;
-    const int ch = head[22] | head[23] << 8;
-    const int hz =
-        static_cast<int>(static_cast<Uint32>(head[24]) | static_cast<Uint32>(head[25]) << 8 |
-                         static_cast<Uint32>(head[26]) << 16 | static_cast<Uint32>(head[27]) << 24);
-    if (ch < 1 || ch > 8 || hz < 8000 || hz > 192000) continue;
-    bestRate = std::max(bestRate, hz);
-    bestChannels = std::max(bestChannels, ch);
+    WavFormat f;
+    if (!wavFormat(path, &f) || f.rate < 8000 || f.rate > 192000) continue;
+    bestRate = std::max(bestRate, static_cast<int>(f.rate));
+    bestChannels = std::max(bestChannels, static_cast<int>(f.channels));
   }
   *rate = bestRate ? bestRate : 44100;
   *channels = bestChannels ? bestChannels : 2;
