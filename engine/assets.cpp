@@ -204,6 +204,8 @@ std::string readWav(const ReadAt& read, std::uint64_t size, WavFormat* format) {
     } else if (id == "data") {
       if (!known) return "has no sound format before its data";
       if (at + 8 + length > size) return kCutShort;
+      format->dataAt = at + 8;
+      format->dataBytes = length;
       return {};
     }
     at += 8 + length + (length & 1);

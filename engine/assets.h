@@ -37,6 +37,8 @@ std::string variantName(const std::string& file, double variant);
 struct WavFormat {
   unsigned tag = 0, channels = 0, bits = 0;
   std::uint32_t rate = 0;
+  // Where its sound data begins in the file, and its bytes.
+  std::uint64_t dataAt = 0, dataBytes = 0;
 };
 
 // Reads n bytes of a file from an offset into *out; false when the file ends before.
@@ -44,7 +46,7 @@ using ReadAt = std::function<bool(std::uint64_t at, size_t n, std::string* out)>
 
 // Walks the chunks of a WAV file of `size` bytes through `read`: empty when it is RIFF/WAVE
 // with a format chunk the mixer reads and whole sound data after it, with *format set from
-// that chunk; otherwise why it is not (the start-up check's message).
+// that chunk and the data's place; otherwise why it is not (the start-up check's message).
 std::string readWav(const ReadAt& read, std::uint64_t size, WavFormat* format);
 
 // The format of the WAV file at path, read through the asset folder's file interface (its
