@@ -24,7 +24,7 @@ constexpr double kUnknownLength = std::numeric_limits<double>::infinity();
 // Decoded sounds that no sound loaded uses any more are kept up to this many bytes, the
 // least recently used given up first: a scene made again, or the next level with the same
 // voices, finds them decoded.
-constexpr size_t kKeptSoundBytes = 24u << 20;
+constexpr size_t kKeptSoundBytes = 4u << 20;
 
 // The taps on each side of the filter that makes the sample halfway between two samples
 // when a sound is played at twice its rate.

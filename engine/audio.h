@@ -60,7 +60,7 @@ class Audio {
   // and narration are played as any other sound, each on a channel of its own. Returns
   // none, with an error message, when the file cannot be decoded. A file is decoded once:
   // every sound loaded from it shares its samples, and once none is loaded they are kept
-  // for a later load while the samples so kept stay within 24 MB (the least recently
+  // for a later load while the samples so kept stay within 4 MB (the least recently
   // loaded are freed first). A 16-bit WAV at the mixer's rate whose samples would take
   // streamFrom() bytes or more is not decoded at load: each channel playing it reads it
   // from its file as the mixer asks for it, giving the same samples.

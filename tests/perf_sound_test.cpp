@@ -83,7 +83,7 @@ TEST_F(Mixer, EverySoundDecodesToTheMixersOwnLengthAndSamples) {
 }
 
 TEST_F(Mixer, KeepsTheLatestSamplesNoSoundUsesWithinTheBound) {
-  constexpr size_t kBound = 24u << 20;
+  constexpr size_t kBound = 4u << 20;
   const std::vector<std::string> files = soundFiles();
   // Each loaded and released at once: what is kept stays within the bound.
   std::vector<const Mix_Chunk*> first;
