@@ -6,7 +6,8 @@
 # page into level 1, read back as scene names; a long hold lowers the line and the release
 # reels it in (on screenshots, as the window test checks them); no menu or scrolling comes
 # of the long press; the pause button opens the pause panel; a tab hidden and shown again
-# comes back paused. Sound must wait for the first touch.
+# comes back paused. Sound must wait for the first touch. A page loaded for a driver that
+# runs its frames ("?step") runs just the frames asked for, and a plain one none of them.
 #
 #   bash tests/web_test.sh BUILD_DIR        # the desktop build, for its scenario tool
 #

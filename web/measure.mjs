@@ -99,7 +99,10 @@ if (mode === 'road') {
   await send('Page.navigate', { url: url + (url.includes('?') ? '&' : '?') + 'step' });
   const start = Date.now(), limit = start + 90 * 60 * 1000;
   const batch = 300;
-  let s, shown = 0, touches = 0;
+  // Back at the menu from the credits ("end").
+  const whole = () => s.scenes.includes('end') && s.scene === 'mainMenue';
+  let s, shown = 0, touches = 0, where = '';
+  const panels = [];  // the panels over the levels, in the order they came up
   const report = () => `${((Date.now() - start) / 1000).toFixed(0)} s: frame ${s.frames}, ${s.scene}` +
     `${s.overlay ? ' + ' + s.overlay : ''}, heap ${(s.heap / 1048576).toFixed(1)} MB, ${touches} touches`;
   for (;;) {
@@ -122,16 +125,20 @@ if (mode === 'road') {
     for (const t of s.touches)
       await send('Input.dispatchTouchEvent', { type: t.type, touchPoints: t.type === 'touchEnd' ? [] : [{ x: t.x, y: t.y }] });
     touches += s.touches.length;
+    const here = s.overlay ? `${s.scene} + ${s.overlay}` : '';
+    if (here && here !== where) panels.push(here);
+    where = here;
     if (s.scenes.length > shown) {
       console.log(report());
       shown = s.scenes.length;
     }
-    if (s.errors.length || (s.scenes.includes('credits') && s.scene === 'mainMenue') || Date.now() > limit) break;
+    if (s.errors.length || whole() || Date.now() > limit) break;
     if (!s.n) await sleep(50);  // the page's files are on their way
   }
   const wall = (Date.now() - start) / 1000;
-  const ok = s.scenes.includes('credits') && s.scene === 'mainMenue' && !s.errors.length;
+  const ok = whole() && !s.errors.length;
   console.log(`road: ${s.scenes.join(' > ')}`);
+  console.log(`panels: ${panels.join(', ')}`);
   console.log(`${ok ? 'the whole road' : 'NOT the whole road'}: ${s.frames} frames (${(s.frames / 30 / 60).toFixed(1)} min ` +
     `of game time) in ${(wall / 60).toFixed(1)} min, ${touches} touches; heap peak ${(s.heap / 1048576).toFixed(1)} MB` +
     (s.errors.length ? `; the page said: ${s.errors.join(' | ')}` : ''));

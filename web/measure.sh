@@ -11,10 +11,16 @@
 # minutes on a loaded machine).
 #
 #   bash web/measure.sh [--no-road]
+#   bash web/measure.sh --road-only     # the whole story road alone (exits 1 if not whole)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 road=1
-[ "${1:-}" = --no-road ] && road=0
+case ${1:-} in
+  --no-road) road=0 ;;
+  --road-only) road=only ;;
+  "") ;;
+  *) echo "usage: bash web/measure.sh [--no-road | --road-only]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh chromium nodejs
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten needs its node modules from there
 bash scripts/web.sh --build-only --build build-web >/dev/null
@@ -39,6 +45,10 @@ server=$!
 trap 'kill $server' EXIT
 for _ in $(seq 50); do grep -q http build-web/measure-server.log && break; sleep 0.1; done
 address=$(grep -o 'http://[^ ]*' build-web/measure-server.log)
+if [ "$road" = only ]; then
+  node --experimental-websocket --no-warnings web/measure.mjs road "${address}road.html"
+  exit
+fi
 node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html"
 if [ -x build/bin/pellwig-perf ]; then
   # The main thread's CPU time (user and system, in clock ticks) from 8 s to 20 s into level
