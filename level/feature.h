@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/display.h"
@@ -63,10 +64,31 @@ class Feature {
 // The features of one level, called in this order.
 using FeatureList = std::vector<std::unique_ptr<Feature>>;
 
-// The features that the table's Features name, in a fixed order, each seeing `level`.
-FeatureList makeFeatures(const Features& features, LevelContext& level);
+// The faults of a table, as plain sentences (level/table_check.h), added to by each check.
+using FaultList = std::vector<std::string>;
 
-// Whether one of these features makes the piece `p` (when created or when shown).
-bool featureMakes(const Features& features, Piece p);
+// One twist a level may take: its row in the twists' table (level/features.cpp). A twist is
+// its feature's files and this row; a level's table turns it on through its Features field.
+struct FeatureRow {
+  // What the table check calls the twist ("the hook limit").
+  const char* name = nullptr;
+  // Whether the table's Features turn the twist on.
+  bool (*on)(const Features& features) = nullptr;
+  // The twist's feature seeing `level`, built from the table's parameters; it is on.
+  std::unique_ptr<Feature> (*make)(const Features& features, LevelContext& level) = nullptr;
+  // The pieces its make(Piece) makes, which the drawing order holds exactly when it is on.
+  std::vector<Piece> made{};
+  // The pieces it adds to the drawing order itself, later (LevelContext::addPiece).
+  std::vector<Piece> added{};
+  // Adds to `faults` what is wrong with the twist's parameters in `table`, where it is on.
+  void (*check)(const LevelSpec& table, FaultList& faults) = nullptr;
+};
+
+// The twists, in the order in which a level builds and calls their features.
+const std::vector<FeatureRow>& featureRows();
+
+// The features that the table's Features turn on, in the order of the rows, each seeing
+// `level`.
+FeatureList makeFeatures(const Features& features, LevelContext& level);
 
 }  // namespace level
