@@ -25,6 +25,16 @@ enum class Verdict {
   Lost,
 };
 
+// A change a feature asks for to the contact body of one of the level's swimmers, which
+// the level makes at once: taken away (nothing catches the swimmer until it is given
+// back), or given back as it was made, with its catch.
+struct BodyChange {
+  // The swimmer; none: no change.
+  const Swimmer* swimmer = nullptr;
+  // Given back; else taken away.
+  bool give = false;
+};
+
 class Feature {
  public:
   virtual ~Feature() = default;
@@ -46,11 +56,14 @@ class Feature {
   // At every catch, once the head hangs on the line in the Hook's place.
   virtual void caught(const Swimmer& s) { (void)s; }
   // At every landing (the line back at rest with a head on it), before any of its steps.
-  virtual void landing() {}
+  virtual BodyChange landing() { return {}; }
   // With every Hook made again after a landing, once it hangs on the line.
   virtual void hookMade(engine::Image& hook) { (void)hook; }
   // When a swimmer sets off from its start on a crossing.
-  virtual void launched(const Swimmer& s) { (void)s; }
+  virtual BodyChange launched(const Swimmer& s) {
+    (void)s;
+    return {};
+  }
   // When a swimmer that has reached its exit is put back at its start, at its new height.
   virtual void returned(const Swimmer& s) { (void)s; }
   // When the attempt is lost (the fourth harmful landing, or a Lost verdict), before the
