@@ -17,6 +17,9 @@ std::shared_ptr<engine::Rect> FishingLine::makeLine(double x) {
   return line_;
 }
 
+// A head at the deepest lane still meets the hook's circle at the bottom of its drop.
+static_assert(kDeepestCatch < kHookBottom + 50 + 40 + SwimmerSlot{}.bodyRadius);
+
 std::shared_ptr<engine::Image> FishingLine::makeHook(double x) {
   hook_ = level_.image("Hook", {"hook.png", 80, 100}, x, kHookRest, level_.table().palette.hook);
   hook_->anchorY = 0;  // placed by the middle of its top edge

@@ -55,7 +55,8 @@ ObjectPtr Stage::piece(Piece p) const {
 }
 
 int drawHeight(LevelContext& level, const HeightRange& range) {
-  return level.random(range.lo.at(level.canvasH()), range.hi.at(level.canvasH()));
+  const IntRange r = heightsOn(range, level.canvasH());
+  return level.random(r.lo, r.hi);
 }
 
 engine::BodyDef swimmerBody(const SwimmerSlot& slot) {
