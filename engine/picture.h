@@ -15,10 +15,16 @@ class Assets;
 
 // A picture decoded into 32-bit pixels, and whether every pixel is opaque. needW and
 // needH are the most device pixels along its width and height that any object naming it
-// covers; 0 keeps the picture as decoded.
+// covers; 0 keeps the picture as decoded. part is the share of its width and height
+// (left, top, right, bottom, from 0 to 1) that any object shows on the canvas: a picture
+// held as decoded keeps only that part, with a few pixels around it, when it is far less
+// than the whole; the surface then lies at atX, atY of the whole picture, wholeW x wholeH
+// (0 x 0 when the surface is the whole, or reduced from it).
 struct Decoded {
   std::string file;
   double needW = 0, needH = 0;
+  double part[4] = {0, 0, 1, 1};
+  int atX = 0, atY = 0, wholeW = 0, wholeH = 0;
   SDL_Surface* surface = nullptr;
   bool opaque = false;
   bool reduced = false;

@@ -117,8 +117,13 @@ void Renderer::install(Tex& t, Decoded& d) {
   std::vector<SDL_Texture*> made;
   std::vector<std::array<int, 8>> rects;
   const bool ok = sdl_ && upload(sdl_, surface, maxTextureSize(), &made, &rects);
-  t.w = surface->w;
-  t.h = surface->h;
+  t.w = d.wholeW > 0 ? d.wholeW : surface->w;
+  t.h = d.wholeH > 0 ? d.wholeH : surface->h;
+  t.part = d.wholeW > 0;
+  t.heldX0 = d.atX;
+  t.heldY0 = d.atY;
+  t.heldX1 = d.atX + surface->w;
+  t.heldY1 = d.atY + surface->h;
   t.opaque = d.opaque;
   freeDecoded(surface);
   if (!ok) {
@@ -129,7 +134,7 @@ void Renderer::install(Tex& t, Decoded& d) {
   for (size_t i = 0; i < made.size(); ++i) {
     const auto& r = rects[i];
     SDL_SetTextureBlendMode(made[i], SDL_BLENDMODE_BLEND);
-    t.tiles.push_back({made[i], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+    t.tiles.push_back({made[i], r[0] + d.atX, r[1] + d.atY, r[2], r[3], r[4], r[5], r[6], r[7]});
   }
 }
 
@@ -141,6 +146,45 @@ Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
   decode(assets_.path(chosen), &d);
   install(t, d);
   return &t;
+}
+
+void Renderer::shownPart(const Affine& m, double l, double t, double w, double h,
+                         double part[4]) const {
+  part[0] = part[1] = 0;
+  part[2] = part[3] = 1;
+  if (m.b != 0 || m.c != 0 || !(std::fabs(m.a * w) > 0) || !(std::fabs(m.d * h) > 0)) return;
+  // Where the canvas's edges fall along the rectangle, as shares of its sides.
+  const auto span = [](double k, double at, double side, double canvas, double* lo, double* hi) {
+    const double a = (-at / k) / side, b = ((canvas - at) / k) / side;
+    *lo = std::clamp(std::min(a, b), 0.0, 1.0);
+    *hi = std::clamp(std::max(a, b), 0.0, 1.0);
+  };
+  span(m.a, m.tx + m.a * l, w, canvasW_, &part[0], &part[2]);
+  span(m.d, m.ty + m.d * t, h, canvasH_, &part[1], &part[3]);
+  if (!std::isfinite(part[0] + part[1] + part[2] + part[3])) {
+    part[0] = part[1] = 0;
+    part[2] = part[3] = 1;
+  }
+}
+
+const Renderer::Tex* Renderer::covering(const std::string& file, const Tex* tex,
+                                        const double part[4]) {
+  if (!tex->part || part[2] <= part[0] || part[3] <= part[1]) return tex;
+  if (part[0] * tex->w >= tex->heldX0 && part[2] * tex->w <= tex->heldX1 &&
+      part[1] * tex->h >= tex->heldY0 && part[3] * tex->h <= tex->heldY1)
+    return tex;
+  // Moved to show more than its scene showed when it was prepared: made again whole.
+  for (auto& [chosen, held] : images_) {
+    if (&held != tex) continue;
+    release(held);
+    held = Tex{};
+    Decoded d;
+    d.file = chosen;
+    decode(assets_.path(chosen), &d);
+    install(held, d);
+    return &held;
+  }
+  return image(file);
 }
 
 Renderer::Tex* Renderer::image(const std::string& file) {
@@ -194,6 +238,14 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     bool keep = false;
     double density = 0;       // of the sprites drawn from a sheet
     bool anyDensity = false;  // a sprite drawn at no size: the sheet is chosen as before
+    // The part of the picture that any object shows on the canvas (none so far).
+    double part[4] = {1, 1, 0, 0};
+    void show(const double p[4]) {
+      part[0] = std::min(part[0], p[0]);
+      part[1] = std::min(part[1], p[1]);
+      part[2] = std::max(part[2], p[2]);
+      part[3] = std::max(part[3], p[3]);
+    }
   };
   std::map<std::string, Need> files;
   std::set<TextKey> lines;
@@ -209,6 +261,10 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
         if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
         n.w = std::max(n.w, w);
         n.h = std::max(n.h, h);
+        double l, t, lw, lh, shown[4] = {0, 0, 1, 1};
+        o.localRect(&l, &t, &lw, &lh);
+        if (static_cast<const Image&>(o).still) shownPart(m, l, t, lw, lh, shown);
+        n.show(shown);
       }
       if (o.kind == Kind::Sprite) {
         // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
@@ -245,6 +301,7 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     c.w = std::max(c.w, n.w);
     c.h = std::max(c.h, n.h);
     c.keep = c.keep || n.keep;
+    c.show(n.part);
   }
   byFile_.clear();
   bool released = false;
@@ -257,7 +314,11 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     const bool outgrown = n && t.reduced && (n->keep || n->w > t.w || n->h > t.h);
     const bool shrunk = n && !t.reduced && !n->keep && !t.tiles.empty() &&
                         (reducedSide(n->w, t.w) < t.w || reducedSide(n->h, t.h) < t.h);
-    if (n && !outgrown && !shrunk) {
+    // Part of a picture held, and now more of it shown (or less, by far).
+    const bool moved = n && t.part &&
+                       (n->keep || n->part[0] * t.w < t.heldX0 || n->part[1] * t.h < t.heldY0 ||
+                        n->part[2] * t.w > t.heldX1 || n->part[3] * t.h > t.heldY1);
+    if (n && !outgrown && !shrunk && !moved) {
       ++it;
       continue;
     }
@@ -284,6 +345,8 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
       if (!n.keep) {
         jobs.back().needW = n.w;
         jobs.back().needH = n.h;
+        if (n.part[2] > n.part[0] && n.part[3] > n.part[1])
+          std::copy_n(n.part, 4, jobs.back().part);
       }
     }
   // Each texture is made as its picture's decoding ends, while the others decode.

@@ -64,7 +64,8 @@ constexpr ScreenObject greenBackground(engine::Color tint) {
           .height = 3000,
           .x = fromCentre(0),
           .y = fromCentre(0),
-          .tint = tint};
+          .tint = tint,
+          .still = true};
 }
 
 constexpr ScreenObject title(const char* line, engine::Color fill) {
