@@ -51,6 +51,10 @@ class Flow : public kit::Flow {
   // from that scene is a fault of the game: it asserts, and does nothing in a release
   // build.
   void follow(const std::string& scene, kit::Outcome what);
+  // The scene that `scene` leads to when it runs its course or the player goes on (the
+  // menu's Play, a level's win, a panel's Next), or null: the flow has its pictures decoded
+  // while `scene` plays.
+  const char* ahead(const std::string& scene) const;
 
  private:
   // One road: who reports, on what, and its requests in order.

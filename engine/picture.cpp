@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/assets.h"
+#include "engine/display.h"
 #include "engine/files.h"
 
 namespace engine {
@@ -233,6 +234,43 @@ void freeDecoded(SDL_Surface* s) {
   if (under) SDL_FreeSurface(under);
 }
 
+std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
+                                                double scale) {
+  std::map<std::string, PictureNeed> files;
+  for (const Group* g : layers) {
+    if (!g) continue;
+    g->forEach([&](DisplayObject& o) {
+      if (o.kind == Kind::Image) {
+        const Affine m = o.worldTransform();
+        PictureNeed& n = files[static_cast<const Image&>(o).file];
+        const double w = std::fabs(o.width) * std::hypot(m.a, m.b) * scale;
+        const double h = std::fabs(o.height) * std::hypot(m.c, m.d) * scale;
+        // A picture drawn at no size may be drawn at any later: kept as it is.
+        if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
+        n.w = std::max(n.w, w);
+        n.h = std::max(n.h, h);
+      }
+      if (o.kind == Kind::Sprite) {
+        // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
+        const Affine m = o.worldTransform();
+        PictureNeed& n = files[static_cast<const Sprite&>(o).sheetFile];
+        n.keep = true;
+        const double d = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * scale;
+        if (std::isfinite(d) && d > 0)
+          n.density = std::max(n.density, d);
+        else
+          n.anyDensity = true;
+      }
+    });
+  }
+  return files;
+}
+
+bool decodedFits(const Decoded& d, double needW, double needH) {
+  return d.surface && reducedSide(needW, d.fileW) == d.surface->w &&
+         reducedSide(needH, d.fileH) == d.surface->h;
+}
+
 void decode(const std::string& path, Decoded* out) {
   SDL_RWops* rw = files::open(path);
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -240,6 +278,8 @@ void decode(const std::string& path, Decoded* out) {
     out->error = rw ? IMG_GetError() : "it cannot be read";
     return;
   }
+  out->fileW = s->w;
+  out->fileH = s->h;
   // An 8-bit picture to reduce is reduced from its values and colours, never held at four
   // times its size first.
   Uint32 palette[256];
@@ -279,7 +319,8 @@ void decode(const std::string& path, Decoded* out) {
   if (w < s->w || h < s->h) {
     made = reduce(s, w, h, nullptr);
     out->reduced = made != nullptr;
-  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+             !(out->rgbaTaken && s->format->format == SDL_PIXELFORMAT_RGBA32)) {
     // Put in ARGB order where it lies rather than copied, which would hold the picture twice
     // for a moment.
     made = inArgbOrder(s);
@@ -300,11 +341,14 @@ void decode(const std::string& path, Decoded* out) {
 }
 
 void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
-               const std::function<void(Decoded&)>& done) {
+               const std::function<void(Decoded&)>& done, unsigned threads,
+               const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop && stop->load(); };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t workers = std::min<size_t>({jobs.size(), cores, 8});
+  const size_t workers = std::min<size_t>({jobs.size(), cores, std::max(1u, threads)});
   if (workers <= 1) {
     for (Decoded& d : jobs) {
+      if (stopped()) return;
       decode(assets.path(d.file), &d);
       done(d);
     }
@@ -320,18 +364,25 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
   std::mutex m;
   std::condition_variable roomMade, ended;
   // A picture counts against the budget until its texture is made and its pixels freed.
-  size_t next = 0, decoding = 0;
+  size_t next = 0, decoding = 0, begun = 0;
   std::vector<size_t> finished;
   std::vector<std::thread> pool;
   for (size_t w = 0; w < workers; ++w)
     pool.emplace_back([&] {
       std::unique_lock<std::mutex> lock(m);
       while (next < order.size()) {
+        if (stopped()) {
+          // Nothing more is begun: the handing out ends with those begun.
+          next = order.size();
+          ended.notify_one();
+          break;
+        }
         const size_t i = order[next];
         if (decoding > 0 && decoding + bytes[i] > kDecodingBytes) {
           roomMade.wait(lock);
           continue;
         }
+        ++begun;
         ++next;
         decoding += bytes[i];
         lock.unlock();
@@ -343,7 +394,9 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
     });
   std::unique_lock<std::mutex> lock(m);
   for (size_t handed = 0; handed < jobs.size();) {
-    ended.wait(lock, [&] { return !finished.empty(); });
+    ended.wait(lock,
+               [&] { return !finished.empty() || (next == order.size() && handed == begun); });
+    if (finished.empty()) break;
     const size_t i = finished.back();
     finished.pop_back();
     lock.unlock();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/picture.h"
@@ -30,6 +31,7 @@ bool Renderer::TextKey::operator<(const TextKey& o) const {
 }
 
 Renderer::~Renderer() {
+  endAllAhead();
   for (auto& [k, t] : images_) release(t);
   for (auto& [k, t] : texts_) release(t);
   if (blank_) SDL_DestroyTexture(blank_);
@@ -74,8 +76,8 @@ void Renderer::fail(const std::string& file, const std::string& message) {
 
 namespace {
 
-// Cuts a decoded picture into textures of at most `limit` pixels a side (one texture when
-// it fits, or when there is no limit).
+// Cuts a decoded picture into textures of its own format of at most `limit` pixels a side
+// (one texture when it fits, or when there is no limit).
 bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Texture*>* made,
             std::vector<std::array<int, 8>>* rects) {
   const int step = limit > 2 ? limit - 2 : 0;  // room for the border on both sides
@@ -88,8 +90,8 @@ bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Textur
       const int tx0 = cut ? std::max(0, x - 1) : x, ty0 = cut ? std::max(0, y - 1) : y;
       const int tx1 = cut ? std::min(s->w, x + w + 1) : x + w;
       const int ty1 = cut ? std::min(s->h, y + h + 1) : y + h;
-      SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         tx1 - tx0, ty1 - ty0);
+      SDL_Texture* t =
+          SDL_CreateTexture(sdl, s->format->format, SDL_TEXTUREACCESS_STATIC, tx1 - tx0, ty1 - ty0);
       if (!t) return false;
       made->push_back(t);
       const Uint8* first = static_cast<const Uint8*>(s->pixels) +
@@ -138,6 +140,7 @@ Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
   if (t.loaded) return &t;
   Decoded d;
   d.file = chosen;
+  d.rgbaTaken = rgbaTaken_;
   decode(assets_.path(chosen), &d);
   install(t, d);
   return &t;
@@ -186,41 +189,13 @@ Renderer::Tex* Renderer::text(const Text& txt) {
 }
 
 void Renderer::sweep(const std::vector<const Group*>& layers) {
-  // What the layers name, visible or not, and how large each picture is drawn: the most
-  // device pixels along its width and along its height that an object covers. A sheet's
+  // What the layers name, visible or not, and how large each picture is drawn. A sheet's
   // frames are cut from it by the pixel, so a sheet is never reduced.
-  struct Need {
-    double w = 0, h = 0;
-    bool keep = false;
-    double density = 0;       // of the sprites drawn from a sheet
-    bool anyDensity = false;  // a sprite drawn at no size: the sheet is chosen as before
-  };
-  std::map<std::string, Need> files;
+  const std::map<std::string, PictureNeed> files = pictureNeeds(layers, scale_);
   std::set<TextKey> lines;
   for (const Group* g : layers) {
     if (!g) continue;
     g->forEach([&](DisplayObject& o) {
-      if (o.kind == Kind::Image) {
-        const Affine m = o.worldTransform();
-        Need& n = files[static_cast<const Image&>(o).file];
-        const double w = std::fabs(o.width) * std::hypot(m.a, m.b) * scale_;
-        const double h = std::fabs(o.height) * std::hypot(m.c, m.d) * scale_;
-        // A picture drawn at no size may be drawn at any later: kept as it is.
-        if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
-        n.w = std::max(n.w, w);
-        n.h = std::max(n.h, h);
-      }
-      if (o.kind == Kind::Sprite) {
-        // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
-        const Affine m = o.worldTransform();
-        Need& n = files[static_cast<const Sprite&>(o).sheetFile];
-        n.keep = true;
-        const double d = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * scale_;
-        if (std::isfinite(d) && d > 0)
-          n.density = std::max(n.density, d);
-        else
-          n.anyDensity = true;
-      }
       if (o.kind == Kind::Text) {
         const auto& t = static_cast<const Text&>(o);
         lines.insert(
@@ -228,36 +203,17 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
       }
     });
   }
-  // Each picture's file: the smallest of its sizes that covers what it is drawn over (a sheet,
-  // or a picture drawn at no size, by the density alone).
-  std::map<std::string, Need> chosen;
   std::vector<std::pair<std::string, std::string>> fileIs;
-  for (const auto& [f, n] : files) {
-    std::string file;
-    if (!n.keep)
-      file = assets_.fit(f, n.w, n.h);
-    else if (n.density > 0 && !n.anyDensity)
-      file = assets_.fitDensity(f, n.density);
-    else
-      file = assets_.resolve(f, scale_);
-    fileIs.emplace_back(f, std::move(file));
-    Need& c = chosen[fileIs.back().second];
-    c.w = std::max(c.w, n.w);
-    c.h = std::max(c.h, n.h);
-    c.keep = c.keep || n.keep;
-  }
+  const std::map<std::string, PictureNeed> chosen = choose(files, &fileIs);
   byFile_.clear();
   bool released = false;
+  // The pictures no texture held serves, and what was decoded ahead of them, if this is the
+  // scene expected.
+  std::vector<Decoded> jobs = missing(chosen);
+  std::vector<Decoded> early = endAhead(jobs);
   for (auto it = images_.begin(); it != images_.end();) {
     const auto c = chosen.find(it->first);
-    const Tex& t = it->second;
-    // Kept, unless a reduced picture is now drawn larger than it holds, or one held whole
-    // is now drawn far smaller than it is.
-    const Need* n = c == chosen.end() ? nullptr : &c->second;
-    const bool outgrown = n && t.reduced && (n->keep || n->w > t.w || n->h > t.h);
-    const bool shrunk = n && !t.reduced && !n->keep && !t.tiles.empty() &&
-                        (reducedSide(n->w, t.w) < t.w || reducedSide(n->h, t.h) < t.h);
-    if (n && !outgrown && !shrunk) {
+    if (c != chosen.end() && keeps(it->second, c->second)) {
       ++it;
       continue;
     }
@@ -275,20 +231,172 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     it = texts_.erase(it);
   }
   if (released) letGo();
-  // The pictures still missing, decoded together.
-  std::vector<Decoded> jobs;
-  for (const auto& [c, n] : chosen)
-    if (!images_.count(c)) {
-      jobs.emplace_back();
-      jobs.back().file = c;
-      if (!n.keep) {
-        jobs.back().needW = n.w;
-        jobs.back().needH = n.h;
-      }
-    }
+  // The pictures still missing: those decoded ahead as they are needed made into textures at
+  // once, the others decoded together.
+  std::erase_if(jobs, [&](const Decoded& job) {
+    const auto e = std::find_if(early.begin(), early.end(), [&](const Decoded& d) {
+      return d.file == job.file && decodedFits(d, job.needW, job.needH);
+    });
+    if (e == early.end()) return false;
+    install(images_[job.file], *e);
+    ++taken_;
+    return true;
+  });
+  dropDecoded(early);
   // Each texture is made as its picture's decoding ends, while the others decode.
   if (!jobs.empty()) decodeAll(jobs, assets_, [&](Decoded& d) { install(images_[d.file], d); });
   for (const auto& [f, c] : fileIs) byFile_.emplace(f, &images_[c]);
+}
+
+std::map<std::string, PictureNeed> Renderer::choose(
+    const std::map<std::string, PictureNeed>& files,
+    std::vector<std::pair<std::string, std::string>>* fileIs) {
+  // Each picture's file: the smallest of its sizes that covers what it is drawn over (a sheet,
+  // or a picture drawn at no size, by the density alone).
+  std::map<std::string, PictureNeed> chosen;
+  for (const auto& [f, n] : files) {
+    std::string file;
+    if (!n.keep)
+      file = assets_.fit(f, n.w, n.h);
+    else if (n.density > 0 && !n.anyDensity)
+      file = assets_.fitDensity(f, n.density);
+    else
+      file = assets_.resolve(f, scale_);
+    PictureNeed& c = chosen[file];
+    c.w = std::max(c.w, n.w);
+    c.h = std::max(c.h, n.h);
+    c.keep = c.keep || n.keep;
+    if (fileIs) fileIs->emplace_back(f, std::move(file));
+  }
+  return chosen;
+}
+
+bool Renderer::keeps(const Tex& t, const PictureNeed& n) {
+  // Kept, unless a reduced picture is now drawn larger than it holds, or one held whole
+  // is now drawn far smaller than it is.
+  const bool outgrown = t.reduced && (n.keep || n.w > t.w || n.h > t.h);
+  const bool shrunk = !t.reduced && !n.keep && !t.tiles.empty() &&
+                      (reducedSide(n.w, t.w) < t.w || reducedSide(n.h, t.h) < t.h);
+  return !outgrown && !shrunk;
+}
+
+std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>& chosen) const {
+  std::vector<Decoded> jobs;
+  for (const auto& [c, n] : chosen) {
+    const auto held = images_.find(c);
+    if (held != images_.end() && keeps(held->second, n)) continue;
+    jobs.emplace_back();
+    jobs.back().file = c;
+    jobs.back().rgbaTaken = rgbaTaken_;
+    if (!n.keep) {
+      jobs.back().needW = n.w;
+      jobs.back().needH = n.h;
+    }
+  }
+  return jobs;
+}
+
+void Renderer::dropDecoded(std::vector<Decoded>& decoded) {
+  for (Decoded& d : decoded)
+    if (d.surface) freeDecoded(d.surface);
+  decoded.clear();
+}
+
+// The decoding of the pictures expected next, on a thread of its own.
+struct Renderer::Ahead {
+  std::vector<Decoded> jobs;
+  std::atomic<bool> stop{false}, ended{false};
+  std::atomic<std::size_t> decoded{0};
+  std::thread thread;
+};
+
+std::size_t Renderer::picturesAhead() const {
+  std::size_t n = ahead_ ? ahead_->decoded.load() : 0;
+  for (const auto& a : leaving_) n += a->decoded;
+  return n;
+}
+
+bool Renderer::decodingAhead() const {
+  if (ahead_ && !ahead_->ended) return true;
+  return std::any_of(leaving_.begin(), leaving_.end(), [](const auto& a) { return !a->ended; });
+}
+
+namespace {
+
+// The threads that decode ahead, fewer than a scene's own decoding takes, so that the screen
+// playing meanwhile keeps its frames.
+constexpr unsigned kAheadThreads = 3;
+// A browser build without threads decodes each scene's pictures as it is made.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+}  // namespace
+
+void Renderer::lookAhead() {
+  // Decodings given up earlier, let go once their last picture is done.
+  std::erase_if(leaving_, [](const std::shared_ptr<Ahead>& a) {
+    if (!a->ended) return false;
+    a->thread.join();
+    dropDecoded(a->jobs);
+    return true;
+  });
+  if (assets_.expectedCount() == aheadAsked_ && aheadScale_ == scale_) return;
+  aheadAsked_ = assets_.expectedCount();
+  aheadScale_ = scale_;
+  giveUpAhead();
+  std::map<std::string, PictureNeed> needs = assets_.expected();
+  for (auto& [f, n] : needs) {
+    n.w *= scale_;
+    n.h *= scale_;
+    n.density *= scale_;
+  }
+  std::vector<Decoded> jobs = missing(choose(needs, nullptr));
+  if (jobs.empty() || !sdl_ || !kThreads) return;
+  ahead_ = std::make_shared<Ahead>();
+  ahead_->jobs = std::move(jobs);
+  Ahead* a = ahead_.get();
+  a->thread = std::thread([a, &assets = assets_] {
+    decodeAll(
+        a->jobs, assets, [a](const Decoded& d) { a->decoded += d.surface ? 1 : 0; }, kAheadThreads,
+        &a->stop);
+    a->ended = true;
+  });
+}
+
+void Renderer::giveUpAhead() {
+  if (!ahead_) return;
+  ahead_->stop = true;
+  leaving_.push_back(std::move(ahead_));
+}
+
+std::vector<Decoded> Renderer::endAhead(const std::vector<Decoded>& missing) {
+  std::vector<Decoded> early;
+  if (!ahead_) return early;
+  // Not the scene expected (an Overlay fading out, say): the decoding goes on for it.
+  const bool expected = std::any_of(missing.begin(), missing.end(), [&](const Decoded& m) {
+    return std::any_of(ahead_->jobs.begin(), ahead_->jobs.end(),
+                       [&](const Decoded& d) { return d.file == m.file; });
+  });
+  if (!expected) return early;
+  // Made before its pictures were all decoded: those begun are waited for, the others are
+  // decoded with the rest.
+  ahead_->stop = true;
+  ahead_->thread.join();
+  early = std::move(ahead_->jobs);
+  ahead_.reset();
+  return early;
+}
+
+void Renderer::endAllAhead() {
+  giveUpAhead();
+  for (const std::shared_ptr<Ahead>& a : leaving_) {
+    a->thread.join();
+    dropDecoded(a->jobs);
+  }
+  leaving_.clear();
 }
 
 void Renderer::letGo() {
