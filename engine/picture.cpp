@@ -266,9 +266,8 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
   return files;
 }
 
-bool decodedFits(const Decoded& d, double needW, double needH) {
-  return d.surface && reducedSide(needW, d.fileW) == d.surface->w &&
-         reducedSide(needH, d.fileH) == d.surface->h;
+bool decodedFits(int fileW, int fileH, int w, int h, double needW, double needH) {
+  return reducedSide(needW, fileW) == w && reducedSide(needH, fileH) == h;
 }
 
 void decode(const std::string& path, Decoded* out) {

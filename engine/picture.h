@@ -61,9 +61,9 @@ void freeDecoded(SDL_Surface* s);
 // stays null and out->error says why. Safe to call on any thread.
 void decode(const std::string& path, Decoded* out);
 
-// True when a picture decoded as `d` is what decoding its file for needW x needH would give
-// now (the same pixel size), so that it can stand for that decoding.
-bool decodedFits(const Decoded& d, double needW, double needH);
+// True when a picture of a fileW x fileH file, held at w x h, is what decoding the file for
+// needW x needH would give now (the same pixel size), so that it can stand for that decoding.
+bool decodedFits(int fileW, int fileH, int w, int h, double needW, double needH);
 
 // Decodes the pictures on at most `threads` threads at once, largest first, starting one only
 // while those being decoded and it stay within a fixed budget of memory, and hands each to

@@ -89,7 +89,8 @@ class Renderer {
   // decoding its pictures on threads of its own, those it would not keep from the present
   // ones; a scene prepared later takes each picture decoded ahead that it needs at that size
   // (waiting for those begun when it is the scene expected, and decoding the others as
-  // ever), and every other one is freed then; a decoding whose expectation a new one
+  // ever), and every other one is freed then. What is decoded ahead is made into textures a
+  // few ms at every prepare, a large picture a band of rows at a time; a decoding whose expectation a new one
   // replaces (the next scene shown, or an Overlay) is let go as soon as it ends.
   void prepare(const std::vector<const Group*>& layers);
   // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
@@ -167,15 +168,30 @@ class Renderer {
   // A decoding for each chosen file that no texture held serves.
   std::vector<Decoded> missing(const std::map<std::string, PictureNeed>& chosen) const;
   static void dropDecoded(std::vector<Decoded>& decoded);
+  // A decoded picture made into its textures a band of rows at a time: beginFill() makes
+  // them empty, fillRows() puts in up to `rows` more rows (true once all are in or it
+  // failed), endFill() hands them to `t` and frees the pixels (or notes the failure), and
+  // dropFill() frees them all.
+  struct Filling;
+  void beginFill(Filling& f);
+  static bool fillRows(Filling& f, int rows);
+  void endFill(Tex& t, Filling& f);
+  static void dropFill(Filling& f);
   struct Ahead;
-  // Begins decoding ahead when the assets expect a new scene (see prepare()).
+  // Begins decoding ahead when the assets expect a new scene (see prepare()), and makes what
+  // has been decoded into textures for a few ms.
   void lookAhead();
-  // Stops the decoding ahead, which ends on its own and is let go by a later lookAhead().
+  void makeAhead();
+  // Stops the decoding ahead and frees its textures; the rest is let go once it has ended.
   void giveUpAhead();
-  // The pictures decoded ahead, when some of the `missing` ones are among them (the scene
-  // expected has come: those begun are waited for, the decoding ends); otherwise none, and
-  // the decoding goes on until the next expectation replaces it.
-  std::vector<Decoded> endAhead(const std::vector<Decoded>& missing);
+  // The decoding ahead, ended, when some of the `missing` pictures are among it (the scene
+  // expected has come: those begun are waited for); otherwise null, and it goes on until the
+  // next expectation replaces it.
+  std::shared_ptr<Ahead> endAhead(const std::vector<Decoded>& missing);
+  // Takes from `a` each of the jobs that it made or decoded at the size needed (those are
+  // removed from `jobs`), and frees the rest of it.
+  void takeAhead(Ahead& a, std::vector<Decoded>& jobs);
+  void dropAhead(Ahead& a);
   // Ends every decoding ahead, waiting for each.
   void endAllAhead();
   void release(Tex& t);

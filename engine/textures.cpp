@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -76,10 +79,11 @@ void Renderer::fail(const std::string& file, const std::string& message) {
 
 namespace {
 
-// Cuts a decoded picture into textures of its own format of at most `limit` pixels a side
-// (one texture when it fits, or when there is no limit).
-bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Texture*>* made,
-            std::vector<std::array<int, 8>>* rects) {
+// Cuts a decoded picture into empty textures of its own format of at most `limit` pixels a
+// side (one texture when it fits, or when there is no limit); rects gives each one's
+// rectangle of the picture and where that lies in it.
+bool cutTextures(SDL_Renderer* sdl, const SDL_Surface* s, int limit,
+                 std::vector<SDL_Texture*>* made, std::vector<std::array<int, 8>>* rects) {
   const int step = limit > 2 ? limit - 2 : 0;  // room for the border on both sides
   const bool cut = limit > 0 && (s->w > limit || s->h > limit);
   const int stepX = cut ? std::min(step, s->w) : s->w, stepY = cut ? std::min(step, s->h) : s->h;
@@ -94,9 +98,6 @@ bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Textur
           SDL_CreateTexture(sdl, s->format->format, SDL_TEXTUREACCESS_STATIC, tx1 - tx0, ty1 - ty0);
       if (!t) return false;
       made->push_back(t);
-      const Uint8* first = static_cast<const Uint8*>(s->pixels) +
-                           static_cast<size_t>(ty0) * s->pitch + static_cast<size_t>(tx0) * 4;
-      if (SDL_UpdateTexture(t, nullptr, first, s->pitch) != 0) return false;
       rects->push_back({x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
     }
   }
@@ -105,34 +106,79 @@ bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Textur
 
 }  // namespace
 
-void Renderer::install(Tex& t, Decoded& d) {
-  const std::string& chosen = d.file;
-  SDL_Surface* surface = d.surface;
-  d.surface = nullptr;
+// A decoded picture being made into its textures, a band of rows at a time.
+struct Renderer::Filling {
+  Decoded d;  // its surface is freed once every row is in
+  std::vector<SDL_Texture*> made;
+  std::vector<std::array<int, 8>> rects;
+  size_t tile = 0;
+  int row = 0;  // of the tile being filled
+  bool ok = true;
+};
+
+void Renderer::beginFill(Filling& f) {
+  f.ok = f.d.surface && sdl_ && cutTextures(sdl_, f.d.surface, maxTextureSize(), &f.made, &f.rects);
+}
+
+bool Renderer::fillRows(Filling& f, int rows) {
+  const SDL_Surface* s = f.d.surface;
+  while (f.ok && f.tile < f.made.size() && rows > 0) {
+    const auto& r = f.rects[f.tile];
+    const int tx0 = r[0] - r[4], ty0 = r[1] - r[5], texW = r[6], texH = r[7];
+    const int n = std::min(rows, texH - f.row);
+    const SDL_Rect band{0, f.row, texW, n};
+    const Uint8* first = static_cast<const Uint8*>(s->pixels) +
+                         static_cast<size_t>(ty0 + f.row) * s->pitch + static_cast<size_t>(tx0) * 4;
+    if (SDL_UpdateTexture(f.made[f.tile], &band, first, s->pitch) != 0) f.ok = false;
+    rows -= n;
+    f.row += n;
+    if (f.row == texH) ++f.tile, f.row = 0;
+  }
+  return !f.ok || f.tile == f.made.size();
+}
+
+void Renderer::endFill(Tex& t, Filling& f) {
+  const std::string& chosen = f.d.file;
   t.loaded = true;
-  t.reduced = d.reduced;
-  if (!surface) {
-    fail(chosen, "cannot decode image \"" + chosen + "\": " + d.error);
+  t.reduced = f.d.reduced;
+  if (!f.d.surface) {
+    fail(chosen, "cannot decode image \"" + chosen + "\": " + f.d.error);
     assets_.broken(errors_.back());
     return;
   }
-  std::vector<SDL_Texture*> made;
-  std::vector<std::array<int, 8>> rects;
-  const bool ok = sdl_ && upload(sdl_, surface, maxTextureSize(), &made, &rects);
-  t.w = surface->w;
-  t.h = surface->h;
-  t.opaque = d.opaque;
-  freeDecoded(surface);
-  if (!ok) {
-    for (SDL_Texture* m : made) SDL_DestroyTexture(m);
+  t.w = f.d.surface->w;
+  t.h = f.d.surface->h;
+  t.opaque = f.d.opaque;
+  freeDecoded(f.d.surface);
+  f.d.surface = nullptr;
+  if (!f.ok) {
+    for (SDL_Texture* m : f.made) SDL_DestroyTexture(m);
+    f.made.clear();
     fail(chosen, "cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
     return;
   }
-  for (size_t i = 0; i < made.size(); ++i) {
-    const auto& r = rects[i];
-    SDL_SetTextureBlendMode(made[i], SDL_BLENDMODE_BLEND);
-    t.tiles.push_back({made[i], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+  for (size_t i = 0; i < f.made.size(); ++i) {
+    const auto& r = f.rects[i];
+    SDL_SetTextureBlendMode(f.made[i], SDL_BLENDMODE_BLEND);
+    t.tiles.push_back({f.made[i], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
   }
+  f.made.clear();
+}
+
+void Renderer::dropFill(Filling& f) {
+  for (SDL_Texture* m : f.made) SDL_DestroyTexture(m);
+  f.made.clear();
+  if (f.d.surface) freeDecoded(f.d.surface);
+  f.d.surface = nullptr;
+}
+
+void Renderer::install(Tex& t, Decoded& d) {
+  Filling f;
+  f.d = std::move(d);
+  d.surface = nullptr;
+  beginFill(f);
+  fillRows(f, std::numeric_limits<int>::max());
+  endFill(t, f);
 }
 
 Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
@@ -210,7 +256,7 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
   // The pictures no texture held serves, and what was decoded ahead of them, if this is the
   // scene expected.
   std::vector<Decoded> jobs = missing(chosen);
-  std::vector<Decoded> early = endAhead(jobs);
+  const std::shared_ptr<Ahead> early = endAhead(jobs);
   for (auto it = images_.begin(); it != images_.end();) {
     const auto c = chosen.find(it->first);
     if (c != chosen.end() && keeps(it->second, c->second)) {
@@ -231,18 +277,9 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     it = texts_.erase(it);
   }
   if (released) letGo();
-  // The pictures still missing: those decoded ahead as they are needed made into textures at
-  // once, the others decoded together.
-  std::erase_if(jobs, [&](const Decoded& job) {
-    const auto e = std::find_if(early.begin(), early.end(), [&](const Decoded& d) {
-      return d.file == job.file && decodedFits(d, job.needW, job.needH);
-    });
-    if (e == early.end()) return false;
-    install(images_[job.file], *e);
-    ++taken_;
-    return true;
-  });
-  dropDecoded(early);
+  // The pictures still missing: those made or decoded ahead as they are needed taken up, the
+  // others decoded together.
+  if (early) takeAhead(*early, jobs);
   // Each texture is made as its picture's decoding ends, while the others decode.
   if (!jobs.empty()) decodeAll(jobs, assets_, [&](Decoded& d) { install(images_[d.file], d); });
   for (const auto& [f, c] : fileIs) byFile_.emplace(f, &images_[c]);
@@ -302,12 +339,23 @@ void Renderer::dropDecoded(std::vector<Decoded>& decoded) {
   decoded.clear();
 }
 
-// The decoding of the pictures expected next, on a thread of its own.
+// The pictures expected next: decoded on a thread of its own, and made into textures on the
+// drawing thread a little at every frame.
 struct Renderer::Ahead {
   std::vector<Decoded> jobs;
   std::atomic<bool> stop{false}, ended{false};
   std::atomic<std::size_t> decoded{0};
+  std::mutex m;
+  std::vector<size_t> finished;  // decoded, not yet taken up by the drawing thread
   std::thread thread;
+  // The drawing thread's: the picture being made into textures, and those made (with the
+  // pixel size of their files).
+  std::unique_ptr<Filling> filling;
+  struct Made {
+    Tex tex;
+    int fileW = 0, fileH = 0;
+  };
+  std::map<std::string, Made> made;
 };
 
 std::size_t Renderer::picturesAhead() const {
@@ -332,69 +380,164 @@ constexpr bool kThreads = false;
 #else
 constexpr bool kThreads = true;
 #endif
+// The drawing thread's time a frame for making textures ahead, and the bytes of a band of
+// rows put in at once (a large picture's texture is filled over several frames).
+constexpr std::chrono::microseconds kMakeAheadTime{3000};
+constexpr size_t kBandBytes = 1u << 20;
 
 }  // namespace
 
 void Renderer::lookAhead() {
   // Decodings given up earlier, let go once their last picture is done.
-  std::erase_if(leaving_, [](const std::shared_ptr<Ahead>& a) {
+  std::erase_if(leaving_, [this](const std::shared_ptr<Ahead>& a) {
     if (!a->ended) return false;
     a->thread.join();
-    dropDecoded(a->jobs);
+    dropAhead(*a);
     return true;
   });
-  if (assets_.expectedCount() == aheadAsked_ && aheadScale_ == scale_) return;
-  aheadAsked_ = assets_.expectedCount();
-  aheadScale_ = scale_;
-  giveUpAhead();
-  std::map<std::string, PictureNeed> needs = assets_.expected();
-  for (auto& [f, n] : needs) {
-    n.w *= scale_;
-    n.h *= scale_;
-    n.density *= scale_;
+  if (assets_.expectedCount() != aheadAsked_ || aheadScale_ != scale_) {
+    aheadAsked_ = assets_.expectedCount();
+    aheadScale_ = scale_;
+    giveUpAhead();
+    std::map<std::string, PictureNeed> needs = assets_.expected();
+    for (auto& [f, n] : needs) {
+      n.w *= scale_;
+      n.h *= scale_;
+      n.density *= scale_;
+    }
+    std::vector<Decoded> jobs = missing(choose(needs, nullptr));
+    if (!jobs.empty() && sdl_ && kThreads) {
+      ahead_ = std::make_shared<Ahead>();
+      ahead_->jobs = std::move(jobs);
+      Ahead* a = ahead_.get();
+      a->thread = std::thread([a, &assets = assets_] {
+        decodeAll(
+            a->jobs, assets,
+            [a](Decoded& d) {
+              if (d.surface) ++a->decoded;
+              const std::lock_guard<std::mutex> lock(a->m);
+              a->finished.push_back(static_cast<size_t>(&d - a->jobs.data()));
+            },
+            kAheadThreads, &a->stop);
+        a->ended = true;
+      });
+    }
   }
-  std::vector<Decoded> jobs = missing(choose(needs, nullptr));
-  if (jobs.empty() || !sdl_ || !kThreads) return;
-  ahead_ = std::make_shared<Ahead>();
-  ahead_->jobs = std::move(jobs);
-  Ahead* a = ahead_.get();
-  a->thread = std::thread([a, &assets = assets_] {
-    decodeAll(
-        a->jobs, assets, [a](const Decoded& d) { a->decoded += d.surface ? 1 : 0; }, kAheadThreads,
-        &a->stop);
-    a->ended = true;
+  makeAhead();
+}
+
+void Renderer::makeAhead() {
+  if (!ahead_) return;
+  Ahead& a = *ahead_;
+  const auto until = std::chrono::steady_clock::now() + kMakeAheadTime;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!a.filling) {
+      size_t i = 0;
+      {
+        const std::lock_guard<std::mutex> lock(a.m);
+        if (a.finished.empty()) return;
+        i = a.finished.front();
+        a.finished.erase(a.finished.begin());
+      }
+      // One that failed is decoded again with its scene, which names the fault.
+      if (!a.jobs[i].surface) continue;
+      a.filling = std::make_unique<Filling>();
+      a.filling->d = a.jobs[i];
+      a.jobs[i].surface = nullptr;
+      beginFill(*a.filling);
+    }
+    Filling& f = *a.filling;
+    const int rows = std::max(1, static_cast<int>(kBandBytes / std::max(1, f.d.surface->pitch)));
+    if (!fillRows(f, rows)) continue;
+    if (f.ok) {
+      Ahead::Made& m = a.made[f.d.file];
+      m.fileW = f.d.fileW;
+      m.fileH = f.d.fileH;
+      endFill(m.tex, f);
+    } else {
+      dropFill(f);
+    }
+    a.filling.reset();
+  }
+}
+
+void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
+  std::erase_if(jobs, [&](const Decoded& job) {
+    // Made into textures already.
+    const auto m = a.made.find(job.file);
+    if (m != a.made.end() && decodedFits(m->second.fileW, m->second.fileH, m->second.tex.w,
+                                         m->second.tex.h, job.needW, job.needH)) {
+      images_[job.file] = std::move(m->second.tex);
+      a.made.erase(m);
+      ++taken_;
+      return true;
+    }
+    // Being made: the rest of its rows now.
+    if (a.filling && a.filling->d.file == job.file &&
+        decodedFits(a.filling->d.fileW, a.filling->d.fileH, a.filling->d.surface->w,
+                    a.filling->d.surface->h, job.needW, job.needH)) {
+      fillRows(*a.filling, std::numeric_limits<int>::max());
+      endFill(images_[job.file], *a.filling);
+      a.filling.reset();
+      ++taken_;
+      return true;
+    }
+    // Decoded.
+    const auto d = std::find_if(a.jobs.begin(), a.jobs.end(), [&](const Decoded& e) {
+      return e.file == job.file && e.surface &&
+             decodedFits(e.fileW, e.fileH, e.surface->w, e.surface->h, job.needW, job.needH);
+    });
+    if (d == a.jobs.end()) return false;
+    install(images_[job.file], *d);
+    ++taken_;
+    return true;
   });
+  dropAhead(a);
+}
+
+void Renderer::dropAhead(Ahead& a) {
+  for (auto& [file, m] : a.made) release(m.tex);
+  a.made.clear();
+  if (a.filling) dropFill(*a.filling);
+  a.filling.reset();
+  dropDecoded(a.jobs);
 }
 
 void Renderer::giveUpAhead() {
   if (!ahead_) return;
   ahead_->stop = true;
+  // Its textures go at once; the pixels it decodes once its thread has ended.
+  for (auto& [file, m] : ahead_->made) release(m.tex);
+  ahead_->made.clear();
+  if (ahead_->filling) dropFill(*ahead_->filling);
+  ahead_->filling.reset();
   leaving_.push_back(std::move(ahead_));
 }
 
-std::vector<Decoded> Renderer::endAhead(const std::vector<Decoded>& missing) {
-  std::vector<Decoded> early;
-  if (!ahead_) return early;
+std::shared_ptr<Renderer::Ahead> Renderer::endAhead(const std::vector<Decoded>& missing) {
+  if (!ahead_) return nullptr;
   // Not the scene expected (an Overlay fading out, say): the decoding goes on for it.
-  const bool expected = std::any_of(missing.begin(), missing.end(), [&](const Decoded& m) {
+  const auto ahead = [&](const std::string& file) {
+    if (ahead_->made.count(file) || (ahead_->filling && ahead_->filling->d.file == file))
+      return true;
     return std::any_of(ahead_->jobs.begin(), ahead_->jobs.end(),
-                       [&](const Decoded& d) { return d.file == m.file; });
-  });
-  if (!expected) return early;
+                       [&](const Decoded& d) { return d.file == file; });
+  };
+  if (!std::any_of(missing.begin(), missing.end(),
+                   [&](const Decoded& m) { return ahead(m.file); }))
+    return nullptr;
   // Made before its pictures were all decoded: those begun are waited for, the others are
   // decoded with the rest.
   ahead_->stop = true;
   ahead_->thread.join();
-  early = std::move(ahead_->jobs);
-  ahead_.reset();
-  return early;
+  return std::move(ahead_);
 }
 
 void Renderer::endAllAhead() {
   giveUpAhead();
   for (const std::shared_ptr<Ahead>& a : leaving_) {
     a->thread.join();
-    dropDecoded(a->jobs);
+    dropAhead(*a);
   }
   leaving_.clear();
 }

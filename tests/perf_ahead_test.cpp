@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Zlib
-// Decoding the next scene's pictures while the present one plays: the flow expects the scene
-// each one leads to, the recorded table is what the scenes name, a scene made after its
-// pictures were decoded ahead takes them and draws as it would have, and pictures decoded
-// for a scene that does not come are let go.
+// Decoding pictures for the renderer: one decoded into RGBA is kept so where the renderer
+// takes it, with the same colours; and the next scene's pictures decoded while the present
+// one plays: the flow expects the scene each one leads to, the recorded table is what the
+// scenes name, a scene made after its pictures were decoded ahead takes them and draws as it
+// would have, and pictures decoded for a scene that does not come are let go.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -14,11 +16,41 @@
 #include "app/ahead.h"
 #include "app/flow.h"
 #include "engine/headless.h"
+#include "engine/picture.h"
 #include "engine/render.h"
 #include "kit/names.h"
 #include "tests/harness.h"
 
 namespace {
+
+TEST(PictureDecoding, APictureDecodedIntoRgbaKeepsItsOrderWhereTheRendererTakesItWithItsColours) {
+  // Pellwig's sheet: a palette with opacities, which decodes into 32-bit RGBA.
+  const std::string path = std::string(PELLWIG_ASSET_DIR) + "/Untitled_Pellwig@2x.png";
+  engine::Decoded rgba, argb;
+  rgba.rgbaTaken = true;
+  engine::decode(path, &rgba);
+  engine::decode(path, &argb);
+  ASSERT_TRUE(rgba.surface && argb.surface);
+  EXPECT_EQ(rgba.surface->format->format, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(argb.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(rgba.surface->w == argb.surface->w && rgba.surface->h == argb.surface->h);
+  size_t differ = 0;
+  for (int y = 0; y < rgba.surface->h; ++y)
+    for (int x = 0; x < rgba.surface->w; ++x) {
+      const auto at = [&](const SDL_Surface* s) {
+        Uint32 p = 0;
+        std::memcpy(&p, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
+        return std::array<Uint8, 4>{r, g, b, a};
+      };
+      differ += at(rgba.surface) != at(argb.surface);
+    }
+  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(rgba.opaque, argb.opaque);
+  engine::freeDecoded(rgba.surface);
+  engine::freeDecoded(argb.surface);
+}
 
 TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
   // The phone's canvas it was recorded on, and a taller and a squarer one: the pictures are
