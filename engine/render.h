@@ -90,8 +90,9 @@ class Renderer {
   // ones; a scene prepared later takes each picture decoded ahead that it needs at that size
   // (waiting for those begun when it is the scene expected, and decoding the others as
   // ever), and every other one is freed then. What is decoded ahead is made into textures a
-  // few ms at every prepare, a large picture a band of rows at a time; a decoding whose expectation a new one
-  // replaces (the next scene shown, or an Overlay) is let go as soon as it ends.
+  // few ms at every prepare, a large picture a band of rows at a time; a decoding whose
+  // expectation a new one replaces (the next scene shown, or an Overlay) is let go as soon as
+  // it ends.
   void prepare(const std::vector<const Group*>& layers);
   // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
   void record(std::vector<DrawQuad>* list) { record_ = list; }

@@ -174,7 +174,7 @@ void Renderer::dropFill(Filling& f) {
 
 void Renderer::install(Tex& t, Decoded& d) {
   Filling f;
-  f.d = std::move(d);
+  f.d = d;  // the surface is the filling's now
   d.surface = nullptr;
   beginFill(f);
   fillRows(f, std::numeric_limits<int>::max());
@@ -523,8 +523,7 @@ std::shared_ptr<Renderer::Ahead> Renderer::endAhead(const std::vector<Decoded>& 
     return std::any_of(ahead_->jobs.begin(), ahead_->jobs.end(),
                        [&](const Decoded& d) { return d.file == file; });
   };
-  if (!std::any_of(missing.begin(), missing.end(),
-                   [&](const Decoded& m) { return ahead(m.file); }))
+  if (!std::any_of(missing.begin(), missing.end(), [&](const Decoded& m) { return ahead(m.file); }))
     return nullptr;
   // Made before its pictures were all decoded: those begun are waited for, the others are
   // decoded with the rest.
