@@ -37,10 +37,26 @@ struct IntRange {
   int lo = 0, hi = 0;
 };
 
-// A range of heights, both ends included.
+// A range of heights, both ends included. A band with `deepest` set is shifted up as a
+// whole, keeping its width, when its lower end would lie below that height: on a tall
+// canvas the heads meant to swim just above the walk buttons would otherwise swim below
+// anything the hook can reach.
 struct HeightRange {
   CanvasY lo{}, hi{};
+  int deepest = 0;  // 0: follows the canvas all the way down
 };
+
+// The heights a range gives on a canvas `canvasH` high.
+inline IntRange heightsOn(const HeightRange& r, int canvasH) {
+  const int lo = r.lo.at(canvasH), hi = r.hi.at(canvasH);
+  const int past = r.deepest > 0 && hi > r.deepest ? hi - r.deepest : 0;
+  return {.lo = lo - past, .hi = hi - past};
+}
+
+// The deepest centre at which a head is still sure to meet the hook at the bottom of its
+// drop: the hook's circle (radius 40) is centred 1210 down, a head's (radius 78) reaches it
+// from 1328, and 1300 leaves it well inside.
+inline constexpr int kDeepestCatch = 1300;
 
 // The lanes most heads swim in: from 500 down to 250 above the bottom edge.
 inline constexpr HeightRange kLanes{.lo = top(500), .hi = aboveBottom(250)};

@@ -13,8 +13,10 @@ using kit::kDeadlyHead, kit::kDodoHead, kit::kEvilHead, kit::kHead1, kit::kHead2
     kit::kJajaHead, kit::kMegaHead, kit::kOwnHead;
 
 // The lanes of the late levels: just above the walk buttons (the dodo slots), and from 900
-// or 600 down (the harmful slots).
-inline constexpr HeightRange kLanesLow{.lo = aboveBottom(300), .hi = aboveBottom(250)};
+// or 600 down (the harmful slots). The dodos' lane rises to stay within the hook's reach on
+// a canvas taller than about 1550: level 4's target needs them.
+inline constexpr HeightRange kLanesLow{
+    .lo = aboveBottom(300), .hi = aboveBottom(250), .deepest = kDeepestCatch};
 inline constexpr HeightRange kLanesDeep{.lo = top(900), .hi = aboveBottom(250)};
 inline constexpr HeightRange kLanesDeepHigh{.lo = top(900), .hi = aboveBottom(270)};
 inline constexpr HeightRange kLanesMid{.lo = top(600), .hi = aboveBottom(250)};

@@ -58,7 +58,8 @@ ObjectPtr Stage::piece(Piece p) const {
 }
 
 int drawHeight(engine::Runtime& rt, const HeightRange& range) {
-  return rt.random().range(range.lo.at(rt.canvasH()), range.hi.at(rt.canvasH()));
+  const IntRange r = heightsOn(range, rt.canvasH());
+  return rt.random().range(r.lo, r.hi);
 }
 
 engine::BodyDef swimmerBody(const SwimmerSlot& slot) {
@@ -84,6 +85,9 @@ std::vector<ObjectPtr> Assembly::spirals(const std::vector<Spiral>& list, const 
   }
   return out;
 }
+
+// A head at the deepest lane still meets the hook's circle at the bottom of its drop.
+static_assert(kDeepestCatch < kHookBottom + 50 + 40 + SwimmerSlot{}.bodyRadius);
 
 std::shared_ptr<engine::Image> Assembly::makeHook(double x) {
   auto h = level_.image("Hook", {"hook.png", 80, 100}, x, kHookRest, level_.table().palette.hook);

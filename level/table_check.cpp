@@ -47,7 +47,8 @@ void checkRange(Faults& fault, const IntRange& r, const std::string& what) {
 }
 
 void checkHeights(Faults& fault, const HeightRange& r, const std::string& what) {
-  fault(r.lo.at(kSmallestCanvasH) > r.hi.at(kSmallestCanvasH), what + " is an empty range");
+  const IntRange h = heightsOn(r, kSmallestCanvasH);
+  fault(h.lo > h.hi, what + " is an empty range");
 }
 
 void checkSlot(Faults& fault, const LevelSpec& table, const SwimmerSlot& s) {

@@ -49,8 +49,7 @@ class About : public Screen {
 }  // namespace
 
 void addAbout(engine::Scenes& scenes, kit::Context context) {
-  scenes.add(kit::kAbout,
-             [context](engine::Runtime& rt) { return std::make_unique<About>(rt, context); });
+  addScreen<About>(scenes, kit::kAbout, context);
 }
 
 }  // namespace screens

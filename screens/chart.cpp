@@ -5,7 +5,7 @@
 // Nothing else moves it on.
 #include "kit/heads.h"
 #include "kit/names.h"
-#include "screens/layout.h"
+#include "screens/page.h"
 #include "screens/register.h"
 
 namespace screens {
@@ -81,17 +81,11 @@ const ScreenObject kObjects[] = {
      .y = fromEnd(-80),
      .tint = kValueFill,
      .alpha = 0},
-    {.name = "ScreenCurtain",
-     .shape = Shape::Rect,
-     .width = 3000,
-     .height = 3000,
-     .x = fromCentre(30),
-     .y = fromCentre(0)},
+    kCurtain,
 };
 
 const Cue kCues[] = {
-    {.atMs = 10,
-     .moves = {{.object = "ScreenCurtain", .prop = Prop::Alpha, .to = at(0), .ms = 2000}}},
+    kCurtainLifts,
     // Both fades are asked for in one instant: the one farther from the hint's present
     // alpha wins, so the hint fades in and out in turn, a 2 s pulse.
     {.atMs = 1000,
@@ -128,8 +122,7 @@ class Chart : public Screen {
 }  // namespace
 
 void addChart(engine::Scenes& scenes, kit::Context context) {
-  scenes.add(kit::kChart,
-             [context](engine::Runtime& rt) { return std::make_unique<Chart>(rt, context); });
+  addScreen<Chart>(scenes, kit::kChart, context);
 }
 
 }  // namespace screens

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/names.h"
+#include "screens/makers.h"
 #include "screens/page.h"
 #include "screens/register.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 using engine::Prop;
 
-// The two makers (as on the splash screen) and the voice.
-constexpr const char* kFirstName = "Mara Quillon";
-constexpr const char* kSecondName = "Teo Brandt";
+// The voice, thanked after the two makers.
 constexpr const char* kVoice = "Iris Vale";
 
 constexpr engine::Color kHeadingFill{0.9, 0.7, 0.7};
@@ -173,8 +172,7 @@ class Credits : public Screen {
 }  // namespace
 
 void addCredits(engine::Scenes& scenes, kit::Context context) {
-  scenes.add(kit::kCredits,
-             [context](engine::Runtime& rt) { return std::make_unique<Credits>(rt, context); });
+  addScreen<Credits>(scenes, kit::kCredits, context);
 }
 
 }  // namespace screens

@@ -2,6 +2,7 @@
 // "intro": the story of how it began, rising up a black screen under its narration and a
 // looping music. A tap skips it from 4 s on; it moves on to the chart by itself at 145 s.
 #include "kit/names.h"
+#include "screens/page.h"
 #include "screens/register.h"
 #include "screens/story.h"
 
@@ -21,17 +22,11 @@ const ScreenObject kObjects[] = {
      .x = fromCentre(0),
      .y = at(40),
      .alpha = 0},
-    {.name = kScreenCurtain,
-     .shape = Shape::Rect,
-     .width = 3000,
-     .height = 3000,
-     .x = fromCentre(30),
-     .y = fromCentre(0)},
+    kCurtain,
 };
 
 const Cue kCues[] = {
-    {.atMs = 10,
-     .moves = {{.object = kScreenCurtain, .prop = Prop::Alpha, .to = at(0), .ms = 2000}}},
+    kCurtainLifts,
     // A steady (H + 10000) / 255000 units a millisecond; the story moves on long before
     // the picture has gone.
     {.atMs = 1000, .moves = {{.object = kStoryScroll, .toRest = true, .ms = 255000}}},

@@ -184,8 +184,7 @@ class Menu : public Screen {
 }  // namespace
 
 void addMenu(engine::Scenes& scenes, kit::Context context) {
-  scenes.add(kit::kMainMenu,
-             [context](engine::Runtime& rt) { return std::make_unique<Menu>(rt, context); });
+  addScreen<Menu>(scenes, kit::kMainMenu, context);
 }
 
 }  // namespace screens

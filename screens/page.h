@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
-// What the tutorial pages, the epilogue and the credits open with: a white curtain above
-// everything, which lifts to show the screen.
+// What most screens open with: a white curtain above everything, which lifts to show the
+// screen.
 #pragma once
 
 #include "screens/layout.h"
@@ -18,9 +18,14 @@ inline constexpr ScreenObject kCurtain = {.name = kScreenCurtain,
                                           .y = fromCentre(0),
                                           .tint = {1, 1, 1}};
 
-// The curtain's lift: 10 ms after the screen is made, its alpha to 0 over 2000 ms.
-inline const Cue kCurtainLifts = {
-    .atMs = 10,
-    .moves = {{.object = kScreenCurtain, .prop = engine::Prop::Alpha, .to = at(0), .ms = 2000}}};
+// The curtain's lift: 10 ms after the screen is made, its alpha to 0 over `ms`.
+inline Cue curtainLifts(double ms) {
+  return {
+      .atMs = 10,
+      .moves = {{.object = kScreenCurtain, .prop = engine::Prop::Alpha, .to = at(0), .ms = ms}}};
+}
+
+// The lift most screens use, over 2000 ms.
+inline const Cue kCurtainLifts = curtainLifts(2000);
 
 }  // namespace screens

@@ -2,10 +2,18 @@
 // The scenes of this folder, registered under their names.
 #pragma once
 
+#include <memory>
+
 #include "engine/scene.h"
 #include "kit/game_scene.h"
 
 namespace screens {
+
+// Registers the screen `S` (made from the runtime and the game's context) under `name`.
+template <class S>
+void addScreen(engine::Scenes& scenes, const char* name, kit::Context context) {
+  scenes.add(name, [context](engine::Runtime& rt) { return std::make_unique<S>(rt, context); });
+}
 
 // Registers this folder's scene modules; they share the game's state and flow.
 void registerScenes(engine::Scenes& scenes, kit::Context context);

@@ -2,7 +2,8 @@
 // "splashscreen": the makers' white card, shown once at start-up. It fades in from white
 // and moves on to the menu after 5 s, whatever the player does: it takes no touch.
 #include "kit/names.h"
-#include "screens/layout.h"
+#include "screens/makers.h"
+#include "screens/page.h"
 #include "screens/register.h"
 
 namespace screens {
@@ -11,9 +12,7 @@ namespace {
 
 using engine::Prop;
 
-// The two makers of the credits' first card; the monogram is the second one's initial.
-constexpr const char* kFirstName = "Mara Quillon";
-constexpr const char* kSecondName = "Teo Brandt";
+// The monogram is the second maker's initial.
 constexpr const char* kMonogram = "T";
 // The monogram's letter stands on (cx, cy + 555) and the second name is written across
 // its foot. A capital has no descender, so the letter's bottom is the line's baseline:
@@ -95,18 +94,12 @@ const ScreenObject kObjects[] = {
      .x = fromCentre(0),
      .y = fromCentre(kSecondNameY),
      .tint = kit::kBlack},
-    {.name = "ScreenCurtain",
-     .shape = Shape::Rect,
-     .width = 3000,
-     .height = 3000,
-     .x = fromCentre(30),
-     .y = fromCentre(0)},
+    kCurtain,
 };
 
 // The white curtain lifts: the logo and the black names come up out of the white.
 const Cue kCues[] = {
-    {.atMs = 10,
-     .moves = {{.object = "ScreenCurtain", .prop = Prop::Alpha, .to = at(0), .ms = 1500}}},
+    curtainLifts(1500),
 };
 
 constexpr double kLeaveAtMs = 5000;
@@ -125,8 +118,7 @@ class Splash : public Screen {
 }  // namespace
 
 void addSplash(engine::Scenes& scenes, kit::Context context) {
-  scenes.add(kit::kSplash,
-             [context](engine::Runtime& rt) { return std::make_unique<Splash>(rt, context); });
+  addScreen<Splash>(scenes, kit::kSplash, context);
 }
 
 }  // namespace screens

@@ -3,6 +3,7 @@
 // slot, four shadows, the hooks left under the target, and the scare silenced when the
 // hooks run out. The hook count itself is tested in level_hook_limit_test.cpp.
 #include <string>
+#include <vector>
 
 #include "tests/level_fixture.h"
 
@@ -100,6 +101,52 @@ TEST(Level4, HooksRunOutInABandAndTheScareComesUpSilentBehindTheDeathPanel) {
   EXPECT_DOUBLE_EQ(g.obj("ScreenStatic").alpha, 0.4);
   EXPECT_DOUBLE_EQ(g.obj("ScareFace").alpha, 0.8);
   EXPECT_EQ(g.count("play", "Save Me.wav"), 0u);
+}
+
+// The dodos swim just above the walk buttons, but never below the hook's reach: on a tall
+// phone's canvas their lane rises to end at 1300, where a hook at the bottom meets them.
+TEST(Level4, TheDodosLaneStaysWithinTheHooksReachOnATallCanvas) {
+  struct Screen {
+    int w, h;
+    int lo, hi;  // the lane on that screen's canvas
+  };
+  for (const Screen& s : {Screen{800, 1200, 900, 950}, Screen{1080, 1920, 1123, 1173},
+                          Screen{1440, 3120, 1250, 1300}, Screen{1170, 2532, 1250, 1300}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Level g(s.w, s.h, level::level4());
+    std::vector<double> heights;
+    for (const char* name : {"Swimmer 16", "Swimmer 32"}) heights.push_back(g.obj(name).y);
+    double prev16 = g.obj("Swimmer 16").x, prev32 = g.obj("Swimmer 32").x;
+    while (g.rt().now() < 40000) {
+      g.frame();
+      auto& d16 = g.obj("Swimmer 16");
+      auto& d32 = g.obj("Swimmer 32");
+      if (d16.x == 1500 && prev16 != 1500) heights.push_back(d16.y);
+      if (d32.x == -95 && prev32 != -95) heights.push_back(d32.y);
+      prev16 = d16.x;
+      prev32 = d32.x;
+    }
+    ASSERT_GE(heights.size(), 6u);
+    for (double y : heights) {
+      EXPECT_GE(y, s.lo);
+      EXPECT_LE(y, s.hi);
+    }
+  }
+}
+
+TEST(Level4, OnATallPhoneAHookHeldAtTheBottomLandsDodos) {
+  Level g(1440, 3120, level::level4());
+  g.untilPlayable();
+  int dodos = 0;
+  for (int hook = 0; hook < 20 && g.overlay().empty(); ++hook) {
+    const int before = g.state().score.value_or(0);
+    g.press(400, 700);
+    g.until([&] { return !g.scene().hookActive() || !g.overlay().empty(); }, 15000);
+    g.release(400, 700);
+    g.until([&] { return g.scene().hookActive() || !g.overlay().empty(); });
+    if (g.state().score.value_or(0) - before == 100) ++dodos;
+  }
+  EXPECT_GE(dodos, 3);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void Road::angle() {
     const level::SwimmerKind& kind = *slot.kind;
     // The hook falls about a unit a millisecond: where the head is when it gets there.
     const double ms = s->y - hy, vx = (s->x - last) / engine::kFrameMs;
-    if (ms <= 0 || s->y > level::kHookBottom + slot.bodyRadius) continue;
+    if (ms <= 0 || s->y > level::kDeepestCatch) continue;
     const double miss = std::fabs(s->x + vx * ms - hx);
     // A harmful head near the hook's way down forbids the drop.
     if (kind.harmful) {
