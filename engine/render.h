@@ -90,7 +90,9 @@ class Renderer {
   // ones; a scene prepared later takes each picture decoded ahead that it needs at that size
   // (waiting for those begun when it is the scene expected, and decoding the others as
   // ever), and every other one is freed then. What is decoded ahead is made into textures a
-  // few ms at every prepare, a large picture a band of rows at a time; a decoding whose
+  // few ms at every prepare, a band of rows at a time (all but the largest pictures, which
+  // wait decoded for their scene, so as not to be held twice on top of the present scene's
+  // textures); a decoding whose
   // expectation a new one replaces (the next scene shown, or an Overlay) is let go as soon as
   // it ends.
   void prepare(const std::vector<const Group*>& layers);

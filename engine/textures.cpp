@@ -384,6 +384,10 @@ constexpr bool kThreads = true;
 // rows put in at once (a large picture's texture is filled over several frames).
 constexpr std::chrono::microseconds kMakeAheadTime{3000};
 constexpr size_t kBandBytes = 1u << 20;
+// A picture is held twice while it is made into its texture, and ahead of its scene that is
+// on top of the present scene's textures: one larger than this stays decoded instead, and is
+// made when its scene comes, after the present scene's textures have gone.
+constexpr size_t kMakeAheadLargest = 16u << 20;
 
 }  // namespace
 
@@ -440,7 +444,8 @@ void Renderer::makeAhead() {
         a.finished.erase(a.finished.begin());
       }
       // One that failed is decoded again with its scene, which names the fault.
-      if (!a.jobs[i].surface) continue;
+      const SDL_Surface* s = a.jobs[i].surface;
+      if (!s || static_cast<size_t>(s->pitch) * s->h > kMakeAheadLargest) continue;
       a.filling = std::make_unique<Filling>();
       a.filling->d = a.jobs[i];
       a.jobs[i].surface = nullptr;
