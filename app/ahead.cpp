@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/ahead.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,9 +36,11 @@ std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene,
                                                       std::span<const ScenePicture> table) {
   std::map<std::string, engine::PictureNeed> out;
   for (const ScenePicture& p : table)
-    if (scene == p.scene)
-      out[p.file] = {
-          .w = p.w, .h = p.h, .keep = p.keep, .density = p.density, .anyDensity = p.anyDensity};
+    if (scene == p.scene) {
+      engine::PictureNeed& n = out[p.file];
+      n = {.w = p.w, .h = p.h, .keep = p.keep, .density = p.density, .anyDensity = p.anyDensity};
+      std::copy_n(p.part, 4, n.part);
+    }
   return out;
 }
 
@@ -64,7 +67,7 @@ std::map<std::string, engine::PictureNeed> recordPictures(const std::string& sce
     scenes.showOverlay(scene);
   else
     scenes.gotoScene(scene);
-  auto needs = engine::pictureNeeds(host.rt().layers(), 1);
+  auto needs = engine::pictureNeeds(host.rt().layers(), 1, canvasW, canvasH);
   scenes.remove(scene);
   game.reset();
   return needs;
@@ -87,6 +90,9 @@ std::string scenePicturesSource(int canvasW, int canvasH) {
       if (n.keep) fields.emplace_back(".keep = true");
       if (n.density != 0) fields.push_back(".density = " + number(n.density));
       if (n.anyDensity) fields.emplace_back(".anyDensity = true");
+      if (!(n.part[0] == 0 && n.part[1] == 0 && n.part[2] == 1 && n.part[3] == 1))
+        fields.push_back(".part = {" + number(n.part[0]) + ", " + number(n.part[1]) + ", " +
+                         number(n.part[2]) + ", " + number(n.part[3]) + "}");
       // A row on one line where it fits the house's 100 columns, else a field a line.
       std::string line = "    {", column = "    {";
       for (size_t i = 0; i < fields.size(); ++i) {

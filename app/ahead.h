@@ -24,6 +24,7 @@ struct ScenePicture {
   bool keep = false;
   double density = 0;
   bool anyDensity = false;
+  double part[4] = {0, 0, 1, 1};
 };
 
 // The recorded table, scene after scene (app/scene_pictures.cpp).
@@ -37,7 +38,8 @@ std::map<std::string, engine::PictureNeed> picturesOf(
 // Every scene of the game, in the order the table lists them.
 std::vector<std::string> sceneNames();
 
-// What `scene` names as it is made on a canvas of canvasW x canvasH: the scene gone to in a
+// What `scene` names as it is made on a canvas of canvasW x canvasH (the part of a still
+// picture shown depends on the canvas; the rest does not): the scene gone to in a
 // headless runtime of the game of its own (an Overlay shown above no scene), and the pictures
 // of its objects read at once, before any frame has run.
 std::map<std::string, engine::PictureNeed> recordPictures(const std::string& scene, int canvasW,

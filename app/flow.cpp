@@ -112,9 +112,7 @@ Flow::Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story)
   });
 }
 
-Flow::~Flow() {
-  rt_.scenes().onShow({});
-}
+Flow::~Flow() = default;
 
 const char* Flow::ahead(const std::string& scene) const {
   // A scene's way on: a screen's or a page's when it has run its course, the menu's Play, a

@@ -38,7 +38,9 @@ void removeAllLevels(engine::Scenes& scenes, kit::Story story = kit::kStory);
 class Flow : public kit::Flow {
  public:
   // Reads `state.level` for Restart, Next and a level's win; the level roads are those of
-  // `story`, which outlives the flow.
+  // `story`, which outlives the flow. Each scene the runtime shows from now on has the
+  // assets expect the scene it leads to (ahead()), so the flow outlives the runtime's
+  // showing scenes, as the game's does the runtime.
   Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story = kit::kStory);
   ~Flow() override;
   Flow(const Flow&) = delete;

@@ -173,9 +173,64 @@ std::uint16_t le16(const std::string& s, size_t at) {
   return std::uint16_t(std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8);
 }
 
+// What a header check says of a file that ends too soon.
+constexpr const char* kCutShort = "is cut short";
+
+}  // namespace
+
+std::string readWav(const ReadAt& read, std::uint64_t size, WavFormat* format) {
+  std::string b;
+  if (!read(0, 12, &b) || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+    return "is not a WAV sound (no RIFF/WAVE header)";
+  if (8 + std::uint64_t(le32(b, 4)) > size) return kCutShort;
+  bool known = false;
+  for (std::uint64_t at = 12;;) {
+    if (!read(at, 8, &b)) return known ? "has no sound data" : "has no sound format";
+    const std::string id = b.substr(0, 4);
+    const std::uint64_t length = le32(b, 4);
+    if (id == "fmt ") {
+      std::string fmt;
+      if (length < 16 || !read(at + 8, 16, &fmt)) return "has a broken sound format";
+      const unsigned tag = le16(fmt, 0), channels = le16(fmt, 2), bits = le16(fmt, 14);
+      const std::uint32_t rate = le32(fmt, 4);
+      const unsigned kinds[] = {1, 2, 3, 6, 7, 0x11, 0xFFFE};  // PCM, ADPCM, float, laws
+      if (std::find(std::begin(kinds), std::end(kinds), tag) == std::end(kinds))
+        return "has a sound format the game cannot play";
+      if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000 || bits > 64 ||
+          le16(fmt, 12) == 0)
+        return "has a broken sound format";
+      *format = {tag, channels, bits, rate};
+      known = true;
+    } else if (id == "data") {
+      if (!known) return "has no sound format before its data";
+      if (at + 8 + length > size) return kCutShort;
+      format->dataAt = at + 8;
+      format->dataBytes = length;
+      return {};
+    }
+    at += 8 + length + (length & 1);
+  }
+}
+
+bool wavFormat(const std::string& path, WavFormat* format) {
+  SDL_RWops* rw = files::open(path);
+  if (!rw) return false;
+  const Sint64 size = SDL_RWsize(rw);
+  const auto read = [rw](std::uint64_t at, size_t n, std::string* out) {
+    out->assign(n, '\0');
+    return at <= static_cast<std::uint64_t>(INT64_MAX) &&
+           SDL_RWseek(rw, static_cast<Sint64>(at), RW_SEEK_SET) >= 0 &&
+           SDL_RWread(rw, out->data(), 1, n) == n;
+  };
+  const bool whole = size > 0 && readWav(read, static_cast<std::uint64_t>(size), format).empty();
+  SDL_RWclose(rw);
+  return whole;
+}
+
+namespace {
+
 // What a header check found: nothing wrong (empty), or why the file is damaged.
 using Verdict = std::string;
-constexpr const char* kCutShort = "is cut short";
 
 // A PNG: its signature, an IHDR first with a good CRC, and whole chunks up to IEND with
 // picture data before it. Gives the picture's size in pixels.
@@ -212,34 +267,9 @@ Verdict checkPng(const Bytes& f, std::uint32_t* width, std::uint32_t* height) {
 
 // A WAV: RIFF/WAVE with a format chunk SDL_mixer reads and whole sound data after it.
 Verdict checkWav(const Bytes& f) {
-  std::string b;
-  if (!f.read(0, 12, &b) || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
-    return "is not a WAV sound (no RIFF/WAVE header)";
-  if (8 + std::uint64_t(le32(b, 4)) > f.size()) return kCutShort;
-  bool format = false;
-  for (std::uint64_t at = 12;;) {
-    if (!f.read(at, 8, &b)) return format ? "has no sound data" : "has no sound format";
-    const std::string id = b.substr(0, 4);
-    const std::uint64_t size = le32(b, 4);
-    if (id == "fmt ") {
-      std::string fmt;
-      if (size < 16 || !f.read(at + 8, 16, &fmt)) return "has a broken sound format";
-      const unsigned tag = le16(fmt, 0), channels = le16(fmt, 2), bits = le16(fmt, 14);
-      const std::uint32_t rate = le32(fmt, 4);
-      const unsigned known[] = {1, 2, 3, 6, 7, 0x11, 0xFFFE};  // PCM, ADPCM, float, laws
-      if (std::find(std::begin(known), std::end(known), tag) == std::end(known))
-        return "has a sound format the game cannot play";
-      if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000 || bits > 64 ||
-          le16(fmt, 12) == 0)
-        return "has a broken sound format";
-      format = true;
-    } else if (id == "data") {
-      if (!format) return "has no sound format before its data";
-      if (at + 8 + size > f.size()) return kCutShort;
-      return {};
-    }
-    at += 8 + size + (size & 1);
-  }
+  WavFormat format;
+  return readWav([&](std::uint64_t at, size_t n, std::string* out) { return f.read(at, n, out); },
+                 f.size(), &format);
 }
 
 // An Ogg Vorbis sound (the browser's package carries its long sounds so, under their own

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +34,26 @@ constexpr double kLadder[] = {1, 1.5, 2, 3};
 // "hook.png" with variant 2 gives "hook@2x.png", with 1.5 "hook@1.5x.png"; variant 1 gives
 // the name itself.
 std::string variantName(const std::string& file, double variant);
+
+// The sound format of a WAV file, as its format chunk gives it.
+struct WavFormat {
+  unsigned tag = 0, channels = 0, bits = 0;
+  std::uint32_t rate = 0;
+  // Where its sound data begins in the file, and its bytes.
+  std::uint64_t dataAt = 0, dataBytes = 0;
+};
+
+// Reads n bytes of a file from an offset into *out; false when the file ends before.
+using ReadAt = std::function<bool(std::uint64_t at, size_t n, std::string* out)>;
+
+// Walks the chunks of a WAV file of `size` bytes through `read`: empty when it is RIFF/WAVE
+// with a format chunk the mixer reads and whole sound data after it, with *format set from
+// that chunk and the data's place; otherwise why it is not (the start-up check's message).
+std::string readWav(const ReadAt& read, std::uint64_t size, WavFormat* format);
+
+// The format of the WAV file at path, read through the asset folder's file interface (its
+// header and chunk headers only); false when it is not a whole WAV as readWav() tells.
+bool wavFormat(const std::string& path, WavFormat* format);
 
 class Assets {
  public:

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 
@@ -91,29 +92,19 @@ bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) 
 
 // The rate and channels the game's sounds are made at: the highest rate and the most channels
 // of the WAV files in the folder (the asset script makes them all alike), so that the mixer
-// holds each at its own rate and width; 44.1 kHz stereo when the folder has none.
+// holds each at its own rate and width; 44.1 kHz stereo when the folder has none. Each file's
+// format is read by the start-up check's own reader.
 void madeFormat(const std::string& dir, int* rate, int* channels) {
   int bestRate = 0, bestChannels = 0;
   for (const std::string& name : files::list(dir)) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0) continue;
-    // The script's WAV files begin with their format chunk: channels at 22, rate at 24.
-    unsigned char head[28] = {};
     std::string path = dir;
     path += '/';
     path += name;
-    SDL_RWops* rw = files::open(path);
-    if (!rw) continue;
-    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
-    SDL_RWclose(rw);
-    if (!read || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVEfmt ", 8) != 0)
-      continue;
-    const int ch = head[22] | head[23] << 8;
-    const int hz =
-        static_cast<int>(static_cast<Uint32>(head[24]) | static_cast<Uint32>(head[25]) << 8 |
-                         static_cast<Uint32>(head[26]) << 16 | static_cast<Uint32>(head[27]) << 24);
-    if (ch < 1 || ch > 8 || hz < 8000 || hz > 192000) continue;
-    bestRate = std::max(bestRate, hz);
-    bestChannels = std::max(bestChannels, ch);
+    WavFormat f;
+    if (!wavFormat(path, &f) || f.rate < 8000 || f.rate > 192000) continue;
+    bestRate = std::max(bestRate, static_cast<int>(f.rate));
+    bestChannels = std::max(bestChannels, static_cast<int>(f.channels));
   }
   *rate = bestRate ? bestRate : 44100;
   *channels = bestChannels ? bestChannels : 2;
@@ -159,6 +150,123 @@ Uint8* Audio::convert(const SDL_AudioSpec& source, const Uint8* buf, Uint32 len,
   return reinterpret_cast<Uint8*>(out);
 }
 
+struct Audio::Feed {
+  SDL_RWops* rw = nullptr;
+  std::uint64_t dataAt = 0, frames = 0;
+  std::uint64_t at = 0;  // the next frame of the file to read into the block
+  int inCh = 1, outCh = 1;
+  int plays = 0;  // plays left after this one, -1 for ever
+  bool ended = false;
+  // The file's frames read last, as they lie in it, and the next of them to hand on.
+  std::vector<Uint8> block;
+  size_t blockFrames = 0, next = 0;
+  static constexpr size_t kBlockFrames = 8192;
+
+  // Reads the next block, from the start again for another play; ended when the plays are
+  // over or the file can no longer be read.
+  void refill() {
+    if (at == frames) {
+      if (plays == 0) {
+        ended = true;
+        return;
+      }
+      if (plays > 0) --plays;
+      at = 0;
+    }
+    const size_t want = static_cast<size_t>(std::min<std::uint64_t>(kBlockFrames, frames - at));
+    const size_t bytes = want * static_cast<size_t>(inCh) * 2;
+    block.resize(bytes);
+    if (SDL_RWseek(rw, static_cast<Sint64>(dataAt + at * static_cast<std::uint64_t>(inCh) * 2),
+                   RW_SEEK_SET) < 0 ||
+        SDL_RWread(rw, block.data(), 1, bytes) != bytes) {
+      ended = true;
+      return;
+    }
+    blockFrames = want;
+    next = 0;
+    at += want;
+  }
+};
+
+void Audio::feed(int /*channel*/, void* stream, int bytes, void* arg) {
+  Feed& f = *static_cast<Feed*>(arg);
+  float* out = static_cast<float*>(stream);
+  const size_t frames = static_cast<size_t>(bytes) / sizeof(float) / static_cast<size_t>(f.outCh);
+  for (size_t i = 0; i < frames; ++i) {
+    if (f.next == f.blockFrames && !f.ended) f.refill();
+    float* o = out + i * static_cast<size_t>(f.outCh);
+    if (f.ended) {
+      std::fill(o, out + frames * static_cast<size_t>(f.outCh), 0.0f);
+      return;
+    }
+    // As a decoded sound's samples are made: each 16-bit sample over 32768, a mono file's into
+    // every channel.
+    const Uint8* b = f.block.data() + f.next * static_cast<size_t>(f.inCh) * 2;
+    for (int c = 0; c < f.outCh; ++c) {
+      const Uint8* s = b + (f.inCh == 1 ? 0 : 2 * c);
+      o[c] = static_cast<float>(static_cast<Sint16>(s[0] | s[1] << 8)) / 32768;
+    }
+    ++f.next;
+  }
+}
+
+void Audio::fed(int /*channel*/, void* arg) {
+  auto* f = static_cast<Feed*>(arg);
+  if (f->rw) SDL_RWclose(f->rw);
+  delete f;
+}
+
+std::shared_ptr<const Audio::Streamed> Audio::streamable(const std::string& file,
+                                                         double* lengthMs) const {
+  if (!opened_ || streamFrom_ == 0 || bytesPerSample_ != 4) return nullptr;
+  std::string path = dir_;
+  path += '/';
+  path += file;
+  WavFormat f;
+  if (!wavFormat(path, &f) || f.tag != 1 || f.bits != 16 || static_cast<int>(f.rate) != freq_ ||
+      !(f.channels == 1 || static_cast<int>(f.channels) == channelsPerFrame_))
+    return nullptr;
+  const std::uint64_t frames = f.dataBytes / (2 * f.channels);
+  const std::uint64_t held = frames * static_cast<std::uint64_t>(channelsPerFrame_) * 4;
+  if (frames == 0 || held < streamFrom_) return nullptr;
+  auto s = std::make_shared<Streamed>();
+  s->path = std::move(path);
+  s->dataAt = f.dataAt;
+  s->frames = frames;
+  s->channels = static_cast<int>(f.channels);
+  // The length as the decoded samples' bytes give it.
+  *lengthMs = static_cast<double>(held) / (freq_ * channelsPerFrame_ * bytesPerSample_ / 1000.0);
+  return s;
+}
+
+bool Audio::playStreamed(int c, const Sound& sound, int loops) {
+  auto feed = std::make_unique<Feed>();
+  feed->rw = files::open(sound.streamed->path);
+  if (!feed->rw) return false;
+  feed->dataAt = sound.streamed->dataAt;
+  feed->frames = sound.streamed->frames;
+  feed->inCh = sound.streamed->channels;
+  feed->outCh = channelsPerFrame_;
+  feed->plays = loops;
+  // The channel plays silence at least as long as the sound, which the feed overwrites; its
+  // effect is registered before it starts, so that no buffer goes out unfilled.
+  const std::uint64_t total = feed->frames * static_cast<std::uint64_t>(loops + 1);
+  const int carrierLoops =
+      loops < 0 ? -1 : static_cast<int>((total + kCarrierFrames - 1) / kCarrierFrames) - 1;
+  Mix_HaltChannel(c);
+  // The mixer's once registered: it calls fed() when the channel is done.
+  Feed* raw = feed.release();
+  if (!Mix_RegisterEffect(c, &Audio::feed, &Audio::fed, raw)) {
+    fed(c, raw);
+    return false;
+  }
+  if (Mix_PlayChannel(c, carrier_.get(), carrierLoops) < 0) {
+    Mix_UnregisterAllEffects(c);
+    return false;
+  }
+  return true;
+}
+
 Audio::Audio(const Clock& clock, std::string assetDir) : clock_(clock), dir_(std::move(assetDir)) {}
 
 Audio::~Audio() {
@@ -166,6 +274,7 @@ Audio::~Audio() {
     if (opened_) Mix_HaltChannel(c);
   sounds_.clear();
   decoded_.clear();
+  carrier_.reset();
   if (opened_) {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
@@ -206,6 +315,17 @@ void Audio::open() {
   Mix_QuerySpec(&freq_, &format, &channelsPerFrame_);
   bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
   Mix_AllocateChannels(kChannels);
+  if (bytesPerSample_ == 4 && channelsPerFrame_ > 0) {
+    const Uint32 bytes = kCarrierFrames * static_cast<Uint32>(channelsPerFrame_) * 4;
+    auto* silence = static_cast<Uint8*>(SDL_calloc(1, bytes));
+    if (Mix_Chunk* c = silence ? Mix_QuickLoad_RAW(silence, bytes) : nullptr)
+      carrier_.reset(c, [silence](Mix_Chunk* ch) {
+        Mix_FreeChunk(ch);
+        SDL_free(silence);
+      });
+    else
+      SDL_free(silence);
+  }
   if (format == AUDIO_F32SYS && freq_ > 0) {
     limiter_.channels = std::max(1, channelsPerFrame_);
     limiter_.release = static_cast<float>(1 - std::exp(-1.0 / (0.05 * freq_)));
@@ -310,7 +430,8 @@ void Audio::keepWithinBound() {
     size_t kept = 0;
     auto oldest = decoded_.end();
     for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
-      if (it->second.chunk.use_count() > 1) continue;  // a loaded sound uses it
+      if (it->second.streamed || it->second.chunk.use_count() > 1)
+        continue;  // nothing held, or used
       kept += it->second.chunk->alen;
       if (oldest == decoded_.end() || it->second.used < oldest->second.used) oldest = it;
     }
@@ -324,17 +445,20 @@ SoundId Audio::load(const std::string& file, ScopeId owner) {
   std::shared_ptr<Mix_Chunk> chunk;
   // A sound decoded before, still loaded or kept since, shares its decoded samples.
   auto known = decoded_.find(file);
+  std::shared_ptr<const Streamed> streamed;
   if (known != decoded_.end()) {
     chunk = known->second.chunk;
     len = known->second.lengthMs;
+    streamed = known->second.streamed;
     known->second.used = ++uses_;
   } else {
-    chunk = decode(file, &len);
+    if (carrier_) streamed = streamable(file, &len);
+    chunk = streamed ? carrier_ : decode(file, &len);
     if (!chunk && opened_) return {};
-    if (chunk) decoded_[file] = Decoded{chunk, len, ++uses_};
+    if (chunk) decoded_[file] = Decoded{chunk, len, ++uses_, streamed};
   }
   SoundId id{next_++};
-  sounds_[id] = Sound{file, chunk, len, owner};
+  sounds_[id] = Sound{file, chunk, len, owner, streamed};
   log("load", file, -1, 0);
   keepWithinBound();
   return id;
@@ -351,7 +475,15 @@ ChannelId Audio::play(SoundId sound, int loops, ScopeId owner) {
     if (opened_ && it->second.chunk) {
       const double gain = std::min(1.0, std::pow(10.0, level(it->second.file) / 20));
       Mix_Volume(c, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
-      Mix_PlayChannel(c, it->second.chunk.get(), loops);
+      if (it->second.streamed) {
+        // Heard or not, the channel keeps the sound by the clock, as a decoded one's does.
+        if (!playStreamed(c, it->second, loops)) {
+          error_ = "cannot stream sound \"" + it->second.file + "\"";
+          SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
+        }
+      } else {
+        Mix_PlayChannel(c, it->second.chunk.get(), loops);
+      }
     }
     log("play", it->second.file, c, loops);
     return ChannelId{c};
@@ -444,7 +576,8 @@ double Audio::length(SoundId sound) const {
 
 size_t Audio::decodedBytes() const {
   size_t n = 0;
-  for (const auto& [file, d] : decoded_) n += d.chunk->alen;
+  for (const auto& [file, d] : decoded_)
+    if (!d.streamed) n += d.chunk->alen;
   return n;
 }
 

@@ -61,8 +61,14 @@ class Audio {
   // none, with an error message, when the file cannot be decoded. A file is decoded once:
   // every sound loaded from it shares its samples, and once none is loaded they are kept
   // for a later load while the samples so kept stay within 24 MB (the least recently
-  // loaded are freed first).
+  // loaded are freed first). A 16-bit WAV at the mixer's rate whose samples would take
+  // streamFrom() bytes or more is not decoded at load: each channel playing it reads it
+  // from its file as the mixer asks for it, giving the same samples.
   SoundId load(const std::string& file, ScopeId owner);
+  // Sounds from this many bytes of decoded samples on are streamed (0: none is).
+  static constexpr size_t kStreamFromBytes = 2u << 20;
+  void streamFrom(size_t bytes) { streamFrom_ = bytes; }
+  size_t streamFrom() const { return streamFrom_; }
   // Plays the sound on the first free channel: loops 0 plays it once, -1 for ever.
   // Returns the channel, or none when no channel is free or the sound is dead.
   ChannelId play(SoundId sound, int loops, ScopeId owner);
@@ -125,17 +131,28 @@ class Audio {
   static constexpr int kDeviceFadeWaitMs = 100;
 
  private:
+  // A WAV file played from its file: where its 16-bit samples lie, and how many frames.
+  struct Streamed {
+    std::string path;
+    std::uint64_t dataAt = 0, frames = 0;
+    int channels = 1;
+  };
+  // One channel's place in a streamed file, read and advanced by the mixer's thread.
+  struct Feed;
   struct Sound {
     std::string file;
-    std::shared_ptr<Mix_Chunk> chunk;
+    std::shared_ptr<Mix_Chunk> chunk;  // for a streamed sound, the silence its feed fills
     double lengthMs;
     ScopeId owner;
+    std::shared_ptr<const Streamed> streamed;
   };
-  // Decoded samples of a file, and when it was last loaded (a count of loads).
+  // Decoded samples of a file (or how to stream it), and when it was last loaded (a count
+  // of loads).
   struct Decoded {
     std::shared_ptr<Mix_Chunk> chunk;
     double lengthMs;
     std::uint64_t used;
+    std::shared_ptr<const Streamed> streamed;
   };
   struct Channel {
     SoundId sound;
@@ -158,6 +175,15 @@ class Audio {
     std::atomic<std::uint64_t>* mixed = nullptr;
   };
   static void limit(void* limiter, std::uint8_t* stream, int bytes);
+  // The mixer's effect on a streamed sound's channel: writes the file's next samples over
+  // the silence the channel plays; and frees the feed when the channel is done.
+  static void feed(int channel, void* stream, int bytes, void* feed);
+  static void fed(int channel, void* feed);
+  // How to stream the file, with its length, when it is a WAV this streams and long enough;
+  // else null.
+  std::shared_ptr<const Streamed> streamable(const std::string& file, double* lengthMs) const;
+  // Starts the streamed sound on channel c; false when it cannot (the channel stays free).
+  bool playStreamed(int c, const Sound& sound, int loops);
   void log(const std::string& op, const std::string& file, int channel, int loops);
   const Channel* channel(ChannelId id) const;
   std::shared_ptr<Mix_Chunk> decode(const std::string& file, double* lengthMs);
@@ -176,6 +202,10 @@ class Audio {
   int freq_ = 0, channelsPerFrame_ = 0, bytesPerSample_ = 0;
   std::map<SoundId, Sound> sounds_;
   std::map<std::string, Decoded> decoded_;
+  size_t streamFrom_ = kStreamFromBytes;
+  // The silence every streamed sound's channel plays (kCarrierFrames frames), looped.
+  std::shared_ptr<Mix_Chunk> carrier_;
+  static constexpr std::uint32_t kCarrierFrames = 4096;
   std::uint64_t uses_ = 0;
   Channel channels_[kChannels];
   std::uint64_t next_ = 1;

@@ -103,6 +103,10 @@ class Image : public DisplayObject {
  public:
   Image(std::string file, double w, double h);
   const std::string file;
+  // Set for a picture that stays where its scene is prepared (neither moved, scaled nor
+  // turned): only the part of it that the canvas shows then is held. Moved anyway, it is
+  // made again whole on the frame it shows more.
+  bool still = false;
 };
 
 // A filled rectangle of width × height; its tint is its fill.

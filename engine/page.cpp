@@ -43,6 +43,25 @@ void pageShowsScene(const std::string& scene, const std::string& overlay) {
   shownOverlay = overlay;
 }
 
+namespace {
+bool stepsEnd = false;
+}  // namespace
+
+bool pageStepsFrames() {
+  static const bool stepped = EM_ASM_INT({ return Module.pellwigStepped ? 1 : 0; }) != 0;
+  return stepped;
+}
+
+void pageEndSteps() {
+  stepsEnd = true;
+}
+
+bool pageTakeStepsEnd() {
+  const bool was = stepsEnd;
+  stepsEnd = false;
+  return was;
+}
+
 }  // namespace engine
 
 // The page calls this once the rest of the game's files are in, the whole manifest among

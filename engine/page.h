@@ -17,6 +17,20 @@ bool pageCanvasSize(int* w, int* h);
 // count and the heap's size are kept up to date (window.pellwig).
 void pageShowsScene(const std::string& scene, const std::string& overlay);
 
+// True when the page's driver runs the game's frames itself (a page loaded with the "step"
+// query flag, as a test loads it): the page's animation frames then run none, and each
+// call of pellwig_step(n) (C, exported to the page) runs up to n frames that each advance
+// the clock by exactly one 1/30 s frame, whatever the browser's speed. False in every
+// other page load.
+bool pageStepsFrames();
+
+// Ends the driver's present call of pellwig_step after the frame running now, so that the
+// driver can act (a robot that wants a touch made calls it). Nothing outside such a call.
+void pageEndSteps();
+
+// True once after pageEndSteps() was called (the call is then forgotten).
+bool pageTakeStepsEnd();
+
 }  // namespace engine
 
 // The page's files arrive in two parts: the first (the splash screen's and the menu's,

@@ -221,6 +221,62 @@ size_t decodingBytes(const std::string& path, double needW, double needH) {
   const bool reduced = reducedSide(needW, w) < w || reducedSide(needH, h) < h;
   return pixels * (palette ? 1 : 4) + (palette && !reduced ? pixels * 4 : 0);
 }
+// The pixels kept around the part of a picture shown, so that what is drawn at the canvas's
+// edge is filtered from the same neighbours as before.
+constexpr int kPartMargin = 2;
+// How far an edge of the kept part moves outwards, at most, to a pixel that lies nearer a
+// whole device pixel of the drawing, and how near it must lie.
+constexpr int kPartSnap = 128;
+constexpr double kPartNear = 0.1;
+
+// The kept part's edges along one side of n pixels drawn over `need` device pixels: the shares
+// a and b widened by the margin, each moved outwards to the pixel within kPartSnap whose edge
+// falls nearest a whole device pixel, so that the part's pixels are drawn where the whole
+// picture's would be; an edge with none within kPartNear of one stays at the picture's own.
+void keptSpan(double a, double b, int n, double need, int* lo, int* hi) {
+  const double k = need / n;
+  const auto off = [&](int p) { return std::fabs(p * k - std::round(p * k)); };
+  const auto snap = [&](int from, int step) {
+    int best = from;
+    for (int p = from, i = 0; i <= kPartSnap && p > 0 && p < n; ++i, p += step)
+      if (off(p) < off(best)) best = p;
+    return best > 0 && best < n && off(best) > kPartNear ? (step < 0 ? 0 : n) : best;
+  };
+  *lo = snap(std::max(0, static_cast<int>(std::floor(a * n)) - kPartMargin), -1);
+  *hi = snap(std::min(n, static_cast<int>(std::ceil(b * n)) + kPartMargin), 1);
+}
+
+// The part of the picture that out->part calls for, when it is far less than the whole: a
+// new surface of the same format (its palette and colour key kept) in place of the picture,
+// with out->atX and atY set; the picture itself otherwise, or when there is no memory for it.
+SDL_Surface* keepPart(SDL_Surface* s, Decoded* out) {
+  if (!(out->needW > 0 && out->needH > 0)) return s;
+  int x0, x1, y0, y1;
+  keptSpan(out->part[0], out->part[2], s->w, out->needW, &x0, &x1);
+  keptSpan(out->part[1], out->part[3], s->h, out->needH, &y0, &y1);
+  if (x1 <= x0 || y1 <= y0 ||
+      static_cast<double>(x1 - x0) * (y1 - y0) > kWorthReducing * s->w * s->h)
+    return s;
+  const SDL_PixelFormat& f = *s->format;
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, f.BitsPerPixel, f.format);
+  if (!part) return s;
+  if (f.palette) SDL_SetSurfacePalette(part, f.palette);
+  Uint32 key = 0;
+  if (SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(part, SDL_TRUE, key);
+  const size_t row = static_cast<size_t>(x1 - x0) * f.BytesPerPixel;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(static_cast<Uint8*>(part->pixels) + static_cast<size_t>(y - y0) * part->pitch,
+                static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                    static_cast<size_t>(x0) * f.BytesPerPixel,
+                row);
+  out->wholeW = s->w;
+  out->wholeH = s->h;
+  SDL_FreeSurface(s);
+  out->atX = x0;
+  out->atY = y0;
+  return part;
+}
+
 }  // namespace
 
 int reducedSide(double need, int pixels) {
@@ -234,8 +290,34 @@ void freeDecoded(SDL_Surface* s) {
   if (under) SDL_FreeSurface(under);
 }
 
+void PictureNeed::show(const double p[4]) {
+  part[0] = std::min(part[0], p[0]);
+  part[1] = std::min(part[1], p[1]);
+  part[2] = std::max(part[2], p[2]);
+  part[3] = std::max(part[3], p[3]);
+}
+
+void shownPart(const Affine& m, double l, double t, double w, double h, int canvasW, int canvasH,
+               double part[4]) {
+  part[0] = part[1] = 0;
+  part[2] = part[3] = 1;
+  if (m.b != 0 || m.c != 0 || !(std::fabs(m.a * w) > 0) || !(std::fabs(m.d * h) > 0)) return;
+  // Where the canvas's edges fall along the rectangle, as shares of its sides.
+  const auto span = [](double k, double at, double side, double canvas, double* lo, double* hi) {
+    const double a = (-at / k) / side, b = ((canvas - at) / k) / side;
+    *lo = std::clamp(std::min(a, b), 0.0, 1.0);
+    *hi = std::clamp(std::max(a, b), 0.0, 1.0);
+  };
+  span(m.a, m.tx + m.a * l, w, canvasW, &part[0], &part[2]);
+  span(m.d, m.ty + m.d * t, h, canvasH, &part[1], &part[3]);
+  if (!std::isfinite(part[0] + part[1] + part[2] + part[3])) {
+    part[0] = part[1] = 0;
+    part[2] = part[3] = 1;
+  }
+}
+
 std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
-                                                double scale) {
+                                                double scale, int canvasW, int canvasH) {
   std::map<std::string, PictureNeed> files;
   for (const Group* g : layers) {
     if (!g) continue;
@@ -249,6 +331,10 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
         if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
         n.w = std::max(n.w, w);
         n.h = std::max(n.h, h);
+        double l, t, lw, lh, shown[4] = {0, 0, 1, 1};
+        o.localRect(&l, &t, &lw, &lh);
+        if (static_cast<const Image&>(o).still) shownPart(m, l, t, lw, lh, canvasW, canvasH, shown);
+        n.show(shown);
       }
       if (o.kind == Kind::Sprite) {
         // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
@@ -266,8 +352,9 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
   return files;
 }
 
-bool decodedFits(int fileW, int fileH, int w, int h, double needW, double needH) {
-  return reducedSide(needW, fileW) == w && reducedSide(needH, fileH) == h;
+bool sameDecoding(const Decoded& a, const Decoded& b) {
+  return a.file == b.file && a.needW == b.needW && a.needH == b.needH &&
+         std::equal(a.part, a.part + 4, b.part) && a.rgbaTaken == b.rgbaTaken;
 }
 
 void decode(const std::string& path, Decoded* out) {
@@ -277,8 +364,9 @@ void decode(const std::string& path, Decoded* out) {
     out->error = rw ? IMG_GetError() : "it cannot be read";
     return;
   }
-  out->fileW = s->w;
-  out->fileH = s->h;
+  // Held as decoded: only the part shown is kept, before it is made 32-bit.
+  if (reducedSide(out->needW, s->w) == s->w && reducedSide(out->needH, s->h) == s->h)
+    s = keepPart(s, out);
   // An 8-bit picture to reduce is reduced from its values and colours, never held at four
   // times its size first.
   Uint32 palette[256];

@@ -21,29 +21,47 @@ class Group;
 // sheet, the device pixels its sprites are drawn at for each pixel of its plain file. A
 // picture drawn at no size (or not finitely) keeps `keep`; a sprite drawn at no size keeps
 // `anyDensity` too, and its sheet is then chosen by the screen's density alone.
+// `part` is the share of the picture (left, top, right, bottom, from 0 to 1) that any object
+// shows on the canvas: none (right below left) until one does.
 struct PictureNeed {
   double w = 0, h = 0;
   bool keep = false;
   double density = 0;
   bool anyDensity = false;
+  double part[4] = {1, 1, 0, 0};
+  // Widens part to take in p.
+  void show(const double p[4]);
 };
 
 // What the objects of `layers` (all of them, visible or not) need of each picture file
-// they name, at `scale` device pixels a canvas unit (1 gives canvas units).
+// they name, at `scale` device pixels a canvas unit (1 gives canvas units), on a canvas of
+// canvasW x canvasH units.
 std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
-                                                double scale);
+                                                double scale, int canvasW, int canvasH);
+
+struct Affine;
+// The share of the local rectangle l, t, w, h under m that lies on a canvas of canvasW x
+// canvasH units, as left, top, right and bottom from 0 to 1 of its width and height: all of
+// it when it is turned or has no size, nothing (right below left) when it is wholly off.
+void shownPart(const Affine& m, double l, double t, double w, double h, int canvasW, int canvasH,
+               double part[4]);
 
 // A picture decoded into 32-bit pixels, and whether every pixel is opaque. needW and
 // needH are the most device pixels along its width and height that any object naming it
-// covers; 0 keeps the picture as decoded. With rgbaTaken set, a picture whose file holds
-// its pixels in RGBA byte order keeps them so (the renderer takes that format as it is);
-// otherwise every picture ends ARGB8888. fileW and fileH are the file's own pixel size.
+// covers; 0 keeps the picture as decoded. part is the share of its width and height
+// (left, top, right, bottom, from 0 to 1) that any object shows on the canvas: a picture
+// held as decoded keeps only that part, with a few pixels around it, when it is far less
+// than the whole; the surface then lies at atX, atY of the whole picture, wholeW x wholeH
+// (0 x 0 when the surface is the whole, or reduced from it). With rgbaTaken set, a picture
+// whose file holds its pixels in RGBA byte order keeps them so (the renderer takes that
+// format as it is); otherwise every picture ends ARGB8888.
 struct Decoded {
   std::string file;
   double needW = 0, needH = 0;
+  double part[4] = {0, 0, 1, 1};
+  int atX = 0, atY = 0, wholeW = 0, wholeH = 0;
   bool rgbaTaken = false;
   SDL_Surface* surface = nullptr;
-  int fileW = 0, fileH = 0;
   bool opaque = false;
   bool reduced = false;
   std::string error;
@@ -61,9 +79,9 @@ void freeDecoded(SDL_Surface* s);
 // stays null and out->error says why. Safe to call on any thread.
 void decode(const std::string& path, Decoded* out);
 
-// True when a picture of a fileW x fileH file, held at w x h, is what decoding the file for
-// needW x needH would give now (the same pixel size), so that it can stand for that decoding.
-bool decodedFits(int fileW, int fileH, int w, int h, double needW, double needH);
+// True when decoding `a` gives what decoding `b` would: the same file for the same need and
+// the same part, so that one can stand for the other.
+bool sameDecoding(const Decoded& a, const Decoded& b);
 
 // Decodes the pictures on at most `threads` threads at once, largest first, starting one only
 // while those being decoded and it stay within a fixed budget of memory, and hands each to

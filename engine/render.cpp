@@ -292,7 +292,13 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
       emit(q, false);
       break;
     case Kind::Image: {
-      const Tex* tex = image(static_cast<const Image&>(obj).file);
+      const std::string& file = static_cast<const Image&>(obj).file;
+      const Tex* tex = image(file);
+      if (tex->part) {
+        double shown[4];
+        shownPart(m, l, t, w, h, shown);
+        tex = covering(file, tex, shown);
+      }
       picture(*tex, m, l, t, w, h, 0, 0, tex->w, tex->h, obj.tint, alpha);
       break;
     }

@@ -130,6 +130,10 @@ class Renderer {
     bool opaque = false;
     bool loaded = false;   // tried: a failed file is not tried again
     bool reduced = false;  // held at the density the objects naming it need, not as made
+    // Only the part of the picture that the canvas showed is held: its tiles cover the
+    // pixels from heldX0, heldY0 to heldX1, heldY1 of the whole w x h.
+    bool part = false;
+    int heldX0 = 0, heldY0 = 0, heldX1 = 0, heldY1 = 0;
   };
   struct TextKey {
     std::string font;
@@ -155,6 +159,13 @@ class Renderer {
   // filled rectangle, or two triangles (sheared quads, and turned tiles of a picture).
   void emit(DrawQuad& q, bool tiled);
   Tex* image(const std::string& file);
+  // The share of the local rectangle l, t, w, h under m that lies on the canvas, as left, top,
+  // right and bottom from 0 to 1 of its width and height: all of it when it is turned or has
+  // no size, nothing (right below left) when it is wholly off.
+  void shownPart(const Affine& m, double l, double t, double w, double h, double part[4]) const;
+  // The picture's texture holding all of it: `tex` itself unless it holds only a part that
+  // does not cover `part` (shares of the picture), when it is made again whole.
+  const Tex* covering(const std::string& file, const Tex* tex, const double part[4]);
   Tex* text(const Text& t);
   Tex* loadImage(const std::string& chosen);
   // Makes the textures of a decoded picture (taking its surface), or notes why it failed.

@@ -146,8 +146,13 @@ void Renderer::endFill(Tex& t, Filling& f) {
     assets_.broken(errors_.back());
     return;
   }
-  t.w = f.d.surface->w;
-  t.h = f.d.surface->h;
+  t.w = f.d.wholeW > 0 ? f.d.wholeW : f.d.surface->w;
+  t.h = f.d.wholeH > 0 ? f.d.wholeH : f.d.surface->h;
+  t.part = f.d.wholeW > 0;
+  t.heldX0 = f.d.atX;
+  t.heldY0 = f.d.atY;
+  t.heldX1 = f.d.atX + f.d.surface->w;
+  t.heldY1 = f.d.atY + f.d.surface->h;
   t.opaque = f.d.opaque;
   freeDecoded(f.d.surface);
   f.d.surface = nullptr;
@@ -160,7 +165,8 @@ void Renderer::endFill(Tex& t, Filling& f) {
   for (size_t i = 0; i < f.made.size(); ++i) {
     const auto& r = f.rects[i];
     SDL_SetTextureBlendMode(f.made[i], SDL_BLENDMODE_BLEND);
-    t.tiles.push_back({f.made[i], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+    t.tiles.push_back(
+        {f.made[i], r[0] + f.d.atX, r[1] + f.d.atY, r[2], r[3], r[4], r[5], r[6], r[7]});
   }
   f.made.clear();
 }
@@ -190,6 +196,31 @@ Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
   decode(assets_.path(chosen), &d);
   install(t, d);
   return &t;
+}
+
+void Renderer::shownPart(const Affine& m, double l, double t, double w, double h,
+                         double part[4]) const {
+  engine::shownPart(m, l, t, w, h, canvasW_, canvasH_, part);
+}
+
+const Renderer::Tex* Renderer::covering(const std::string& file, const Tex* tex,
+                                        const double part[4]) {
+  if (!tex->part || part[2] <= part[0] || part[3] <= part[1]) return tex;
+  if (part[0] * tex->w >= tex->heldX0 && part[2] * tex->w <= tex->heldX1 &&
+      part[1] * tex->h >= tex->heldY0 && part[3] * tex->h <= tex->heldY1)
+    return tex;
+  // Moved to show more than its scene showed when it was prepared: made again whole.
+  for (auto& [chosen, held] : images_) {
+    if (&held != tex) continue;
+    release(held);
+    held = Tex{};
+    Decoded d;
+    d.file = chosen;
+    decode(assets_.path(chosen), &d);
+    install(held, d);
+    return &held;
+  }
+  return image(file);
 }
 
 Renderer::Tex* Renderer::image(const std::string& file) {
@@ -237,7 +268,7 @@ Renderer::Tex* Renderer::text(const Text& txt) {
 void Renderer::sweep(const std::vector<const Group*>& layers) {
   // What the layers name, visible or not, and how large each picture is drawn. A sheet's
   // frames are cut from it by the pixel, so a sheet is never reduced.
-  const std::map<std::string, PictureNeed> files = pictureNeeds(layers, scale_);
+  const std::map<std::string, PictureNeed> files = pictureNeeds(layers, scale_, canvasW_, canvasH_);
   std::set<TextKey> lines;
   for (const Group* g : layers) {
     if (!g) continue;
@@ -303,6 +334,7 @@ std::map<std::string, PictureNeed> Renderer::choose(
     c.w = std::max(c.w, n.w);
     c.h = std::max(c.h, n.h);
     c.keep = c.keep || n.keep;
+    c.show(n.part);
     if (fileIs) fileIs->emplace_back(f, std::move(file));
   }
   return chosen;
@@ -314,7 +346,11 @@ bool Renderer::keeps(const Tex& t, const PictureNeed& n) {
   const bool outgrown = t.reduced && (n.keep || n.w > t.w || n.h > t.h);
   const bool shrunk = !t.reduced && !n.keep && !t.tiles.empty() &&
                       (reducedSide(n.w, t.w) < t.w || reducedSide(n.h, t.h) < t.h);
-  return !outgrown && !shrunk;
+  // Part of a picture held, and now more of it shown (or less, by far).
+  const bool moved =
+      t.part && (n.keep || n.part[0] * t.w < t.heldX0 || n.part[1] * t.h < t.heldY0 ||
+                 n.part[2] * t.w > t.heldX1 || n.part[3] * t.h > t.heldY1);
+  return !outgrown && !shrunk && !moved;
 }
 
 std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>& chosen) const {
@@ -328,6 +364,7 @@ std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>&
     if (!n.keep) {
       jobs.back().needW = n.w;
       jobs.back().needH = n.h;
+      if (n.part[2] > n.part[0] && n.part[3] > n.part[1]) std::copy_n(n.part, 4, jobs.back().part);
     }
   }
   return jobs;
@@ -353,7 +390,7 @@ struct Renderer::Ahead {
   std::unique_ptr<Filling> filling;
   struct Made {
     Tex tex;
-    int fileW = 0, fileH = 0;
+    Decoded as;  // how it was decoded (no surface)
   };
   std::map<std::string, Made> made;
 };
@@ -456,8 +493,8 @@ void Renderer::makeAhead() {
     if (!fillRows(f, rows)) continue;
     if (f.ok) {
       Ahead::Made& m = a.made[f.d.file];
-      m.fileW = f.d.fileW;
-      m.fileH = f.d.fileH;
+      m.as = f.d;
+      m.as.surface = nullptr;
       endFill(m.tex, f);
     } else {
       dropFill(f);
@@ -470,17 +507,14 @@ void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
   std::erase_if(jobs, [&](const Decoded& job) {
     // Made into textures already.
     const auto m = a.made.find(job.file);
-    if (m != a.made.end() && decodedFits(m->second.fileW, m->second.fileH, m->second.tex.w,
-                                         m->second.tex.h, job.needW, job.needH)) {
+    if (m != a.made.end() && sameDecoding(m->second.as, job)) {
       images_[job.file] = std::move(m->second.tex);
       a.made.erase(m);
       ++taken_;
       return true;
     }
     // Being made: the rest of its rows now.
-    if (a.filling && a.filling->d.file == job.file &&
-        decodedFits(a.filling->d.fileW, a.filling->d.fileH, a.filling->d.surface->w,
-                    a.filling->d.surface->h, job.needW, job.needH)) {
+    if (a.filling && sameDecoding(a.filling->d, job)) {
       fillRows(*a.filling, std::numeric_limits<int>::max());
       endFill(images_[job.file], *a.filling);
       a.filling.reset();
@@ -489,8 +523,7 @@ void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
     }
     // Decoded.
     const auto d = std::find_if(a.jobs.begin(), a.jobs.end(), [&](const Decoded& e) {
-      return e.file == job.file && e.surface &&
-             decodedFits(e.fileW, e.fileH, e.surface->w, e.surface->h, job.needW, job.needH);
+      return e.surface && sameDecoding(e, job);
     });
     if (d == a.jobs.end()) return false;
     install(images_[job.file], *d);

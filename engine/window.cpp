@@ -114,7 +114,9 @@ class Session {
 
   // wait: while the game is away, wait up to this long for an event instead of returning
   // at once (a browser page cannot block, so it passes 0 and is not called while hidden).
-  Pass frame(int waitMs) {
+  // fixedMs: when 0 or more, the frame advances the clock by that much instead of by the
+  // real time since the last one.
+  Pass frame(int waitMs, double fixedMs = -1) {
     const bool wasAway = rt_.suspended();
     SDL_Event e;
     bool have =
@@ -145,7 +147,8 @@ class Session {
       last_ = now - static_cast<Uint64>(kFrameMs * freq_ / 1000.0);
       pacer_.restart(last_);
     }
-    const double dt = std::min(100.0, static_cast<double>(now - last_) * 1000.0 / freq_);
+    const double dt =
+        fixedMs >= 0 ? fixedMs : std::min(100.0, static_cast<double>(now - last_) * 1000.0 / freq_);
     last_ = now;
     rt_.step(dt);
     renderer_.draw(rt_.layers());
@@ -202,8 +205,17 @@ int hideAtOnce(void* arg, SDL_Event* e) {
   return 1;
 }
 
+PageLoop* pageLoop = nullptr;
+
+// After a frame drawn: what the page is told.
+void shown(PageLoop* loop) {
+  Scenes& scenes = loop->session->runtime().scenes();
+  pageShowsScene(scenes.currentName(), scenes.overlayName());
+}
+
 void pageFrame(void* arg) {
   auto* loop = static_cast<PageLoop*>(arg);
+  if (pageStepsFrames()) return;  // the driver runs the frames (pellwig_step)
   if (SDL_GetPerformanceCounter() + loop->early < loop->due) return;
   const Session::Pass p = loop->session->frame(0);
   if (p == Session::Pass::Stop || p == Session::Pass::Broken) {
@@ -212,8 +224,7 @@ void pageFrame(void* arg) {
   }
   if (p != Session::Pass::Stepped) return;
   loop->due = loop->session->nextDue();
-  Scenes& scenes = loop->session->runtime().scenes();
-  pageShowsScene(scenes.currentName(), scenes.overlayName());
+  shown(loop);
 }
 #endif
 
@@ -257,7 +268,7 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
 #ifdef __EMSCRIPTEN__
   // The page lives as long as its tab: the session is never taken down, and the call
   // below never returns (the browser runs the frames from then on).
-  auto* loop = new PageLoop{.session = new Session(win, sdl, rc)};
+  auto* loop = pageLoop = new PageLoop{.session = new Session(win, sdl, rc)};
   loop->early = SDL_GetPerformanceFrequency() / 240;
   start(loop->session->runtime());
   SDL_AddEventWatch(hideAtOnce, loop);
@@ -285,3 +296,26 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_step(int frames) {
+  using engine::Session;
+  engine::PageLoop* loop = engine::pageLoop;
+  if (!loop || !engine::pageStepsFrames()) return 0;
+  engine::pageTakeStepsEnd();  // an end asked for outside these frames is not theirs
+  int done = 0;
+  while (done < frames) {
+    const Session::Pass p = loop->session->frame(0, engine::kFrameMs);
+    if (p == Session::Pass::Stop || p == Session::Pass::Broken) {
+      emscripten_cancel_main_loop();
+      engine::pageLoop = nullptr;
+      break;
+    }
+    if (p != Session::Pass::Stepped) break;  // away: nothing runs until the page is shown
+    ++done;
+    engine::shown(loop);
+    if (engine::pageTakeStepsEnd()) break;
+  }
+  return done;
+}
+#endif

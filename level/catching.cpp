@@ -17,8 +17,8 @@ void Catching::reset() {
 }
 
 void Catching::setHandler(size_t i) {
-  level_.runtime().contacts().setHandler(
-      stage_.swimmers[i].body, [this, i](engine::BodyId) { catchHead(stage_.swimmers[i]); });
+  level_.onContact(stage_.swimmers[i].body,
+                   [this, i](engine::BodyId) { catchHead(stage_.swimmers[i]); });
 }
 
 void Catching::attach() {
@@ -29,9 +29,8 @@ void Catching::attach() {
 
 void Catching::detach() {
   attached_ = false;
-  engine::Contacts& contacts = level_.runtime().contacts();
   for (const Swimmer& s : stage_.swimmers)
-    if (s.obj) contacts.setHandler(s.body, nullptr);
+    if (s.obj) level_.onContact(s.body, nullptr);
 }
 
 size_t Catching::indexOf(const Swimmer& s) const {
@@ -40,18 +39,17 @@ size_t Catching::indexOf(const Swimmer& s) const {
   return i;
 }
 
-void Catching::takeBody(const Swimmer& s) {
-  Swimmer& mine = stage_.swimmers[indexOf(s)];
-  level_.runtime().contacts().remove(mine.body);
-  mine.body = {};
-}
-
-void Catching::giveBody(const Swimmer& s) {
-  const size_t i = indexOf(s);
+void Catching::change(const BodyChange& c) {
+  if (!c.swimmer) return;
+  const size_t i = indexOf(*c.swimmer);
   Swimmer& mine = stage_.swimmers[i];
-  if (mine.body) return;
-  mine.body = level_.addBody(mine.obj, swimmerBody(*mine.slot));
-  if (attached_) setHandler(i);
+  if (!c.give) {
+    level_.removeBody(mine.body);
+    mine.body = {};
+  } else if (!mine.body) {
+    mine.body = level_.addBody(mine.obj, swimmerBody(*mine.slot));
+    if (attached_) setHandler(i);
+  }
 }
 
 void Catching::start() {
@@ -59,33 +57,13 @@ void Catching::start() {
 }
 
 void Catching::catchHead(const Swimmer& s) {
-  if (!stage_.hook) return;  // only the bare Hook catches
-  engine::Runtime& rt = level_.runtime();
+  if (!stage_.line.hang(s)) return;
   const SwimmerKind& k = *s.slot->kind;
-  LineState& st = stage_.state;
-  st.hookActive = false;
   scoring_ = !k.harmful;
-  // The drop stops where it is; the line reels itself in from there.
-  rt.tweens().cancel(st.dropLine);
-  const double h = stage_.line->height;
-  level_.tween(stage_.line, {{Prop::Height, kLineRest}}, h);
-  const double hookY = stage_.hook->y;
-  rt.contacts().remove(stage_.hookBody);
-  stage_.hookBody = {};
-  stage_.hook->removeSelf();
-  stage_.hook.reset();
-  // The head takes the Hook's place, turned as its swimmer is, and rises with the line.
-  stage_.caught =
-      level_.image("CaughtImage", k.caught, stage_.line->x, hookY, level_.table().palette.caught);
-  if (s.slot->mirrored) stage_.caught->xScale = -1;
-  stage_.caught->rotation = s.slot->rotation;
-  level_.add(stage_.caught);
-  level_.tween(stage_.caught, {{Prop::Y, kHookRest}}, h);
   s.obj->alpha = 0;
   for (const auto& f : features_) f->caught(s);
   harmfulCatch_ = k.harmful;
   hugeVoice_ = k.bonusVoice;
-  st.pullDown = false;
   if (k.harmful)
     ++harmfulCount_;
   else
@@ -99,7 +77,7 @@ void Catching::scoreLanding() {
   const Sounds& sounds = stage_.sounds;
   level_.play(sounds.catchSound, 0);
   if (!hugeVoice_) {
-    const int r = level_.runtime().random().range(0, 3);
+    const int r = level_.random(0, 3);
     const engine::SoundId v = sounds.praise[r < 2 ? r : 2];
     if (v) level_.play(v, 0);
   } else if (sounds.bonus) {
@@ -122,22 +100,14 @@ bool Catching::hurtLanding() {
 }
 
 void Catching::landingCheck() {
-  LineState& st = stage_.state;
-  if (stage_.line->height != kLineRest || st.hookActive) return;
-  for (const auto& f : features_) f->landing();
-  st.movement = true;
+  if (!stage_.line.readyToLand()) return;
+  for (const auto& f : features_) change(f->landing());
   if (!harmfulCatch_ && scoring_) scoreLanding();
   const bool dead = harmfulCatch_ && hurtLanding();
   // A bare Hook hangs on the line again, at every landing, the fatal one too.
-  if (stage_.caught) stage_.caught->removeSelf();
-  stage_.caught.reset();
-  stage_.hook = assembly_.makeHook(stage_.line->x + 2);
-  level_.add(stage_.hook);
-  for (const auto& f : features_) f->hookMade(*stage_.hook);
-  st.hookActive = true;
+  engine::Image& hook = stage_.line.land();
+  for (const auto& f : features_) f->hookMade(hook);
   harmfulCatch_ = false;
-  st.movement = true;
-  st.pullDown = true;
   if (dead && died_) died_();
 }
 

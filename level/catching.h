@@ -21,11 +21,7 @@ class Catching {
   // landing `died` runs as its last step. The level, stage and features outlive it.
   Catching(LevelContext& level, Stage& stage, const FeatureList& features,
            std::function<void()> died)
-      : level_(level),
-        stage_(stage),
-        assembly_(level, stage),
-        features_(features),
-        died_(std::move(died)) {}
+      : level_(level), stage_(stage), features_(features), died_(std::move(died)) {}
 
   // Resets the catch for a new attempt: no head on the line, no harmful head caught.
   void reset();
@@ -34,10 +30,10 @@ class Catching {
   void detach();
   // Starts the landing check (every 10 ms).
   void start();
-  // Takes the contact body of a swimmer of the stage away, or gives it back (as the swimmer
-  // was made, with its catch handler once the handlers are attached).
-  void takeBody(const Swimmer& s);
-  void giveBody(const Swimmer& s);
+  // Makes the change a feature asks for to the contact body of a swimmer of the stage: the
+  // body taken away, or given back as the swimmer was made (with its catch handler once the
+  // handlers are attached) when it has none.
+  void change(const BodyChange& c);
 
   // Harmful heads caught in this attempt.
   int harmfulCount() const { return harmfulCount_; }
@@ -54,7 +50,6 @@ class Catching {
 
   LevelContext& level_;
   Stage& stage_;
-  Assembly assembly_;
   const FeatureList& features_;
   std::function<void()> died_;
   // The head on the line.

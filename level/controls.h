@@ -16,6 +16,8 @@ class Controls {
   // outlive it.
   Controls(LevelContext& level, Stage& stage) : level_(level), stage_(stage) {}
 
+  // When the level's module is loaded: nothing pressed yet in this attempt.
+  void load();
   // Starts the unblock check (every 10 ms).
   void start();
   // Gives the DropPad and the WalkPads their touch handlers.
@@ -25,7 +27,6 @@ class Controls {
 
  private:
   bool dropPadTouch(const engine::TouchEvent& e);
-  void reelIn();
   bool walkPadTouch(const engine::TouchEvent& e, bool left);
   void endWalk();
   void unblockCheck();
@@ -33,8 +34,10 @@ class Controls {
 
   LevelContext& level_;
   Stage& stage_;
-  // The walk's tweens, which its end stops.
-  engine::TweenId walkLine_, walkHook_, walkRod_;
+  // The DropPad, the left WalkPad and the right WalkPad have been pressed in this attempt.
+  bool pressed_ = false, walkedLeft_ = false, walkedRight_ = false;
+  // The rod's walk, which its end stops (the line's walk is the line's).
+  engine::TweenId walkRod_;
 };
 
 }  // namespace level

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/display.h"
@@ -22,6 +23,16 @@ enum class Verdict {
   // The attempt is won, or lost: the level ends it so at this tick.
   Won,
   Lost,
+};
+
+// A change a feature asks for to the contact body of one of the level's swimmers, which
+// the level makes at once: taken away (nothing catches the swimmer until it is given
+// back), or given back as it was made, with its catch.
+struct BodyChange {
+  // The swimmer; none: no change.
+  const Swimmer* swimmer = nullptr;
+  // Given back; else taken away.
+  bool give = false;
 };
 
 class Feature {
@@ -45,11 +56,14 @@ class Feature {
   // At every catch, once the head hangs on the line in the Hook's place.
   virtual void caught(const Swimmer& s) { (void)s; }
   // At every landing (the line back at rest with a head on it), before any of its steps.
-  virtual void landing() {}
+  virtual BodyChange landing() { return {}; }
   // With every Hook made again after a landing, once it hangs on the line.
   virtual void hookMade(engine::Image& hook) { (void)hook; }
   // When a swimmer sets off from its start on a crossing.
-  virtual void launched(const Swimmer& s) { (void)s; }
+  virtual BodyChange launched(const Swimmer& s) {
+    (void)s;
+    return {};
+  }
   // When a swimmer that has reached its exit is put back at its start, at its new height.
   virtual void returned(const Swimmer& s) { (void)s; }
   // When the attempt is lost (the fourth harmful landing, or a Lost verdict), before the
@@ -63,10 +77,31 @@ class Feature {
 // The features of one level, called in this order.
 using FeatureList = std::vector<std::unique_ptr<Feature>>;
 
-// The features that the table's Features name, in a fixed order, each seeing `level`.
-FeatureList makeFeatures(const Features& features, LevelContext& level);
+// The faults of a table, as plain sentences (level/table_check.h), added to by each check.
+using FaultList = std::vector<std::string>;
 
-// Whether one of these features makes the piece `p` (when created or when shown).
-bool featureMakes(const Features& features, Piece p);
+// One twist a level may take: its row in the twists' table (level/features.cpp). A twist is
+// its feature's files and this row; a level's table turns it on through its Features field.
+struct FeatureRow {
+  // What the table check calls the twist ("the hook limit").
+  const char* name = nullptr;
+  // Whether the table's Features turn the twist on.
+  bool (*on)(const Features& features) = nullptr;
+  // The twist's feature seeing `level`, built from the table's parameters; it is on.
+  std::unique_ptr<Feature> (*make)(const Features& features, LevelContext& level) = nullptr;
+  // The pieces its make(Piece) makes, which the drawing order holds exactly when it is on.
+  std::vector<Piece> made{};
+  // The pieces it adds to the drawing order itself, later (LevelContext::addPiece).
+  std::vector<Piece> added{};
+  // Adds to `faults` what is wrong with the twist's parameters in `table`, where it is on.
+  void (*check)(const LevelSpec& table, FaultList& faults) = nullptr;
+};
+
+// The twists, in the order in which a level builds and calls their features.
+const std::vector<FeatureRow>& featureRows();
+
+// The features that the table's Features turn on, in the order of the rows, each seeing
+// `level`.
+FeatureList makeFeatures(const Features& features, LevelContext& level);
 
 }  // namespace level

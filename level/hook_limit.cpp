@@ -37,11 +37,12 @@ void HookLimitFeature::shown() {
   });
 }
 
-void HookLimitFeature::landing() {
+BodyChange HookLimitFeature::landing() {
   // A hook still down when the attempt ended may land one more head under the panel; it
   // uses no hook that is not there.
   if (hooks_ > 0) --hooks_;
   label_->setText(std::to_string(hooks_));
+  return {};
 }
 
 Verdict HookLimitFeature::verdict() {

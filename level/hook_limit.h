@@ -23,7 +23,7 @@ class HookLimitFeature : public Feature {
   // Adds the label; it fades in over 500 ms when the curtain lifts, 2000 ms later.
   void shown() override;
   // Uses a hook, while any is left, and shows the count (never below 0).
-  void landing() override;
+  BodyChange landing() override;
   // Won at the target while a hook count is left; lost with no hook left below the
   // target; else the attempt goes on (the level's own check does not decide).
   Verdict verdict() override;

@@ -18,7 +18,9 @@ class LevelScene::Context final : public LevelContext {
  public:
   explicit Context(LevelScene& scene) : s_(scene) {}
 
-  engine::Runtime& runtime() override { return s_.rt; }
+  int canvasW() const override { return s_.rt.canvasW(); }
+  int canvasH() const override { return s_.rt.canvasH(); }
+  int random(int lo, int hi) override { return s_.rt.random().range(lo, hi); }
   const LevelSpec& table() const override { return s_.table_; }
   kit::GameState& state() override { return s_.state; }
   int score() const override { return s_.state.score.value_or(0); }
@@ -61,19 +63,37 @@ class LevelScene::Context final : public LevelContext {
                         std::function<void()> done = {}) override {
     return s_.tween(obj, to, ms, std::move(done));
   }
+  void cancel(engine::TweenId tween) override { s_.rt.tweens().cancel(tween); }
+  void cancelTweensOn(const engine::ObjectPtr& obj) override { s_.rt.tweens().cancelOn(obj.get()); }
+  void pause(engine::TweenId tween) override { s_.rt.tweens().pause(tween); }
+  void cancel(engine::TimerId timer) override { s_.rt.timers().cancel(timer); }
+  void pause(engine::TimerId timer) override { s_.rt.timers().pause(timer); }
+  void addOnTop(const engine::ObjectPtr& obj) override { s_.rt.topLayer().insert(obj); }
   engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) override {
     return s_.addBody(obj, def);
+  }
+  void removeBody(engine::BodyId body) override { s_.rt.contacts().remove(body); }
+  void onContact(engine::BodyId body, std::function<void(engine::BodyId)> fn) override {
+    s_.rt.contacts().setHandler(body, std::move(fn));
   }
   engine::SoundId loadSound(const std::string& file) override { return s_.loadSound(file); }
   engine::SoundId loadStream(const std::string& file) override { return s_.loadStream(file); }
   engine::ChannelId play(engine::SoundId sound, int loops) override {
     return s_.play(sound, loops);
   }
+  bool plays(engine::ChannelId channel, engine::SoundId sound) const override {
+    return s_.rt.audio().plays(channel, sound);
+  }
+  void pause(engine::ChannelId channel) override { s_.rt.audio().pause(channel); }
+  void stop(engine::ChannelId channel) override { s_.rt.audio().stop(channel); }
+  void release(engine::SoundId sound) override { s_.rt.audio().release(sound); }
+
+  engine::ObjectPtr focus() const override { return s_.rt.touch().focus(); }
+  void setFocus(const engine::ObjectPtr& obj) override { s_.rt.touch().setFocus(obj); }
+  void releaseFocus() override { s_.rt.touch().releaseFocus(); }
 
   engine::ObjectPtr piece(Piece p) const override { return s_.stage_.piece(p); }
   const std::vector<Swimmer>& swimmers() const override { return s_.stage_.swimmers; }
-  void takeBody(const Swimmer& s) override { s_.catching_.takeBody(s); }
-  void giveBody(const Swimmer& s) override { s_.catching_.giveBody(s); }
 
  private:
   LevelScene& s_;
@@ -83,11 +103,12 @@ LevelScene::LevelScene(engine::Runtime& r, kit::Context context, const LevelSpec
     : GameScene(r, context),
       table_(table),
       context_(std::make_unique<Context>(*this)),
+      stage_(*context_),
       features_(makeFeatures(table.features, *context_)),
       assembly_(*context_, stage_),
       scenery_(*context_, stage_),
       controls_(*context_, stage_),
-      traffic_(*context_, stage_, features_),
+      traffic_(*context_, stage_, features_, [this](const BodyChange& c) { catching_.change(c); }),
       catching_(*context_, stage_, features_, [this] { referee_.die(); }),
       referee_(
           *context_, stage_, features_, [this](kit::Outcome what) { report(what); },
@@ -98,9 +119,8 @@ LevelScene::~LevelScene() = default;
 void LevelScene::load() {
   state.replayBg = true;
   state.level = table_.number;
-  LineState& st = stage_.state;
-  st.pressed = st.walkedLeft = st.walkedRight = false;
-  st.pullDown = true;
+  controls_.load();
+  stage_.line.load();
   referee_.load();
 }
 
@@ -117,11 +137,10 @@ void LevelScene::create() {
     assert(!made.empty() && "every piece of the drawing order is made");
     for (const engine::ObjectPtr& o : made) add(o);
   }
-  assert(stage_.line && stage_.hook && stage_.dropPad && stage_.curtain &&
+  assert(stage_.line.line() && stage_.line.hook() && stage_.dropPad && stage_.curtain &&
          "a level needs its line, hook, pad, curtain");
   state.score = 0;
-  stage_.state.hookActive = true;
-  stage_.state.movement = true;
+  stage_.line.reset();
   catching_.reset();
   for (const auto& f : features_) f->created();
 }

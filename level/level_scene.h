@@ -45,9 +45,9 @@ class LevelScene : public kit::GameScene {
   // The table the level was built from.
   const LevelSpec& table() const { return table_; }
   // True while the bare Hook hangs on the line (no head on it).
-  bool hookActive() const { return stage_.state.hookActive; }
+  bool hookActive() const { return stage_.line.hookActive(); }
   // True while walking is allowed.
-  bool movement() const { return stage_.state.movement; }
+  bool movement() const { return stage_.line.movement(); }
   // Harmful heads caught in this attempt.
   int harmfulCount() const { return catching_.harmfulCount(); }
   // The channel of the level's music (none before it has been shown).

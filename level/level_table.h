@@ -239,7 +239,7 @@ struct MegaHead {
 };
 
 // The twists a level may take, each off unless its table sets it. Any level takes any set;
-// each is built by its own feature (level/feature.h).
+// each is built by its own feature, named by its row in level/features.cpp.
 struct Features {
   std::optional<HookLimit> hookLimit{};
   std::optional<Scare> scare{};

@@ -5,9 +5,8 @@ namespace level {
 
 engine::ObjectPtr LightningFeature::make(Piece p) {
   if (p != Piece::LightningFlash) return nullptr;
-  engine::Runtime& rt = level_.runtime();
-  flash_ = level_.rect("LightningFlash", lightning_.width, lightning_.height, rt.canvasW() / 2.0,
-                       rt.canvasH() / 2.0, lightning_.colour);
+  flash_ = level_.rect("LightningFlash", lightning_.width, lightning_.height,
+                       level_.canvasW() / 2.0, level_.canvasH() / 2.0, lightning_.colour);
   flash_->alpha = 0;
   return flash_;
 }

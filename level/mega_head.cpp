@@ -29,22 +29,21 @@ void MegaHeadFeature::caught(const Swimmer& s) {
   if (!isMega(s)) return;
   if (sound_) level_.play(sound_, 0);
   // The hidden head stays at alpha 0: the pulse stops where it is, for good.
-  engine::Tweens& tweens = level_.runtime().tweens();
-  tweens.pause(dimming_);
-  tweens.pause(brightening_);
+  level_.pause(dimming_);
+  level_.pause(brightening_);
   free_ = false;
 }
 
-void MegaHeadFeature::landing() {
-  if (free_ || !hasBody_) return;
-  if (const Swimmer* s = head()) level_.takeBody(*s);
+BodyChange MegaHeadFeature::landing() {
+  if (free_ || !hasBody_) return {};
   hasBody_ = false;
+  return {.swimmer = head(), .give = false};
 }
 
-void MegaHeadFeature::launched(const Swimmer& s) {
-  if (!isMega(s) || hasBody_) return;
-  level_.giveBody(s);
+BodyChange MegaHeadFeature::launched(const Swimmer& s) {
+  if (!isMega(s) || hasBody_) return {};
   hasBody_ = true;
+  return {.swimmer = &s, .give = true};
 }
 
 void MegaHeadFeature::returned(const Swimmer& s) {

@@ -26,9 +26,9 @@ class MegaHeadFeature : public Feature {
   // For the MegaHead: its catch sound, the pulse stopped, the head no longer free.
   void caught(const Swimmer& s) override;
   // While the head is not free, its body is taken away.
-  void landing() override;
+  BodyChange landing() override;
   // The MegaHead's launch gives it its body back if it has none.
-  void launched(const Swimmer& s) override;
+  BodyChange launched(const Swimmer& s) override;
   // Back at its start, the MegaHead is free again.
   void returned(const Swimmer& s) override;
 

@@ -13,9 +13,6 @@ namespace {
 using engine::Color;
 using engine::ObjectPtr;
 using engine::Prop;
-
-// The top end of the line, which stays where it is while its height changes.
-constexpr double kLineTop = 70;
 }  // namespace
 
 ObjectPtr Stage::piece(Piece p) const {
@@ -35,7 +32,7 @@ ObjectPtr Stage::piece(Piece p) const {
     case Piece::RightButton:
       return rightButton;
     case Piece::FishingLine:
-      return line;
+      return line.line();
     case Piece::LeftWalkPad:
       return leftPad;
     case Piece::RightWalkPad:
@@ -47,7 +44,7 @@ ObjectPtr Stage::piece(Piece p) const {
     case Piece::PlayerSprite:
       return player;
     case Piece::Hook:
-      return endOfLine();
+      return line.end();
     case Piece::FadeCurtain:
       return curtain;
     default:
@@ -57,9 +54,9 @@ ObjectPtr Stage::piece(Piece p) const {
   }
 }
 
-int drawHeight(engine::Runtime& rt, const HeightRange& range) {
-  const IntRange r = heightsOn(range, rt.canvasH());
-  return rt.random().range(r.lo, r.hi);
+int drawHeight(LevelContext& level, const HeightRange& range) {
+  const IntRange r = heightsOn(range, level.canvasH());
+  return level.random(r.lo, r.hi);
 }
 
 engine::BodyDef swimmerBody(const SwimmerSlot& slot) {
@@ -86,22 +83,11 @@ std::vector<ObjectPtr> Assembly::spirals(const std::vector<Spiral>& list, const 
   return out;
 }
 
-// A head at the deepest lane still meets the hook's circle at the bottom of its drop.
-static_assert(kDeepestCatch < kHookBottom + 50 + 40 + SwimmerSlot{}.bodyRadius);
-
-std::shared_ptr<engine::Image> Assembly::makeHook(double x) {
-  auto h = level_.image("Hook", {"hook.png", 80, 100}, x, kHookRest, level_.table().palette.hook);
-  h->anchorY = 0;  // placed by the middle of its top edge
-  // The circle sits on the hook image's centre, 50 below its top edge.
-  stage_.hookBody = level_.addBody(h, {40, 1, 254, false});
-  return h;
-}
-
 void Assembly::makePlayer() {
   auto p = level_.sprite("PlayerSprite", sprites::kPellwigSheet, sprites::Pellwig_Data(),
                          sprites::Pellwig_SheetAnimations());
   p->setSequence("Pellwig Standing");
-  p->x = (stage_.rod ? stage_.rod->x : level_.runtime().canvasW() / 2.0 + 95) + 130;
+  p->x = (stage_.rod ? stage_.rod->x : level_.canvasW() / 2.0 + 95) + 130;
   p->y = 235;
   p->xScale = p->yScale = 0.82;
   p->alpha = 0;
@@ -111,7 +97,7 @@ void Assembly::makePlayer() {
 
 std::vector<ObjectPtr> Assembly::make(Piece p) {
   const LevelSpec& table = level_.table();
-  const double W = level_.runtime().canvasW(), H = level_.runtime().canvasH();
+  const double W = level_.canvasW(), H = level_.canvasH();
   const Palette& pal = table.palette;
   Stage& s = stage_;
   switch (p) {
@@ -140,7 +126,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
       for (size_t i = 0; i < table.shadowSlots.size(); ++i) {
         const ShadowSlot& slot = table.shadowSlots[i];
         auto o = level_.image("ShadowSwimmer " + std::to_string(i + 1), slot.image, slot.startX,
-                              drawHeight(level_.runtime(), slot.firstHeight), kit::kBlack);
+                              drawHeight(level_, slot.firstHeight), kit::kBlack);
         o->alpha = slot.opacity;
         s.shadows.push_back({&slot, o});
         out.push_back(o);
@@ -156,7 +142,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
           if (slot.category != category) continue;
           auto o = level_.image("Swimmer " + std::to_string(slot.category), slot.swimming(),
                                 slot.madeAtX.value_or(slot.startX),
-                                drawHeight(level_.runtime(), slot.firstHeight), slot.tint);
+                                drawHeight(level_, slot.firstHeight), slot.tint);
           if (slot.mirrored) o->xScale = -1;
           o->rotation = slot.rotation;
           const engine::BodyId body = level_.addBody(o, swimmerBody(slot));
@@ -178,9 +164,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
                                    H - 90, pal.walkButtonsMade);
       return {s.rightButton};
     case Piece::FishingLine:
-      s.line = level_.rect("FishingLine", 5.95, kLineRest, W / 2 + 100, kLineTop, pal.rodAndLine);
-      s.line->anchorY = 0;  // its top end stays where it is while its height changes
-      return {s.line};
+      return {s.line.makeLine(W / 2 + 100)};
     case Piece::LeftWalkPad:
       s.leftPad = pad(kit::kWalkPadLeft, 395, 190, W / 4, H - 60);
       return {s.leftPad};
@@ -226,8 +210,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
       s.hurtFlash->alpha = 0;
       return {s.hurtFlash};
     case Piece::Hook:
-      s.hook = makeHook(W / 2 + 102);
-      return {s.hook};
+      return {s.line.makeHook(W / 2 + 102)};
     case Piece::FadeCurtain:
       s.curtain = level_.rect("FadeCurtain", 3000, 3000, W / 2, H / 2, pal.fadeCurtain);
       return {s.curtain};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // The level's objects and how they are made: the Stage that the parts of a level share
-// (its objects, the state of its line, its sounds), and the Assembly that makes each piece
+// (its objects, its line, its sounds), and the Assembly that makes each piece
 // of the table's drawing order.
 #pragma once
 
@@ -11,16 +11,13 @@
 
 #include "engine/display.h"
 #include "level/context.h"
+#include "level/fishing_line.h"
 #include "level/level_table.h"
 
 namespace level {
 
-// The line's height at rest and at the bottom; the Hook's y (its top edge) with them.
-inline constexpr double kLineRest = 140, kLineBottom = 1100;
-inline constexpr double kHookRest = 200, kHookBottom = 1160;
-
 // A whole-number height drawn from the range on the runtime's canvas.
-int drawHeight(engine::Runtime& rt, const HeightRange& range);
+int drawHeight(LevelContext& level, const HeightRange& range);
 
 // The contact body of a slot's swimmer: a circle of its radius in its category, meeting only
 // the Hook.
@@ -30,20 +27,6 @@ engine::BodyDef swimmerBody(const SwimmerSlot& slot);
 struct Shadow {
   const ShadowSlot* slot = nullptr;
   engine::ObjectPtr obj;
-};
-
-// The flags that tie the hook, the walk and the catch together.
-struct LineState {
-  // The bare Hook hangs on the line, and a press may drop it (no head on the line).
-  bool hookActive = true;
-  // A release may start a reel-in (no head on the line).
-  bool pullDown = true;
-  // Walking is allowed (the hook at rest).
-  bool movement = true;
-  // The DropPad, the left WalkPad and the right WalkPad have been pressed in this attempt.
-  bool pressed = false, walkedLeft = false, walkedRight = false;
-  // The drop and the reel-in of the line and the Hook, while they run.
-  engine::TweenId dropLine, dropHook, reelLine, reelHook;
 };
 
 // The sounds loaded when the level has been shown (the walking sound at each walk), and
@@ -56,11 +39,13 @@ struct Sounds {
 
 // What the parts of a level share. An object a table leaves out is null.
 struct Stage {
+  // A stage of the level `level`, which outlives it; nothing is made yet.
+  explicit Stage(LevelContext& level) : line(level) {}
+
   engine::ObjectPtr sky, water, nightShade, rod, dropPad, leftButton, rightButton;
-  engine::ObjectPtr line, leftPad, rightPad, pauseButton, hurtFlash, curtain;
-  // The bare Hook, or the caught image in its place: one of them at a time.
-  std::shared_ptr<engine::Image> hook, caught;
-  engine::BodyId hookBody;
+  engine::ObjectPtr leftPad, rightPad, pauseButton, hurtFlash, curtain;
+  // The line, the Hook and what hangs in its place: their one owner.
+  FishingLine line;
   std::shared_ptr<engine::Sprite> player;
   std::vector<engine::ObjectPtr> hearts, headerTexts, waves;
   std::shared_ptr<engine::Text> scoreLabel;
@@ -71,11 +56,8 @@ struct Stage {
   std::vector<Shadow> shadows;
   // The pieces the level's features made.
   std::vector<std::pair<Piece, engine::ObjectPtr>> extras;
-  LineState state;
   Sounds sounds;
 
-  // Whatever hangs at the end of the line.
-  engine::ObjectPtr endOfLine() const { return caught ? caught : hook; }
   // The object that stands for a piece now, or null (for a piece of several objects, such
   // as the Swimmers, null too).
   engine::ObjectPtr piece(Piece p) const;
@@ -90,8 +72,6 @@ class Assembly {
   // The objects of a piece that the level itself makes, bottom first, kept in the Stage;
   // none for the PlayerSprite (made when shown) and for the features' pieces.
   std::vector<engine::ObjectPtr> make(Piece p);
-  // A bare Hook hanging at rest from the line at x, with its contact body.
-  std::shared_ptr<engine::Image> makeHook(double x);
   // The PlayerSprite standing beside the rod, hidden.
   void makePlayer();
 

@@ -12,15 +12,14 @@ void RainFeature::shown() {
 }
 
 void RainFeature::makeDrop() {
-  engine::Runtime& rt = level_.runtime();
-  const double x = rain_.columnStep * rt.random().range(0, rain_.columns - 1);
-  const double fallMs = rain_.stepMs * rt.random().range(0, rain_.steps - 1);
+  const double x = rain_.columnStep * level_.random(0, rain_.columns - 1);
+  const double fallMs = rain_.stepMs * level_.random(0, rain_.steps - 1);
   std::shared_ptr<engine::Image> drop = level_.image("RainDrop", rain_.drop, x, 0, kit::kUntinted);
   drop->yScale = rain_.yScale;
   drop->alpha = rain_.alpha;
   drop->rotation = rain_.rotation;
   if (fallMs <= 0) return;  // a fall of no time is over at once: the drop is gone as made
-  rt.topLayer().insert(drop);
+  level_.addOnTop(drop);
   engine::DisplayObject* d = drop.get();  // the tween holds the drop: no cycle
   level_.tween(drop,
                {{engine::Prop::X, x + rain_.fallX},

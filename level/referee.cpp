@@ -21,7 +21,7 @@ void Referee::load() {
 
 void Referee::unload() {
   kit::GameState& state = level_.state();
-  level_.runtime().timers().cancel(timerS_);
+  level_.cancel(timerS_);
   if (state.timerS == timerS_) {
     state.timerS = {};
     state.transferScore = nullptr;
@@ -44,9 +44,8 @@ void Referee::detach() {
 }
 
 void Referee::pauseMusic() {
-  engine::Audio& audio = level_.runtime().audio();
   const Sounds& sounds = stage_.sounds;
-  if (audio.plays(sounds.musicChannel, sounds.music)) audio.pause(sounds.musicChannel);
+  if (level_.plays(sounds.musicChannel, sounds.music)) level_.pause(sounds.musicChannel);
 }
 
 void Referee::transferScore() {
@@ -69,30 +68,29 @@ void Referee::endAtTransfer(kit::Outcome what) {
   over_ = true;
   if (what == kit::Outcome::Died)
     for (const auto& f : features_) f->died();
-  level_.runtime().touch().releaseFocus();
+  level_.releaseFocus();
   pauseMusic();
-  level_.runtime().timers().pause(timerS_);
+  level_.pause(timerS_);
   report_(what);
 }
 
 void Referee::die() {
   over_ = true;
   for (const auto& f : features_) f->died();
-  level_.runtime().touch().releaseFocus();
+  level_.releaseFocus();
   stopPlay_();
   pauseMusic();
   report_(kit::Outcome::Died);
 }
 
 bool Referee::menuEvent(const engine::TouchEvent& e) {
-  engine::Touches& touch = level_.runtime().touch();
   if (e.phase == Phase::Began) {
-    touch.setFocus(stage_.pauseButton);
+    level_.setFocus(stage_.pauseButton);
   } else if (e.phase == Phase::Ended) {
-    touch.releaseFocus();
+    level_.releaseFocus();
     report_(kit::Outcome::Pause);
   } else if (e.phase == Phase::Cancelled) {
-    touch.releaseFocus();  // a cancelled press opens nothing
+    level_.releaseFocus();  // a cancelled press opens nothing
   }
   return true;
 }

@@ -27,8 +27,7 @@ void ScareFeature::created() {
 }
 
 void ScareFeature::willShow() {
-  engine::Runtime& rt = level_.runtime();
-  const double cx = rt.canvasW() / 2.0, cy = rt.canvasH() / 2.0;
+  const double cx = level_.canvasW() / 2.0, cy = level_.canvasH() / 2.0;
   face_ = level_.image("ScareFace", {scare_.face, kFaceW, kFaceH}, cx, cy + kFaceBelowCentre,
                        kit::kUntinted);
   face_->alpha = 0;
@@ -65,7 +64,7 @@ bool ScareFeature::inBand() const {
 ScareFeature::Pose ScareFeature::hidden() const {
   return {.staticAlpha = 0,
           .faceAlpha = 0,
-          .faceY = level_.runtime().canvasH() / 2.0 + kFaceBelowCentre,
+          .faceY = level_.canvasH() / 2.0 + kFaceBelowCentre,
           .endAlpha = 1};
 }
 
@@ -95,10 +94,9 @@ void ScareFeature::onsetTick() {
 }
 
 void ScareFeature::fadeOutTick() {
-  engine::Audio& audio = level_.runtime().audio();
   // Cut, never resumed. The channel may have freed itself at the sound's end and be
   // another sound's by now: only our own sound is paused.
-  if (on_ && audio.plays(channel_, sound_)) audio.pause(channel_);
+  if (on_ && level_.plays(channel_, sound_)) level_.pause(channel_);
   if (inBand())
     fadeTo({.staticAlpha = 0, .faceAlpha = 0, .faceY = face_->y - kFaceDrift, .endAlpha = 1});
   else
@@ -107,10 +105,9 @@ void ScareFeature::fadeOutTick() {
 }
 
 void ScareFeature::playSound() {
-  engine::Audio& audio = level_.runtime().audio();
   // The sound cut at the last fade-out still holds its channel, paused: free it, so that
   // a long stay in a band does not use up every channel, and start the sound anew.
-  if (audio.plays(channel_, sound_)) audio.stop(channel_);
+  if (level_.plays(channel_, sound_)) level_.stop(channel_);
   channel_ = level_.play(sound_, 0);
 }
 

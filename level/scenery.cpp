@@ -26,13 +26,13 @@ void Scenery::start() {
 
 void Scenery::attach() {
   engine::DisplayObject* curtain = stage_.curtain.get();  // the handler lives in it: no cycle
-  engine::Touches& touch = level_.runtime().touch();
-  curtain->onTouch = [curtain, &touch](const engine::TouchEvent& e) {
+  LevelContext& level = level_;  // outlives the handler, which detach() takes away
+  curtain->onTouch = [curtain, &level](const engine::TouchEvent& e) {
     // It holds the touch it took, so that the touch's end reaches nothing below it, even
     // once the curtain is gone.
-    if (e.phase == Phase::Began) touch.setFocus(curtain->shared_from_this());
-    if ((e.phase == Phase::Ended || e.phase == Phase::Cancelled) && touch.focus().get() == curtain)
-      touch.releaseFocus();
+    if (e.phase == Phase::Began) level.setFocus(curtain->shared_from_this());
+    if ((e.phase == Phase::Ended || e.phase == Phase::Cancelled) && level.focus().get() == curtain)
+      level.releaseFocus();
     return true;
   };
 }
@@ -49,7 +49,7 @@ void Scenery::spinSpirals() {
 
 void Scenery::swayWaves(bool poseA) {
   if (stage_.waves.size() != 3) return;
-  const double cx = level_.runtime().canvasW() / 2.0;
+  const double cx = level_.canvasW() / 2.0;
   const double a[3][2] = {{cx + 30, 470}, {cx - 40, 500}, {cx + 20, 510}};
   const double b[3][2] = {{cx - 30, 430}, {cx + 30, 520}, {cx - 30, 580}};
   for (int i = 0; i < 3; ++i) {

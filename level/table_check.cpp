@@ -87,25 +87,37 @@ void checkSwimmers(Faults& fault, const LevelSpec& table) {
         "the swimmers' drawing order does not name every category once");
 }
 
+bool listed(const std::vector<Piece>& list, Piece p) {
+  return std::find(list.begin(), list.end(), p) != list.end();
+}
+
+// Whether a twist that the table turns on makes `p` when the level is created, or (with
+// `later`) adds it to the drawing order later.
+bool featureMakes(const LevelSpec& table, Piece p, bool later) {
+  return std::any_of(featureRows().begin(), featureRows().end(), [&](const FeatureRow& row) {
+    return row.on(table.features) && (listed(row.made, p) || (later && listed(row.added, p)));
+  });
+}
+
 void checkPieces(Faults& fault, const LevelSpec& table) {
   std::set<Piece> made;
   for (Piece p : table.drawingOrder) {
     fault(!made.insert(p).second, pieceName(p) + " is in the drawing order twice");
-    fault(!levelMakes(p) && !featureMakes(table.features, p),
+    fault(!levelMakes(p) && !featureMakes(table, p, false),
           pieceName(p) + " is in the drawing order but made by nobody");
   }
   for (Piece p :
        {Piece::Swimmers, Piece::FishingLine, Piece::DropPad, Piece::Hook, Piece::FadeCurtain})
     fault(!made.count(p), pieceName(p) + ", which every level needs, is not in the drawing order");
   for (Piece p : table.raisedEachTick)
-    fault(!made.count(p) && p != Piece::PlayerSprite && !featureMakes(table.features, p),
+    fault(!made.count(p) && p != Piece::PlayerSprite && !featureMakes(table, p, true),
           pieceName(p) + " is raised but never made");
   fault(table.raisePeriodMs <= 0, "the re-insertion tick has no period");
-  // The hook limit's caption belongs in the drawing order exactly when the limit is on.
-  fault(table.features.hookLimit.has_value() != made.count(Piece::HooksLeftCaption),
-        "the hooks-left caption and the hook limit come together");
-  fault(table.features.lightning.has_value() != made.count(Piece::LightningFlash),
-        "the lightning flash and the lightning come together");
+  // A twist's own pieces belong in the drawing order exactly when the twist is on.
+  for (const FeatureRow& row : featureRows())
+    for (Piece p : row.made)
+      fault(row.on(table.features) != (made.count(p) > 0),
+            pieceName(p) + " and " + row.name + " come together");
 }
 
 void checkHeader(Faults& fault, const LevelSpec& table) {
@@ -146,21 +158,8 @@ std::vector<std::string> tableFaults(const LevelSpec& table) {
   }
   checkPieces(fault, table);
   checkHeader(fault, table);
-  if (table.features.hookLimit) fault(table.features.hookLimit->hooks <= 0, "the hook limit is 0");
-  if (const std::optional<Scare>& scare = table.features.scare) {
-    for (const IntRange& band : scare->bands) checkRange(fault, band, "a scare band");
-    fault(!scare->face, "the scare has no face");
-    fault(!scare->sound, "the scare has no sound");
-  }
-  if (const auto& mega = table.features.megaHead) {
-    const auto slot =
-        std::find_if(table.swimmerSlots.begin(), table.swimmerSlots.end(),
-                     [&](const SwimmerSlot& s) { return s.category == mega->category; });
-    fault(slot == table.swimmerSlots.end() || !slot->kind || !slot->kind->harmful,
-          "the MegaHead's slot is not a harmful head of the table");
-  }
-  if (const auto& rain = table.features.rain)
-    fault(rain->columns <= 0 || rain->steps <= 0, "the rain has no columns or no steps");
+  for (const FeatureRow& twist : featureRows())
+    if (twist.check && twist.on(table.features)) twist.check(table, fault.list);
   return fault.list;
 }
 

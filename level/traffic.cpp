@@ -16,19 +16,18 @@ void Traffic::start() {
 }
 
 Traffic::Step Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
-  engine::Runtime& rt = level_.runtime();
   engine::DisplayObject& o = *obj;
   if (o.x == lane.startX) {
     const LevelSpec& table = level_.table();
     const int score = level_.score();
     const double d = table.fastThreshold && score > *table.fastThreshold
-                         ? rt.random().range(lane.fast.lo, lane.fast.hi)
-                         : rt.random().range(lane.travel.lo, lane.travel.hi) - score * 0.5;
+                         ? level_.random(lane.fast.lo, lane.fast.hi)
+                         : level_.random(lane.travel.lo, lane.travel.hi) - score * 0.5;
     level_.tween(obj, {{engine::Prop::X, lane.exitX}}, d);
     return Step::Launched;
   }
   if (passed(o.x, lane.startX, lane.exitX)) {
-    o.y = drawHeight(rt, lane.respawnHeight);
+    o.y = drawHeight(level_, lane.respawnHeight);
     o.x = lane.startX;
     return Step::Returned;
   }
@@ -45,7 +44,7 @@ void Traffic::launchSwimmers() {
       case Step::Launched:
         // A swimmer hidden by a catch is seen again from its next launch.
         s.obj->alpha = 1;
-        for (const auto& f : features_) f->launched(s);
+        for (const auto& f : features_) bodies_(f->launched(s));
         break;
       case Step::Returned:
         for (const auto& f : features_) f->returned(s);

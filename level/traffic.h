@@ -5,6 +5,9 @@
 // the table's threshold.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "level/context.h"
 #include "level/feature.h"
 #include "level/pieces.h"
@@ -14,9 +17,11 @@ namespace level {
 class Traffic {
  public:
   // Moves the swimmers and shadows of `stage`, telling the features of every swimmer
-  // launched or put back at its start; the level, the stage and the features outlive it.
-  Traffic(LevelContext& level, Stage& stage, const FeatureList& features)
-      : level_(level), stage_(stage), features_(features) {}
+  // launched or put back at its start; `bodies` makes the change a feature asks for at a
+  // launch. The level, the stage and the features outlive it.
+  Traffic(LevelContext& level, Stage& stage, const FeatureList& features,
+          std::function<void(const BodyChange&)> bodies)
+      : level_(level), stage_(stage), features_(features), bodies_(std::move(bodies)) {}
 
   // Starts the shadow tick, then the launch tick.
   void start();
@@ -40,6 +45,7 @@ class Traffic {
   LevelContext& level_;
   Stage& stage_;
   const FeatureList& features_;
+  std::function<void(const BodyChange&)> bodies_;
 };
 
 }  // namespace level

@@ -16,6 +16,7 @@ void Screen::build(std::span<const ScreenObject> table) {
     switch (r.shape) {
       case Shape::Image:
         o = image(r.name, r.file, r.width, r.height, x, y, r.tint);
+        static_cast<engine::Image&>(*o).still = r.still;
         break;
       case Shape::Rect:
         o = rect(r.name, r.width, r.height, x, y, r.tint);

@@ -64,6 +64,9 @@ struct ScreenObject {
   // The fill of a rectangle or a text, the tint of an image.
   engine::Color tint = kit::kUntinted;
   double alpha = 1;
+  // An image that stays where it is made: only the part of its picture the canvas shows is
+  // held.
+  bool still = false;
 };
 
 // One tween of a move: one property of the named object to a target over `ms`.

@@ -4,6 +4,8 @@
 // advice slides up into place, and at 13 s the level starts. "how" opens the endless level
 // with its instructions in place from the start and starts it at 6 s. No page takes a
 // touch.
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <memory>
 #include <span>
@@ -62,7 +64,8 @@ constexpr ScreenObject greenBackground(engine::Color tint) {
           .height = 3000,
           .x = fromCentre(0),
           .y = fromCentre(0),
-          .tint = tint};
+          .tint = tint,
+          .still = true};
 }
 
 constexpr ScreenObject title(const char* line, engine::Color fill) {
@@ -75,224 +78,187 @@ constexpr ScreenObject title(const char* line, engine::Color fill) {
           .tint = fill};
 }
 
+// A line of text named by its words, centred at (cx + x, cy + y).
+constexpr ScreenObject words(const char* line, double size, double x, double y,
+                             engine::Color fill) {
+  return {.name = line,
+          .shape = Shape::Text,
+          .text = line,
+          .size = size,
+          .x = fromCentre(x),
+          .y = fromCentre(y),
+          .tint = fill};
+}
+
+// The row made `below` farther down, which the swap slides up to where it stood; with 0
+// it stands there from the start.
+constexpr ScreenObject comingUp(ScreenObject row, double below) {
+  if (below == 0) return row;
+  row.restY = row.y;
+  row.y.plus += below;
+  return row;
+}
+
+// The instructions at their places, made `below` farther down; only AVOID!'s fill differs
+// from page to page.
+constexpr std::array<ScreenObject, 6> instructions(double below, engine::Color avoidFill) {
+  return {
+      comingUp({.name = "head",
+                .shape = Shape::Image,
+                .file = "deadly head.png",
+                .width = 445,
+                .height = 490,
+                .x = fromCentre(10),
+                .y = fromCentre(-250)},
+               below),
+      comingUp(words("AVOID!", 250, 10, 100, avoidFill), below),
+      comingUp(words("to move left or right", 90, 0, 320, kInstructionFill), below),
+      comingUp(words("Click the buttons", 100, 0, 250, kInstructionFill), below),
+      comingUp(words("to release the hook", 90, 0, 480, kInstructionFill), below),
+      comingUp(words("Click anywhere else", 100, 0, 410, kInstructionFill), below),
+  };
+}
+
+// The rows of the parts one after the other.
+template <size_t... kN>
+constexpr std::array<ScreenObject, (kN + ...)> rows(const std::array<ScreenObject, kN>&... parts) {
+  std::array<ScreenObject, (kN + ...)> out{};
+  auto at = out.begin();
+  ((at = std::copy(parts.begin(), parts.end(), at)), ...);
+  return out;
+}
+
 // The endless level's page: its instructions as they stand from the start.
-constexpr ScreenObject kHow[] = {
-    greenBackground({0.2, 0.2, 0.2}),
-    {.name = "head",
-     .shape = Shape::Image,
-     .file = "deadly head.png",
-     .width = 445,
-     .height = 490,
-     .x = fromCentre(10),
-     .y = fromCentre(-250)},
-    {.name = "AVOID!",
-     .shape = Shape::Text,
-     .text = "AVOID!",
-     .size = 250,
-     .x = fromCentre(10),
-     .y = fromCentre(100),
-     .tint = kInstructionFill},
-    {.name = "to move left or right",
-     .shape = Shape::Text,
-     .text = "to move left or right",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(320),
-     .tint = kInstructionFill},
-    {.name = "Click the buttons",
-     .shape = Shape::Text,
-     .text = "Click the buttons",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(250),
-     .tint = kInstructionFill},
-    {.name = "to release the hook",
-     .shape = Shape::Text,
-     .text = "to release the hook",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(480),
-     .tint = kInstructionFill},
-    {.name = "Click anywhere else",
-     .shape = Shape::Text,
-     .text = "Click anywhere else",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(410),
-     .tint = kInstructionFill},
-    kCurtain,
-};
+constexpr auto kHow = rows(std::array{greenBackground({0.2, 0.2, 0.2})},
+                           instructions(0, kInstructionFill), std::array{kCurtain});
 
 // The rainy night: the same instructions, coming up from 1500 below their places.
-constexpr ScreenObject kHow1[] = {
-    greenBackground({0.3, 0.2, 0.25}),
-    {.name = "head",
-     .shape = Shape::Image,
-     .file = "deadly head.png",
-     .width = 445,
-     .height = 490,
-     .x = fromCentre(10),
-     .y = fromCentre(-250 + 1500),
-     .restY = fromCentre(-250)},
-    {.name = "AVOID!",
-     .shape = Shape::Text,
-     .text = "AVOID!",
-     .size = 250,
-     .x = fromCentre(10),
-     .y = fromCentre(100 + 1500),
-     .restY = fromCentre(100),
-     .tint = {0.7, 0.6, 0.61}},
-    {.name = "to move left or right",
-     .shape = Shape::Text,
-     .text = "to move left or right",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(320 + 1500),
-     .restY = fromCentre(320),
-     .tint = kInstructionFill},
-    {.name = "Click the buttons",
-     .shape = Shape::Text,
-     .text = "Click the buttons",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(250 + 1500),
-     .restY = fromCentre(250),
-     .tint = kInstructionFill},
-    {.name = "to release the hook",
-     .shape = Shape::Text,
-     .text = "to release the hook",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(480 + 1500),
-     .restY = fromCentre(480),
-     .tint = kInstructionFill},
-    {.name = "Click anywhere else",
-     .shape = Shape::Text,
-     .text = "Click anywhere else",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(410 + 1500),
-     .restY = fromCentre(410),
-     .tint = kInstructionFill},
-    title("level 1", {0.7, 0.6, 0.61}),
-    {.name = kPicture,
-     .shape = Shape::Image,
-     .file = "how1 pel.png",
-     .width = 728.4615384615385,
-     .height = 1121.5384615384614,
-     .x = fromEnd(-350),
-     .y = fromCentre(160)},
-    kCurtain,
+constexpr auto kHow1 =
+    rows(std::array{greenBackground({0.3, 0.2, 0.25})}, instructions(1500, {0.7, 0.6, 0.61}),
+         std::array{title("level 1", {0.7, 0.6, 0.61}),
+                    ScreenObject{.name = kPicture,
+                                 .shape = Shape::Image,
+                                 .file = "how1 pel.png",
+                                 .width = 728.4615384615385,
+                                 .height = 1121.5384615384614,
+                                 .x = fromEnd(-350),
+                                 .y = fromCentre(160)},
+                    kCurtain});
+
+// A page of levels 2, 3 and 5: a head, a word and two lines of advice coming up from
+// below to their places, a picture of Pellwig beside the title.
+struct Card {
+  engine::Color background;
+  kit::Picture head;
+  double headX;
+  const char* word;
+  engine::Color wordFill;
+  // Where the word rests; the advice rests 150 below it.
+  double wordRestY;
+  const char *advice, *adviceAfter;
+  kit::Picture picture;
+  Along pictureX, pictureY;
+  const char* title;
+  engine::Color titleFill;
 };
+
+// The dark copy of a row a little to the right and below it, under the name `name`.
+constexpr ScreenObject shadowOf(ScreenObject row, const char* name) {
+  row.name = name;
+  row.x.plus += 5;
+  row.y.plus += 20;
+  if (row.restY) row.restY->plus += 20;
+  row.tint = kShadowFill;
+  row.alpha = kShadowAlpha;
+  return row;
+}
+
+// The card's rows, bottom first; with `kShadowed` the word and the title cast shadows.
+template <bool kShadowed>
+constexpr auto cardPage(const Card& c) {
+  const ScreenObject head{.name = "head",
+                          .shape = Shape::Image,
+                          .file = c.head.file,
+                          .width = c.head.width,
+                          .height = c.head.height,
+                          .x = fromCentre(c.headX),
+                          .y = fromCentre(-250 + 1500),
+                          .restY = fromCentre(-200)};
+  ScreenObject word = words(c.word, 250, 10, 100 + 3000, c.wordFill);
+  word.restY = fromCentre(c.wordRestY);
+  ScreenObject after = words(c.adviceAfter, 90, 0, 320 + 3000, kAdviceFill);
+  after.restY = fromCentre(c.wordRestY + 220);
+  ScreenObject advice = words(c.advice, 100, 0, 250 + 3000, kAdviceFill);
+  advice.restY = fromCentre(c.wordRestY + 150);
+  const ScreenObject picture{.name = kPicture,
+                             .shape = Shape::Image,
+                             .file = c.picture.file,
+                             .width = c.picture.width,
+                             .height = c.picture.height,
+                             .x = c.pictureX,
+                             .y = c.pictureY};
+  const ScreenObject titled = title(c.title, c.titleFill);
+  if constexpr (kShadowed)
+    return std::array{greenBackground(c.background),
+                      head,
+                      shadowOf(word, "AVOID! shadow"),
+                      word,
+                      after,
+                      advice,
+                      picture,
+                      shadowOf(titled, kTitleShadow),
+                      titled,
+                      kCurtain};
+  else
+    return std::array{
+        greenBackground(c.background), head, word, after, advice, picture, titled, kCurtain};
+}
 
 // The giant harmful head: like father, like son.
-constexpr ScreenObject kHow2[] = {
-    greenBackground({0.9, 0.8, 0.75}),
-    {.name = "head",
-     .shape = Shape::Image,
-     .file = "mega deadly head.png",
-     .width = 667.5,
-     .height = 735,
-     .x = fromCentre(10),
-     .y = fromCentre(-250 + 1500),
-     .restY = fromCentre(-200)},
-    {.name = "AVOID! shadow",
-     .shape = Shape::Text,
-     .text = "AVOID!",
-     .size = 250,
-     .x = fromCentre(15),
-     .y = fromCentre(120 + 3000),
-     .restY = fromCentre(320),
-     .tint = kShadowFill,
-     .alpha = kShadowAlpha},
-    {.name = "AVOID!",
-     .shape = Shape::Text,
-     .text = "AVOID!",
-     .size = 250,
-     .x = fromCentre(10),
-     .y = fromCentre(100 + 3000),
-     .restY = fromCentre(300),
-     .tint = {0.9, 0.7, 0.71}},
-    {.name = "like son?",
-     .shape = Shape::Text,
-     .text = "like son?",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(320 + 3000),
-     .restY = fromCentre(520),
-     .tint = kAdviceFill},
-    {.name = "like father,",
-     .shape = Shape::Text,
-     .text = "like father,",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(250 + 3000),
-     .restY = fromCentre(450),
-     .tint = kAdviceFill},
-    {.name = kPicture,
-     .shape = Shape::Image,
-     .file = "how2 pel.png",
-     .width = 1082.2222222222222,
-     .height = 1468.888888888889,
-     .x = at(530),
-     .y = fromCentre(0)},
-    {.name = kTitleShadow,
-     .shape = Shape::Text,
-     .text = "level 2",
-     .size = 250,
-     .x = fromCentre(15),
-     .y = fromCentre(-480),
-     .tint = kShadowFill,
-     .alpha = kShadowAlpha},
-    title("level 2", {0.9, 0.7, 0.71}),
-    kCurtain,
-};
+constexpr auto kHow2 =
+    cardPage<true>({.background = {0.9, 0.8, 0.75},
+                    .head = {"mega deadly head.png", 667.5, 735},
+                    .headX = 10,
+                    .word = "AVOID!",
+                    .wordFill = {0.9, 0.7, 0.71},
+                    .wordRestY = 300,
+                    .advice = "like father,",
+                    .adviceAfter = "like son?",
+                    .picture = {"how2 pel.png", 1082.2222222222222, 1468.888888888889},
+                    .pictureX = at(530),
+                    .pictureY = fromCentre(0),
+                    .title = "level 2",
+                    .titleFill = {0.9, 0.7, 0.71}});
 
 // The scare: the player's own evil likeness.
-constexpr ScreenObject kHow3[] = {
-    greenBackground({0.4, 0.25, 0.35}),
-    {.name = "head",
-     .shape = Shape::Image,
-     .file = "evil pel head.png",
-     .width = 611,
-     .height = 636,
-     .x = fromCentre(-60),
-     .y = fromCentre(-250 + 1500),
-     .restY = fromCentre(-200)},
-    {.name = "AVOID!",
-     .shape = Shape::Text,
-     .text = "AVOID!",
-     .size = 250,
-     .x = fromCentre(10),
-     .y = fromCentre(100 + 3000),
-     .restY = fromCentre(300),
-     .tint = {0.7, 0.6, 0.51}},
-    {.name = "by your own past",
-     .shape = Shape::Text,
-     .text = "by your own past",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(320 + 3000),
-     .restY = fromCentre(520),
-     .tint = kAdviceFill},
-    {.name = "Don't get trapped",
-     .shape = Shape::Text,
-     .text = "Don't get trapped",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(250 + 3000),
-     .restY = fromCentre(450),
-     .tint = kAdviceFill},
-    {.name = kPicture,
-     .shape = Shape::Image,
-     .file = "how3 pel.png",
-     .width = 865.8,
-     .height = 1768,
-     .x = fromCentre(25),
-     .y = fromCentre(550)},
-    title("level 3", {0.6, 0.5, 0.41}),
-    kCurtain,
-};
+constexpr auto kHow3 = cardPage<false>({.background = {0.4, 0.25, 0.35},
+                                        .head = {"evil pel head.png", 611, 636},
+                                        .headX = -60,
+                                        .word = "AVOID!",
+                                        .wordFill = {0.7, 0.6, 0.51},
+                                        .wordRestY = 300,
+                                        .advice = "Don't get trapped",
+                                        .adviceAfter = "by your own past",
+                                        .picture = {"how3 pel.png", 865.8, 1768},
+                                        .pictureX = fromCentre(25),
+                                        .pictureY = fromCentre(550),
+                                        .title = "level 3",
+                                        .titleFill = {0.6, 0.5, 0.41}});
+
+// Every head disguised: it's random.
+constexpr auto kHow5 = cardPage<false>({.background = {0.4, 0.35, 0.45},
+                                        .head = {"dino.png", 563.4, 608.4},
+                                        .headX = 0,
+                                        .word = "random!",
+                                        .wordFill = {0.9, 0.6, 0.61},
+                                        .wordRestY = 200,
+                                        .advice = "Could be you,",
+                                        .adviceAfter = "could be me?",
+                                        .picture = {"how5 pel.png", 816.3, 1207.8},
+                                        .pictureX = fromCentre(25),
+                                        .pictureY = fromCentre(300),
+                                        .title = "level 5",
+                                        .titleFill = {0.9, 0.6, 0.61}});
 
 // Twenty hooks: the point values, and the limit.
 constexpr ScreenObject kHow4[] = {
@@ -391,52 +357,6 @@ constexpr ScreenObject kHow4[] = {
      .y = at(2400),
      .restY = at(300),
      .tint = kValueFill},
-    kCurtain,
-};
-
-// Every head disguised: it's random.
-constexpr ScreenObject kHow5[] = {
-    greenBackground({0.4, 0.35, 0.45}),
-    {.name = "head",
-     .shape = Shape::Image,
-     .file = "dino.png",
-     .width = 563.4,
-     .height = 608.4,
-     .x = fromCentre(0),
-     .y = fromCentre(-250 + 1500),
-     .restY = fromCentre(-200)},
-    {.name = "random!",
-     .shape = Shape::Text,
-     .text = "random!",
-     .size = 250,
-     .x = fromCentre(10),
-     .y = fromCentre(100 + 3000),
-     .restY = fromCentre(200),
-     .tint = {0.9, 0.6, 0.61}},
-    {.name = "could be me?",
-     .shape = Shape::Text,
-     .text = "could be me?",
-     .size = 90,
-     .x = fromCentre(0),
-     .y = fromCentre(320 + 3000),
-     .restY = fromCentre(420),
-     .tint = kAdviceFill},
-    {.name = "Could be you,",
-     .shape = Shape::Text,
-     .text = "Could be you,",
-     .size = 100,
-     .x = fromCentre(0),
-     .y = fromCentre(250 + 3000),
-     .restY = fromCentre(350),
-     .tint = kAdviceFill},
-    {.name = kPicture,
-     .shape = Shape::Image,
-     .file = "how5 pel.png",
-     .width = 816.3,
-     .height = 1207.8,
-     .x = fromCentre(25),
-     .y = fromCentre(300)},
-    title("level 5", {0.9, 0.6, 0.61}),
     kCurtain,
 };
 

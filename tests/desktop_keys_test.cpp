@@ -16,6 +16,7 @@
 #include "kit/names.h"
 #include "tests/flow_game.h"
 #include "tests/level_fixture.h"
+#include "tests/tap_steps.h"
 
 namespace {
 
@@ -236,22 +237,7 @@ TEST(DesktopKeys, EnterAndSpaceTapTheIntroAndTheChartOnceATapWould) {
     SCOPED_TRACE(SDL_GetKeyName(key));
     GameKeys g;
     ASSERT_TRUE(g.start("intro"));
-    g.wait(3000);
-    g.press(key);
-    EXPECT_EQ(g.current(), "intro");
-    g.wait(1000);
-    g.press(key);
-    ASSERT_EQ(g.current(), "chart");
-    g.press(key);
-    g.wait(1000);
-    EXPECT_EQ(g.current(), "chart");
-    g.wait(500);
-    g.press(key);
-    EXPECT_EQ(g.current(), "how1");
-    // The tutorial page takes no tap, so no key moves it on.
-    g.press(key);
-    g.wait(1000);
-    EXPECT_EQ(g.current(), "how1");
+    tapsteps::tapsTheIntroAndTheChartOnceATapWould(g, [&] { g.press(key); });
   }
 }
 

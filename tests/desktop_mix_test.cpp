@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -23,6 +25,7 @@
 #include "app/game.h"
 #include "app/mix.h"
 #include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/headless.h"
 #include "level/levels.h"
 #include "tests/harness.h"
@@ -193,6 +196,95 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
 
 // Sent to the background and brought back, the game fades its output out and in again
 // over a few ms instead of cutting the music off and back on with a click each way.
+// A folder holding one sound, "tone.wav": 16-bit mono at 22050 Hz, 0.6 s (more frames than
+// a streamed sound reads at once) of a falling tone that starts at full swing, so that its
+// first frame in a recording is found.
+class ToneFolder {
+ public:
+  static constexpr std::uint32_t kRate = 22050, kFrames = kRate * 6 / 10;
+  ToneFolder() {
+    char dir[] = "/tmp/pellwig_tone_XXXXXX";
+    if (mkdtemp(dir)) dir_ = dir;
+    std::ofstream f(dir_ + "/tone.wav", std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f << "RIFF";
+    u32(36 + 2 * kFrames);
+    f << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(2 * kRate);
+    u16(2);
+    u16(16);
+    f << "data";
+    u32(2 * kFrames);
+    for (std::uint32_t i = 0; i < kFrames; ++i)
+      u16(static_cast<std::uint16_t>(
+          static_cast<std::int16_t>(std::lround(12000 * std::cos(0.3 * i - 1e-5 * i * i)))));
+  }
+  ~ToneFolder() {
+    std::remove((dir_ + "/tone.wav").c_str());
+    rmdir(dir_.c_str());
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+// What the disk driver records of tone.wav played with `loops`, streamed from its file or
+// decoded whole, from its first frame on for `frames` frames.
+std::vector<float> recordedTone(const ToneFolder& folder, int loops, bool streamed, size_t frames) {
+  const std::string file = testing::TempDir() + "pellwig_tone_" + std::to_string(getpid()) +
+                           (streamed ? "s" : "d") + ".raw";
+  {
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    engine::HeadlessConfig c;
+    c.assetDir = folder.dir();
+    c.audioDriver = "disk";
+    engine::Headless host(c);
+    engine::Audio& audio = host.rt().audio();
+    audio.streamFrom(streamed ? 1 : 0);
+    const engine::SoundId tone = audio.load("tone.wav", engine::kNoScope);
+    EXPECT_EQ(audio.decodedBytes(), streamed ? 0u : ToneFolder::kFrames * 4u);
+    const std::uint64_t from = audio.framesMixed();
+    audio.play(tone, loops, engine::kNoScope);
+    // However slowly the driver's thread runs: until the sound and a buffer more are mixed.
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (audio.framesMixed() < from + frames + 8192 && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> all;
+  for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);) all.push_back(f);
+  std::remove(file.c_str());
+  const auto first = std::find_if(all.begin(), all.end(), [](float f) { return f != 0; });
+  std::vector<float> heard(first, all.end());
+  heard.resize(frames, -2.0f);  // a recording cut short shows as samples no sound makes
+  return heard;
+}
+
+// A sound streamed from its file is heard sample for sample as the same sound decoded whole,
+// played once or looped (each play reading the file from its start again), and is silent
+// after its last play.
+TEST(DesktopMix, AStreamedSoundIsHeardAsItsDecodedSamples) {
+  ToneFolder folder;
+  for (const int loops : {0, 2}) {
+    SCOPED_TRACE(std::to_string(loops) + " loops");
+    const size_t frames = ToneFolder::kFrames * (loops + 1) + 2000;
+    const std::vector<float> decoded = recordedTone(folder, loops, false, frames);
+    const std::vector<float> streamed = recordedTone(folder, loops, true, frames);
+    ASSERT_EQ(decoded.size(), streamed.size());
+    EXPECT_NE(decoded.front(), 0.0f);
+    EXPECT_EQ(decoded.back(), 0.0f) << "heard after its last play";
+    size_t differ = 0;
+    for (size_t i = 0; i < frames; ++i) differ += decoded[i] != streamed[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 TEST(DesktopMix, GoingToTheBackgroundAndBackFadesTheOutputInsteadOfCuttingIt) {
   const std::string file = testing::TempDir() + "pellwig_fade_" + std::to_string(getpid()) + ".raw";
   int rate = 0, channels = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "tests/level_fixture.h"
+#include "tests/tap_steps.h"
 
 namespace {
 
@@ -91,22 +92,14 @@ constexpr auto kStart = SDL_CONTROLLER_BUTTON_START;
 constexpr auto kLeft = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
 
 // A player with a pad alone gets from the menu to level 1: A presses Play, skips the intro
-// once it may be skipped, and taps the chart.
+// once it may be skipped, and taps the chart, each only once a finger's tap would.
 TEST(DesktopPad, APressesPlayAndTapsTheIntroAndTheChart) {
   PadGame g;
   ASSERT_TRUE(g.start("mainMenue"));
   g.wait(7000);
   g.press(kA);
   ASSERT_EQ(g.current(), "intro");
-  g.wait(1000);
-  g.press(kA);
-  EXPECT_EQ(g.current(), "intro") << "skipped before 4 s";
-  g.wait(3500);
-  g.press(kA);
-  ASSERT_EQ(g.current(), "chart");
-  g.wait(2000);
-  g.press(kA);
-  EXPECT_EQ(g.current(), "how1");
+  tapsteps::tapsTheIntroAndTheChartOnceATapWould(g, [&] { g.press(kA); });
 }
 
 // Level 1 from its curtain to its success panel and on to the next page, on the pad alone.

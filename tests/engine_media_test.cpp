@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Audio channels and journal, contacts, picture variants, sprite frames, the asset check.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,15 +40,22 @@ struct TempAssets {
       for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
     touch(name, b);
   }
-  // A mono 16-bit WAV of silence lasting ms at 22050 Hz.
-  void wav(const std::string& name, int ms) {
-    const std::uint32_t rate = 22050, samples = rate * ms / 1000, bytes = samples * 2;
+  // A mono 16-bit WAV of silence lasting ms at `rate`, with a list chunk of 4 bytes before
+  // its format when `listFirst`.
+  void wav(const std::string& name, int ms, std::uint32_t rate = 22050, bool listFirst = false) {
+    const std::uint32_t samples = rate * ms / 1000, bytes = samples * 2;
     std::ofstream f(dir / name, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     f << "RIFF";
-    u32(36 + bytes);
-    f << "WAVEfmt ";
+    u32(36 + bytes + (listFirst ? 12 : 0));
+    f << "WAVE";
+    if (listFirst) {
+      f << "LIST";
+      u32(4);
+      f << "INFO";
+    }
+    f << "fmt ";
     u32(16);
     u16(1);
     u16(1);
@@ -66,6 +74,24 @@ engine::RuntimeConfig at(const fs::path& dir) {
   engine::RuntimeConfig c;
   c.assetDir = dir.string();
   return c;
+}
+
+// The mixer opens at the rate and channels of the folder's WAV files as their chunks give
+// them, wherever the format chunk lies; a file that is no whole WAV does not count.
+TEST(EngineAudio, TheMixerOpensAtTheFormatTheWavChunksGive) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempAssets a;
+  a.wav("voice.wav", 100, 16000, true);
+  a.touch("cut.wav", std::string("RIFF\xff\xff\0\0WAVEfmt ", 16));
+  engine::Runtime rt(at(a.dir));
+  rt.audio().open();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  EXPECT_EQ(rate, 16000);
+  EXPECT_EQ(channels, 1);
+  const engine::SoundId voice = rt.audio().load("voice.wav", engine::kNoScope);
+  EXPECT_NEAR(rt.audio().length(voice), 100, 1);
 }
 
 TEST(EngineAudio, ChannelsFollowTheClockAndTheJournalRecordsEveryStep) {

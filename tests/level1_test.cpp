@@ -50,10 +50,10 @@ TEST(Level1, ATableWithTheWeatherHalfMadeIsToldWhatIsWrong) {
                 [](level::LevelSpec& t) {
                   std::erase(t.drawingOrder, level::Piece::LightningFlash);
                 },
-                "the lightning flash and the lightning come together"},
+                "LightningFlash and the lightning come together"},
            Case{"a flash without lightning",
                 [](level::LevelSpec& t) { t.features.lightning.reset(); },
-                "the lightning flash and the lightning come together"},
+                "LightningFlash and the lightning come together"},
            Case{"rain without columns", [](level::LevelSpec& t) { t.features.rain->columns = 0; },
                 "the rain has no columns"},
        }) {

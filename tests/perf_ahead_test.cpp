@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -54,7 +55,8 @@ TEST(PictureDecoding, APictureDecodedIntoRgbaKeepsItsOrderWhereTheRendererTakesI
 
 TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
   // The phone's canvas it was recorded on, and a taller and a squarer one: the pictures are
-  // sized in canvas units, so the same table serves them.
+  // sized in canvas units, so the same table serves them (but for the part of a still
+  // picture that the canvas shows, checked on the canvas recorded).
   for (const auto& [w, h] : {std::pair{800, 1423}, {800, 1734}, {900, 1200}})
     for (const std::string& scene : app::sceneNames()) {
       const auto recorded = app::picturesOf(scene), named = app::recordPictures(scene, w, h);
@@ -68,6 +70,9 @@ TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
         EXPECT_TRUE(r->second.w == n.w && r->second.h == n.h && r->second.keep == n.keep &&
                     r->second.density == n.density && r->second.anyDensity == n.anyDensity)
             << scene << ": " << file << " at " << w << " x " << h;
+        if (h == 1423) {
+          EXPECT_TRUE(std::equal(n.part, n.part + 4, r->second.part)) << scene << ": " << file;
+        }
       }
     }
 }

@@ -93,6 +93,7 @@ class Screen {
     return list;
   }
   engine::Renderer& renderer() { return host_.renderer(); }
+  std::vector<const engine::Group*> layers() { return host_.rt().layers(); }
 
  private:
   static engine::HeadlessConfig config(const Pictures& p) {
@@ -205,6 +206,40 @@ TEST_P(WholePicture, IsHeldAsMade) {
 
 INSTANTIATE_TEST_SUITE_P(Objects, WholePicture, testing::ValuesIn(kWhole),
                          [](const testing::TestParamInfo<Whole>& i) { return i.param.name; });
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      if (pixel(a, x, y) != pixel(b, x, y)) return false;
+  return true;
+}
+
+// A still picture larger than the canvas holds only the part the canvas shows, with two
+// pixels around it, and draws exactly what the whole would; moved to show more, it is made
+// again whole on that frame and draws what the whole draws there.
+TEST(StillPicture, HoldsThePartShownAndIsMadeWholeWhenMoved) {
+  Pictures pictures;
+  Screen screen(pictures);
+  std::shared_ptr<engine::Image> still;
+  screen.scene("whole", [](Probe& s) { disc(s, 400); });
+  screen.scene("still", [&](Probe& s) { (still = disc(s, 400))->still = true; });
+  screen.scene("moved", [](Probe& s) { disc(s, 400)->x += 150; });
+  Surface part(nullptr, SDL_FreeSurface), moved(nullptr, SDL_FreeSurface);
+  Surface whole(nullptr, SDL_FreeSurface), wholeMoved(nullptr, SDL_FreeSurface);
+  screen.show("still", &part);
+  EXPECT_EQ(screen.renderer().textureBytes(), 204u * 204 * 4);
+  still->x += 150;
+  screen.renderer().draw(screen.layers());
+  moved.reset(screen.renderer().capture());
+  EXPECT_EQ(screen.renderer().textureBytes(), 400u * 400 * 4);
+
+  screen.show("whole", &whole);
+  screen.show("moved", &wholeMoved);
+  ASSERT_TRUE(part && moved && whole && wholeMoved);
+  EXPECT_TRUE(samePixels(*whole, *part));
+  EXPECT_TRUE(samePixels(*wholeMoved, *moved));
+  EXPECT_TRUE(screen.renderer().errors().empty());
+}
 
 TEST(SheetPicture, IsNeverReducedAndItsFrameShowsNothingOfTheNext) {
   Pictures pictures;

@@ -30,12 +30,15 @@ std::vector<std::string> soundFiles() {
   return files;
 }
 
-// The mixer on SDL's dummy driver, with the game's audio over it.
+// The mixer on SDL's dummy driver, with the game's audio over it decoding every sound whole
+// (a long one streamed from its file is heard as its decoded samples: the mix tests record
+// both).
 class Mixer : public testing::Test {
  protected:
   Mixer() : audio_(clock_, PELLWIG_ASSET_DIR) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     audio_.open();
+    audio_.streamFrom(0);
   }
   // The decoded samples a sound plays from.
   const Mix_Chunk* samples(engine::SoundId s) {

@@ -7,7 +7,7 @@
 // PLACES gives, in CSS pixels, the Play button, the pause button and the point held in the
 // water, and, in device pixels, the fishing line's column and top (from scenario dumps at
 // the phone's size). Screenshots and the log are kept in OUT_DIR. Exits 1 on a failure.
-// With PELLWIG_WEB_MEASURE=1 it also plays the whole story road on and prints figures.
+// The whole story road is web/measure.sh's.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -243,6 +243,16 @@ try {
   if ((await game()).p.frames <= frames) fail('the game stopped drawing once turned');
   await shot('landscape');
   await send('Emulation.setDeviceMetricsOverride', phone);
+
+  // A page loaded without the "step" flag runs its frames itself and ignores a driver's
+  // steps; with it, it runs none but the ones asked for.
+  if (await js('Module._pellwig_step(5)') !== 0) fail('a plain page ran frames for a driver');
+  await send('Page.navigate', { url: url + '?step' });
+  await until('the stepped page', 30, () => js('!!(window.Module && Module.calledRun)'));
+  await sleep(1000);
+  const ran = await js('[window.pellwig ? window.pellwig.frames : 0, Module._pellwig_step(3), window.pellwig.frames]');
+  log(`stepped page: ${ran[0]} frames by itself in 1 s, then ${ran[1]} asked for, ${ran[2]} in all`);
+  if (ran.join() !== '0,3,3') fail('the stepped page did not run just the frames asked for');
 
   // Without WebGL or WebAssembly the page says so instead of showing a blank screen.
   for (const [what, script] of [['WebGL', 'HTMLCanvasElement.prototype.getContext = () => null;'],

@@ -6,7 +6,8 @@
 # page into level 1, read back as scene names; a long hold lowers the line and the release
 # reels it in (on screenshots, as the window test checks them); no menu or scrolling comes
 # of the long press; the pause button opens the pause panel; a tab hidden and shown again
-# comes back paused. Sound must wait for the first touch.
+# comes back paused. Sound must wait for the first touch. A page loaded for a driver that
+# runs its frames ("?step") runs just the frames asked for, and a plain one none of them.
 #
 #   bash tests/web_test.sh BUILD_DIR        # the desktop build, for its scenario tool
 #
@@ -38,13 +39,9 @@ PELLWIG_WERROR=ON bash "$here/../scripts/web.sh" --build-only --build "$build/we
 W=1170
 H=2532
 scale=3
-ref() {
-  local start=$1 name=$2
-  shift 2
-  printf '%s\n' "$@" >"$out/$name.txt"
-  "$build/bin/pellwig-scenario" --screen "${W}x${H}" --start "$start" "$out/$name.txt" ||
-    fail "the scenario tool could not draw $name"
-}
+scenario=$build/bin/pellwig-scenario
+# shellcheck source=tests/scenario_ref.sh
+. "$here/scenario_ref.sh"
 ref mainMenue menu "wait 6500" "dump $out/menu.json"
 ref "game scene1" level "wait 4500" "dump $out/level.json"
 read -r px py < <(python3 "$pixels" at "$out/menu.json" "Play button" "$W" "$H")

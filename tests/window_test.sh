@@ -80,13 +80,8 @@ H=$HEIGHT
 step "window $wid of ${W}x${H}"
 
 # The same moments drawn by the scenario tool on a screen of the window's size.
-ref() {
-  local start=$1 name=$2
-  shift 2
-  printf '%s\n' "$@" >"$out/$name.txt"
-  "$scenario" --screen "${W}x${H}" --start "$start" "$out/$name.txt" ||
-    fail "the scenario tool could not draw $name"
-}
+# shellcheck source=tests/scenario_ref.sh
+. "$here/scenario_ref.sh"
 ref mainMenue menu "wait 6500" "shot $out/menu1.png" "wait 700" "shot $out/menu2.png" \
   "wait 700" "shot $out/menu3.png" "dump $out/menu.json"
 ref intro intro "wait 2000" "shot $out/intro1.png" "wait 500" "shot $out/intro2.png" \

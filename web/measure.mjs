@@ -5,9 +5,13 @@
 //   node --experimental-websocket web/measure.mjs first URL [LATENCY_MS,KBITS]
 //       the time from navigation to the game's first frame, five loads, over an emulated
 //       network when one is given
+//   node --experimental-websocket web/measure.mjs level1 URL
+//       the page of pellwig-road in real time: main-thread time per frame over 20 s of
+//       level 1
 //   node --experimental-websocket web/measure.mjs road URL
-//       the page of pellwig-road: main-thread time per frame over 20 s of level 1, and the
-//       heap's peak over the whole story road (the WebAssembly memory only grows)
+//       the page of pellwig-road with its frames run by this driver: the whole story road by
+//       touch, and the heap's peak over it (the WebAssembly memory only grows); exits 1
+//       when the road does not come back to the menu from the credits
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -70,31 +74,73 @@ if (mode === 'first') {
   await done(0);
 }
 
-if (mode === 'road') {
+if (mode === 'level1') {
+  // The road's page in real time, its robot touching the game itself: level 1's frames as
+  // the browser runs them.
   await send('Page.navigate', { url });
-  const limit = Date.now() + 40 * 60 * 1000;
-  let s = await state();
-  let perFrame = null;
-  while (Date.now() < limit) {
-    s = await state();
-    const p = s.p;
-    if (p && p.scene === 'game scene1' && !perFrame) {
-      await sleep(5000);
-      const metrics = async () => Object.fromEntries((await send('Performance.getMetrics')).metrics.map(m => [m.name, m.value]));
-      const m0 = await metrics(), f0 = (await state()).p.frames;
-      await sleep(20000);
-      const m1 = await metrics(), f1 = (await state()).p.frames;
-      const frames = f1 - f0, wall = m1.Timestamp - m0.Timestamp;
-      perFrame = { frames, fps: frames / wall, task: 1000 * (m1.TaskDuration - m0.TaskDuration) / frames,
-                   script: 1000 * (m1.ScriptDuration - m0.ScriptDuration) / frames };
-      console.log(`level 1: ${frames} frames in ${wall.toFixed(1)} s (${perFrame.fps.toFixed(1)} fps); main thread ` +
-        `${perFrame.task.toFixed(2)} ms a frame, of it script ${perFrame.script.toFixed(2)} ms`);
+  for (let t = 0; t < 3000 && (await state()).p?.scene !== 'game scene1'; t++) await sleep(200);
+  await sleep(5000);
+  const metrics = async () => Object.fromEntries((await send('Performance.getMetrics')).metrics.map(m => [m.name, m.value]));
+  const m0 = await metrics(), f0 = (await state()).p.frames;
+  await sleep(20000);
+  const m1 = await metrics(), s = await state(), f1 = s.p.frames;
+  const frames = f1 - f0, wall = m1.Timestamp - m0.Timestamp;
+  console.log(`level 1: ${frames} frames in ${wall.toFixed(1)} s (${(frames / wall).toFixed(1)} fps); main thread ` +
+    `${(1000 * (m1.TaskDuration - m0.TaskDuration) / frames).toFixed(2)} ms a frame, of it script ` +
+    `${(1000 * (m1.ScriptDuration - m0.ScriptDuration) / frames).toFixed(2)} ms` +
+    (s.p.scene === 'game scene1' ? '' : ` (ended in ${s.p.scene})`));
+  await done(0);
+}
+
+if (mode === 'road') {
+  // The whole story road, its frames run one by one by this driver ("?step"): the robot
+  // in the page says what it would touch, and the touch is made here through the
+  // browser's touch events, so the road plays the same at any speed the browser draws.
+  await send('Page.navigate', { url: url + (url.includes('?') ? '&' : '?') + 'step' });
+  const start = Date.now(), limit = start + 90 * 60 * 1000;
+  const batch = 300;
+  // Back at the menu from the credits ("end").
+  const whole = () => s.scenes.includes('end') && s.scene === 'mainMenue';
+  let s, shown = 0, touches = 0, where = '';
+  const panels = [];  // the panels over the levels, in the order they came up
+  const report = () => `${((Date.now() - start) / 1000).toFixed(0)} s: frame ${s.frames}, ${s.scene}` +
+    `${s.overlay ? ' + ' + s.overlay : ''}, heap ${(s.heap / 1048576).toFixed(1)} MB, ${touches} touches`;
+  for (;;) {
+    const text = await js(`JSON.stringify((() => {
+      const p = window.pellwig || {scenes: []}, page = window.pellwigPage;
+      // The first frame calls for the rest of the files; none more runs until they are
+      // in, so that the road is the same frame for frame whatever the files' speed.
+      const ready = window.Module && Module._pellwig_step && !(p.frames && page.waiting);
+      const n = ready ? Module._pellwig_step(${batch}) : 0;
+      const t = p.touches || [];
+      p.touches = [];
+      return {n, touches: t, scene: p.scene, overlay: p.overlay, scenes: p.scenes, frames: p.frames || 0,
+              heap: p.heap || 0, errors: page ? page.errors : []};
+    })())`);
+    if (typeof text !== 'string') {  // the page is still on its way
+      await sleep(100);
+      continue;
     }
-    if (p && p.scenes.includes('credits') && p.scene === 'mainMenue') break;
-    await sleep(2000);
+    s = JSON.parse(text);
+    for (const t of s.touches)
+      await send('Input.dispatchTouchEvent', { type: t.type, touchPoints: t.type === 'touchEnd' ? [] : [{ x: t.x, y: t.y }] });
+    touches += s.touches.length;
+    const here = s.overlay ? `${s.scene} + ${s.overlay}` : '';
+    if (here && here !== where) panels.push(here);
+    where = here;
+    if (s.scenes.length > shown) {
+      console.log(report());
+      shown = s.scenes.length;
+    }
+    if (s.errors.length || whole() || Date.now() > limit) break;
+    if (!s.n) await sleep(50);  // the page's files are on their way
   }
-  const road = s.p ? s.p.scenes.join(' > ') : 'nothing';
-  console.log(`road: ${road}`);
-  console.log(`heap peak over the road: ${(s.p.heap / 1048576).toFixed(1)} MB; errors: ${s.page.errors.length}`);
-  await done(s.p && s.p.scenes.includes('credits') ? 0 : 1);
+  const wall = (Date.now() - start) / 1000;
+  const ok = whole() && !s.errors.length;
+  console.log(`road: ${s.scenes.join(' > ')}`);
+  console.log(`panels: ${panels.join(', ')}`);
+  console.log(`${ok ? 'the whole road' : 'NOT the whole road'}: ${s.frames} frames (${(s.frames / 30 / 60).toFixed(1)} min ` +
+    `of game time) in ${(wall / 60).toFixed(1)} min, ${touches} touches; heap peak ${(s.heap / 1048576).toFixed(1)} MB` +
+    (s.errors.length ? `; the page said: ${s.errors.join(' | ')}` : ''));
+  await done(ok ? 0 : 1);
 }

@@ -2,17 +2,25 @@
 # SPDX-License-Identifier: Zlib
 # Measures the browser version for the README's performance table: the sizes of what a
 # phone downloads (raw and as served, gzip), the time to the first frame on 127.0.0.1 and
-# over an emulated 10 Mbit/s link with 40 ms latency, and in pellwig-road (the story road
-# played by the perf tool's robot in real time, about 15 minutes) main-thread time per
-# frame in level 1 and the heap's peak; and beside it the desktop's main-thread time per
-# frame in level 1 in its window under Xvfb (pellwig-perf cpu, from a build with the tools
-# in build/, as scripts/test.sh makes it).
+# over an emulated 10 Mbit/s link with 40 ms latency; in pellwig-road (the game played by
+# the perf tool's robot) main-thread time per frame in level 1 in real time, and beside it
+# the desktop's in its window under Xvfb (pellwig-perf cpu, from a build with the tools in
+# build/, as scripts/test.sh makes it); and last the whole story road by touch, from the
+# splash screen through the five levels and the credits back to the menu, its frames run
+# one by one by the driver, with the heap's peak over it (about 27,000 frames: some 10
+# minutes on a loaded machine).
 #
 #   bash web/measure.sh [--no-road]
+#   bash web/measure.sh --road-only     # the whole story road alone (exits 1 if not whole)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 road=1
-[ "${1:-}" = --no-road ] && road=0
+case ${1:-} in
+  --no-road) road=0 ;;
+  --road-only) road=only ;;
+  "") ;;
+  *) echo "usage: bash web/measure.sh [--no-road | --road-only]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh chromium nodejs
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten needs its node modules from there
 bash scripts/web.sh --build-only --build build-web >/dev/null
@@ -37,6 +45,10 @@ server=$!
 trap 'kill $server' EXIT
 for _ in $(seq 50); do grep -q http build-web/measure-server.log && break; sleep 0.1; done
 address=$(grep -o 'http://[^ ]*' build-web/measure-server.log)
+if [ "$road" = only ]; then
+  node --experimental-websocket --no-warnings web/measure.mjs road "${address}road.html"
+  exit
+fi
 node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html"
 if [ -x build/bin/pellwig-perf ]; then
   # The main thread's CPU time (user and system, in clock ticks) from 8 s to 20 s into level
@@ -63,4 +75,5 @@ if [ -x build/bin/pellwig-perf ]; then
 fi
 node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html" 40,10000
 [ "$road" = 1 ] || exit 0
+node --experimental-websocket --no-warnings web/measure.mjs level1 "${address}road.html"
 node --experimental-websocket --no-warnings web/measure.mjs road "${address}road.html"

@@ -36,8 +36,8 @@ void Road::tap(const std::string& name) {
   double x, y;
   o->worldCentre(&x, &y);
   if (x < 0 || y < 0 || x > rt_.canvasW() || y > rt_.canvasH()) return;  // not up yet
-  rt_.touch().queue({engine::Phase::Began, x, y});
-  rt_.touch().queue({engine::Phase::Ended, x, y});
+  touch_({engine::Phase::Began, x, y});
+  touch_({engine::Phase::Ended, x, y});
   tapAt_ = rt_.now() + 500;
 }
 
@@ -84,7 +84,7 @@ void Road::angle() {
     // (or after a while: a drop that the level did not take).
     if (!level->hookActive() || (line && line->height >= level::kLineBottom - 1) ||
         rt_.now() - heldAt_ > 2500) {
-      rt_.touch().queue({engine::Phase::Ended, x, y});
+      touch_({engine::Phase::Ended, x, y});
       holding_ = false;
     }
     return;
@@ -115,7 +115,7 @@ void Road::angle() {
   drop = drop && !blocked;
   engine::DisplayObject* curtain = find(rt_, "FadeCurtain");
   if (drop && level->hookActive() && level->movement() && (!curtain || curtain->alpha == 0)) {
-    rt_.touch().queue({engine::Phase::Began, x, y});
+    touch_({engine::Phase::Began, x, y});
     holding_ = true;
     heldAt_ = rt_.now();
   }

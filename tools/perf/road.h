@@ -5,8 +5,10 @@
 // Next and Continue, and in a level a drop timed for a head worth catching).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/runtime.h"
 
@@ -14,7 +16,13 @@ namespace perf {
 
 class Road {
  public:
-  explicit Road(engine::Runtime& rt) : rt_(rt) {}
+  // Where the robot's touches go, in canvas units: by default straight into the runtime's
+  // queue, for the next frame.
+  using Touch = std::function<void(const engine::TouchEvent&)>;
+  explicit Road(engine::Runtime& rt, Touch touch = {})
+      : rt_(rt),
+        touch_(touch ? std::move(touch)
+                     : Touch([&rt](const engine::TouchEvent& e) { rt.touch().queue(e); })) {}
   // Looks at the screen and queues the touches of the next frame.
   void play();
   // True once the credits have led back to the main menu.
@@ -27,6 +35,7 @@ class Road {
   void angle();
 
   engine::Runtime& rt_;
+  Touch touch_;
   bool done_ = false, sawCredits_ = false, holding_ = false;
   double heldAt_ = 0;
   double tapAt_ = 0;  // no tap before this time, so that a tap is one press and release
