@@ -101,7 +101,12 @@ if (mode === 'road') {
   const batch = 300;
   // Back at the menu from the credits ("end").
   const whole = () => s.scenes.includes('end') && s.scene === 'mainMenue';
-  let s, shown = 0, touches = 0, where = '';
+  let s, shown = 0, touches = 0, where = '', jsPeak = 0, calls = 0;
+  // The page's JavaScript heap beside the game's: the asset packages' files live there.
+  const jsHeap = async () => {
+    const m = (await send('Performance.getMetrics')).metrics.find(x => x.name === 'JSHeapTotalSize');
+    jsPeak = Math.max(jsPeak, m ? m.value : 0);
+  };
   const panels = [];  // the panels over the levels, in the order they came up
   const report = () => `${((Date.now() - start) / 1000).toFixed(0)} s: frame ${s.frames}, ${s.scene}` +
     `${s.overlay ? ' + ' + s.overlay : ''}, heap ${(s.heap / 1048576).toFixed(1)} MB, ${touches} touches`;
@@ -115,7 +120,7 @@ if (mode === 'road') {
       const t = p.touches || [];
       p.touches = [];
       return {n, touches: t, scene: p.scene, overlay: p.overlay, scenes: p.scenes, frames: p.frames || 0,
-              heap: p.heap || 0, errors: page ? page.errors : []};
+              heap: p.heap || 0, scared: p.scared || [], errors: page ? page.errors : []};
     })())`);
     if (typeof text !== 'string') {  // the page is still on its way
       await sleep(100);
@@ -128,6 +133,7 @@ if (mode === 'road') {
     const here = s.overlay ? `${s.scene} + ${s.overlay}` : '';
     if (here && here !== where) panels.push(here);
     where = here;
+    if (++calls % 20 === 0 || s.scenes.length > shown) await jsHeap();
     if (s.scenes.length > shown) {
       console.log(report());
       shown = s.scenes.length;
@@ -138,9 +144,10 @@ if (mode === 'road') {
   const wall = (Date.now() - start) / 1000;
   const ok = whole() && !s.errors.length;
   console.log(`road: ${s.scenes.join(' > ')}`);
-  console.log(`panels: ${panels.join(', ')}`);
+  console.log(`panels: ${panels.join(', ')}; the scare's face came up in ${s.scared.join(', ') || 'no level'}`);
   console.log(`${ok ? 'the whole road' : 'NOT the whole road'}: ${s.frames} frames (${(s.frames / 30 / 60).toFixed(1)} min ` +
-    `of game time) in ${(wall / 60).toFixed(1)} min, ${touches} touches; heap peak ${(s.heap / 1048576).toFixed(1)} MB` +
+    `of game time) in ${(wall / 60).toFixed(1)} min, ${touches} touches; heap peak ${(s.heap / 1048576).toFixed(1)} MB ` +
+    `(the page's JavaScript heap beside it at most ${(jsPeak / 1048576).toFixed(1)} MB)` +
     (s.errors.length ? `; the page said: ${s.errors.join(' | ')}` : ''));
   await done(ok ? 0 : 1);
 }

@@ -32,6 +32,27 @@ ToPage toPage(int sw, int sh, const app::CanvasSize& c) {
   return {.scale = s, .x0 = (sw - c.w * s) / 2, .y0 = (sh - c.h * s) / 2};
 }
 
+// Tells the page, once a level, that its scare's face came up over it (window.pellwig.scared
+// lists those levels), for the driver to show that the road met it.
+void noteScare(engine::Runtime& rt) {
+  static std::string noted;
+  const std::string scene = rt.scenes().currentName();
+  if (scene == noted) return;
+  bool up = false;
+  for (const engine::Group* g : rt.layers())
+    g->forEach([&](engine::DisplayObject& o) {
+      if (o.name == "ScareFace" && o.alpha > 0.5) up = true;
+    });
+  if (!up) return;
+  noted = scene;
+  // clang-format off
+  EM_ASM({
+    var p = window.pellwig = window.pellwig || {scenes: []};
+    (p.scared = p.scared || []).push(UTF8ToString($0));
+  }, scene.c_str());
+  // clang-format on
+}
+
 }  // namespace
 
 int main(int, char**) {
@@ -67,7 +88,12 @@ int main(int, char**) {
         engine::pageEndSteps();
       };
     road = std::make_unique<perf::Road>(rt, touch);
-    rt.onFrame([] { road->play(); }, engine::kNoScope);
+    rt.onFrame(
+        [&rt] {
+          road->play();
+          noteScare(rt);
+        },
+        engine::kNoScope);
     rt.scenes().gotoScene(kit::kSplash);
   });
 }
