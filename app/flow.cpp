@@ -6,6 +6,7 @@
 #include <cassert>
 #include <vector>
 
+#include "app/ahead.h"
 #include "kit/names.h"
 
 namespace app {
@@ -104,9 +105,44 @@ Flow::Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story)
   // Each tutorial page leads to its level when it has run its course.
   for (const kit::StoryLevel& level : story)
     rows_.push_back({{.scene = level.page}, Outcome::Done, {removeSelf, goTo(level.scene)}});
+  // While a scene plays, the pictures of the one it leads to are decoded.
+  rt_.scenes().onShow([this](const std::string& scene) {
+    const char* next = ahead(scene);
+    rt_.assets().expect(next ? picturesOf(next) : std::map<std::string, engine::PictureNeed>{});
+  });
 }
 
 Flow::~Flow() = default;
+
+const char* Flow::ahead(const std::string& scene) const {
+  // A scene's way on: a screen's or a page's when it has run its course, the menu's Play, a
+  // level's win, a panel's Next.
+  for (const Outcome what : {Outcome::Done, Outcome::Play, Outcome::Won, Outcome::Next})
+    for (const Row& row : rows_) {
+      if (row.what != what || !row.matches(scene, story_)) continue;
+      for (const Step& s : row.steps) {
+        switch (s.op) {
+          case Op::GoTo:
+          case Op::ShowOverlay:
+            return s.scene;
+          case Op::RestartLevel: {
+            const auto road = restartRoad(state_.level, story_);
+            return road ? road->to : nullptr;
+          }
+          case Op::NextLevel: {
+            const auto road = nextRoad(state_.level, story_);
+            return road ? road->to : nullptr;
+          }
+          case Op::HideOverlay:  // alone, back to the scene below, which is made
+          case Op::RemoveSelf:
+          case Op::RemoveAllLevels:
+            break;
+        }
+      }
+      return nullptr;
+    }
+  return nullptr;
+}
 
 std::optional<Road> restartRoad(std::optional<int> level, kit::Story story) {
   const kit::StoryLevel* row = level ? kit::storyLevel(story, *level) : nullptr;

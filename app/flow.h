@@ -38,7 +38,9 @@ void removeAllLevels(engine::Scenes& scenes, kit::Story story = kit::kStory);
 class Flow : public kit::Flow {
  public:
   // Reads `state.level` for Restart, Next and a level's win; the level roads are those of
-  // `story`, which outlives the flow.
+  // `story`, which outlives the flow. Each scene the runtime shows from now on has the
+  // assets expect the scene it leads to (ahead()), so the flow outlives the runtime's
+  // showing scenes, as the game's does the runtime.
   Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story = kit::kStory);
   ~Flow() override;
   Flow(const Flow&) = delete;
@@ -51,6 +53,10 @@ class Flow : public kit::Flow {
   // from that scene is a fault of the game: it asserts, and does nothing in a release
   // build.
   void follow(const std::string& scene, kit::Outcome what);
+  // The scene that `scene` leads to when it runs its course or the player goes on (the
+  // menu's Play, a level's win, a panel's Next), or null: the flow has its pictures decoded
+  // while `scene` plays.
+  const char* ahead(const std::string& scene) const;
 
  private:
   // One road: who reports, on what, and its requests in order.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // BM_LevelCreate/cold and /warm: making the level 1 scene (loading its module, building
 // its objects, showing it with its sounds) and the textures of every picture it names, on
-// a 1080 x 1920 screen: cold in a fresh runtime (nothing of it loaded yet), warm when it
-// is made again in the same runtime. BM_StartUp: from nothing to the first drawn frame of
+// a 1080 x 1920 screen: cold in a fresh runtime (nothing of it loaded yet), ahead in a fresh
+// runtime after its tutorial page has played while its pictures were decoded ahead, warm when
+// it is made again in the same runtime. BM_StartUp: from nothing to the first drawn frame of
 // the splash screen (the asset check, the runtime, the game, the scene, its pictures and
 // its drawing), headless and, where there is a display, in a window with the accelerated
 // renderer. In ms. Each cold start also closes a runtime, whose audio thread takes tens of
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "bench/stage.h"
 #include "engine/assets.h"
@@ -44,6 +46,38 @@ void BM_LevelCreateCold(benchmark::State& st) {
 }
 BENCHMARK(BM_LevelCreateCold)
     ->Name("BM_LevelCreate/cold")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Level 1 made after its tutorial page has played in a fresh runtime, while its pictures were
+// decoded ahead: the page's frames are paced at 30 a second while the decoding runs, then 30
+// more frames make the rest of its textures, as the page's 13 s do with time to spare.
+void BM_LevelCreateAhead(benchmark::State& st) {
+  for (auto _ : st) {
+    auto stage = std::make_unique<bench::Stage>(kW, kH);
+    engine::Runtime& rt = stage->rt();
+    rt.scenes().gotoScene(kit::kStory[1].page);
+    for (int after = 0; after < 30;) {
+      const auto t0 = Clock::now();
+      rt.step(engine::kFrameMs);
+      stage->renderer().prepare(rt.layers());
+      if (stage->renderer().decodingAhead())
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(33333));
+      else
+        ++after;
+    }
+    const auto t0 = Clock::now();
+    rt.scenes().remove(kit::kStory[1].page);
+    makeLevel(*stage);
+    st.SetIterationTime(since(t0));
+    stage.reset();
+  }
+}
+BENCHMARK(BM_LevelCreateAhead)
+    ->Name("BM_LevelCreate/ahead")
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)

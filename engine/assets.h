@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/picture.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -103,6 +105,17 @@ class Assets {
   std::string brokenFile() const;
   const std::string& lastError() const { return error_; }
 
+  // The pictures that the scene expected next names, with what it needs of each in canvas
+  // units, as the game's flow expects it while the present screen plays: the renderer decodes
+  // them ahead. Each call replaces the last; an empty one expects nothing.
+  void expect(std::map<std::string, PictureNeed> pictures) {
+    expected_ = std::move(pictures);
+    ++expectations_;
+  }
+  const std::map<std::string, PictureNeed>& expected() const { return expected_; }
+  // The calls of expect() so far.
+  std::uint64_t expectedCount() const { return expectations_; }
+
  private:
   std::string dir_;
   std::map<std::pair<std::string, int>, std::string> resolved_;
@@ -115,6 +128,8 @@ class Assets {
   std::string error_;
   mutable std::mutex brokenMutex_;
   std::string broken_;
+  std::map<std::string, PictureNeed> expected_;
+  std::uint64_t expectations_ = 0;
 };
 
 }  // namespace engine

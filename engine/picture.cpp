@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/assets.h"
+#include "engine/display.h"
 #include "engine/files.h"
 
 namespace engine {
@@ -289,6 +290,73 @@ void freeDecoded(SDL_Surface* s) {
   if (under) SDL_FreeSurface(under);
 }
 
+void PictureNeed::show(const double p[4]) {
+  part[0] = std::min(part[0], p[0]);
+  part[1] = std::min(part[1], p[1]);
+  part[2] = std::max(part[2], p[2]);
+  part[3] = std::max(part[3], p[3]);
+}
+
+void shownPart(const Affine& m, double l, double t, double w, double h, int canvasW, int canvasH,
+               double part[4]) {
+  part[0] = part[1] = 0;
+  part[2] = part[3] = 1;
+  if (m.b != 0 || m.c != 0 || !(std::fabs(m.a * w) > 0) || !(std::fabs(m.d * h) > 0)) return;
+  // Where the canvas's edges fall along the rectangle, as shares of its sides.
+  const auto span = [](double k, double at, double side, double canvas, double* lo, double* hi) {
+    const double a = (-at / k) / side, b = ((canvas - at) / k) / side;
+    *lo = std::clamp(std::min(a, b), 0.0, 1.0);
+    *hi = std::clamp(std::max(a, b), 0.0, 1.0);
+  };
+  span(m.a, m.tx + m.a * l, w, canvasW, &part[0], &part[2]);
+  span(m.d, m.ty + m.d * t, h, canvasH, &part[1], &part[3]);
+  if (!std::isfinite(part[0] + part[1] + part[2] + part[3])) {
+    part[0] = part[1] = 0;
+    part[2] = part[3] = 1;
+  }
+}
+
+std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
+                                                double scale, int canvasW, int canvasH) {
+  std::map<std::string, PictureNeed> files;
+  for (const Group* g : layers) {
+    if (!g) continue;
+    g->forEach([&](DisplayObject& o) {
+      if (o.kind == Kind::Image) {
+        const Affine m = o.worldTransform();
+        PictureNeed& n = files[static_cast<const Image&>(o).file];
+        const double w = std::fabs(o.width) * std::hypot(m.a, m.b) * scale;
+        const double h = std::fabs(o.height) * std::hypot(m.c, m.d) * scale;
+        // A picture drawn at no size may be drawn at any later: kept as it is.
+        if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
+        n.w = std::max(n.w, w);
+        n.h = std::max(n.h, h);
+        double l, t, lw, lh, shown[4] = {0, 0, 1, 1};
+        o.localRect(&l, &t, &lw, &lh);
+        if (static_cast<const Image&>(o).still) shownPart(m, l, t, lw, lh, canvasW, canvasH, shown);
+        n.show(shown);
+      }
+      if (o.kind == Kind::Sprite) {
+        // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
+        const Affine m = o.worldTransform();
+        PictureNeed& n = files[static_cast<const Sprite&>(o).sheetFile];
+        n.keep = true;
+        const double d = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * scale;
+        if (std::isfinite(d) && d > 0)
+          n.density = std::max(n.density, d);
+        else
+          n.anyDensity = true;
+      }
+    });
+  }
+  return files;
+}
+
+bool sameDecoding(const Decoded& a, const Decoded& b) {
+  return a.file == b.file && a.needW == b.needW && a.needH == b.needH &&
+         std::equal(a.part, a.part + 4, b.part) && a.rgbaTaken == b.rgbaTaken;
+}
+
 void decode(const std::string& path, Decoded* out) {
   SDL_RWops* rw = files::open(path);
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -338,7 +406,8 @@ void decode(const std::string& path, Decoded* out) {
   if (w < s->w || h < s->h) {
     made = reduce(s, w, h, nullptr);
     out->reduced = made != nullptr;
-  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+             !(out->rgbaTaken && s->format->format == SDL_PIXELFORMAT_RGBA32)) {
     // Put in ARGB order where it lies rather than copied, which would hold the picture twice
     // for a moment.
     made = inArgbOrder(s);
@@ -359,11 +428,14 @@ void decode(const std::string& path, Decoded* out) {
 }
 
 void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
-               const std::function<void(Decoded&)>& done) {
+               const std::function<void(Decoded&)>& done, unsigned threads,
+               const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop && stop->load(); };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t workers = std::min<size_t>({jobs.size(), cores, 8});
+  const size_t workers = std::min<size_t>({jobs.size(), cores, std::max(1u, threads)});
   if (workers <= 1) {
     for (Decoded& d : jobs) {
+      if (stopped()) return;
       decode(assets.path(d.file), &d);
       done(d);
     }
@@ -379,18 +451,25 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
   std::mutex m;
   std::condition_variable roomMade, ended;
   // A picture counts against the budget until its texture is made and its pixels freed.
-  size_t next = 0, decoding = 0;
+  size_t next = 0, decoding = 0, begun = 0;
   std::vector<size_t> finished;
   std::vector<std::thread> pool;
   for (size_t w = 0; w < workers; ++w)
     pool.emplace_back([&] {
       std::unique_lock<std::mutex> lock(m);
       while (next < order.size()) {
+        if (stopped()) {
+          // Nothing more is begun: the handing out ends with those begun.
+          next = order.size();
+          ended.notify_one();
+          break;
+        }
         const size_t i = order[next];
         if (decoding > 0 && decoding + bytes[i] > kDecodingBytes) {
           roomMade.wait(lock);
           continue;
         }
+        ++begun;
         ++next;
         decoding += bytes[i];
         lock.unlock();
@@ -402,7 +481,9 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
     });
   std::unique_lock<std::mutex> lock(m);
   for (size_t handed = 0; handed < jobs.size();) {
-    ended.wait(lock, [&] { return !finished.empty(); });
+    ended.wait(lock,
+               [&] { return !finished.empty() || (next == order.size() && handed == begun); });
+    if (finished.empty()) break;
     const size_t i = finished.back();
     finished.pop_back();
     lock.unlock();

@@ -3,7 +3,9 @@
 // screen shows it at, on a few threads at once for a scene. Knows nothing of textures.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,37 @@ struct SDL_Surface;
 namespace engine {
 
 class Assets;
+class Group;
+
+// How large the objects of a scene draw a picture file (as the game names it), at most:
+// the device pixels an image covers along its width and its height, or, for a sprite
+// sheet, the device pixels its sprites are drawn at for each pixel of its plain file. A
+// picture drawn at no size (or not finitely) keeps `keep`; a sprite drawn at no size keeps
+// `anyDensity` too, and its sheet is then chosen by the screen's density alone.
+// `part` is the share of the picture (left, top, right, bottom, from 0 to 1) that any object
+// shows on the canvas: none (right below left) until one does.
+struct PictureNeed {
+  double w = 0, h = 0;
+  bool keep = false;
+  double density = 0;
+  bool anyDensity = false;
+  double part[4] = {1, 1, 0, 0};
+  // Widens part to take in p.
+  void show(const double p[4]);
+};
+
+// What the objects of `layers` (all of them, visible or not) need of each picture file
+// they name, at `scale` device pixels a canvas unit (1 gives canvas units), on a canvas of
+// canvasW x canvasH units.
+std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
+                                                double scale, int canvasW, int canvasH);
+
+struct Affine;
+// The share of the local rectangle l, t, w, h under m that lies on a canvas of canvasW x
+// canvasH units, as left, top, right and bottom from 0 to 1 of its width and height: all of
+// it when it is turned or has no size, nothing (right below left) when it is wholly off.
+void shownPart(const Affine& m, double l, double t, double w, double h, int canvasW, int canvasH,
+               double part[4]);
 
 // A picture decoded into 32-bit pixels, and whether every pixel is opaque. needW and
 // needH are the most device pixels along its width and height that any object naming it
@@ -19,12 +52,15 @@ class Assets;
 // (left, top, right, bottom, from 0 to 1) that any object shows on the canvas: a picture
 // held as decoded keeps only that part, with a few pixels around it, when it is far less
 // than the whole; the surface then lies at atX, atY of the whole picture, wholeW x wholeH
-// (0 x 0 when the surface is the whole, or reduced from it).
+// (0 x 0 when the surface is the whole, or reduced from it). With rgbaTaken set, a picture
+// whose file holds its pixels in RGBA byte order keeps them so (the renderer takes that
+// format as it is); otherwise every picture ends ARGB8888.
 struct Decoded {
   std::string file;
   double needW = 0, needH = 0;
   double part[4] = {0, 0, 1, 1};
   int atX = 0, atY = 0, wholeW = 0, wholeH = 0;
+  bool rgbaTaken = false;
   SDL_Surface* surface = nullptr;
   bool opaque = false;
   bool reduced = false;
@@ -38,16 +74,23 @@ int reducedSide(double need, int pixels);
 // Frees a decoded picture's surface (and the picture a reordered surface lies over).
 void freeDecoded(SDL_Surface* s);
 
-// Decodes the file at `path` into out->surface, ARGB8888, reduced along each side to what
-// out->needW and out->needH call for; on failure the surface stays null and out->error says
-// why. Safe to call on any thread.
+// Decodes the file at `path` into out->surface, ARGB8888 (or RGBA as out->rgbaTaken allows),
+// reduced along each side to what out->needW and out->needH call for; on failure the surface
+// stays null and out->error says why. Safe to call on any thread.
 void decode(const std::string& path, Decoded* out);
 
-// Decodes the pictures on a few threads at once, largest first, starting one only while
-// those being decoded and it stay within a fixed budget of memory, and hands each to `done`
-// on the calling thread as soon as its decoding ends (so that its texture is made while the
-// others decode), every one before it returns.
+// True when decoding `a` gives what decoding `b` would: the same file for the same need and
+// the same part, so that one can stand for the other.
+bool sameDecoding(const Decoded& a, const Decoded& b);
+
+// Decodes the pictures on at most `threads` threads at once, largest first, starting one only
+// while those being decoded and it stay within a fixed budget of memory, and hands each to
+// `done` on the calling thread as soon as its decoding ends (so that its texture is made while
+// the others decode), every one before it returns. Once *stop (when given) is set, no further
+// picture is begun: those begun are handed over, the others are left with no surface and no
+// error, and it returns.
 void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
-               const std::function<void(Decoded&)>& done);
+               const std::function<void(Decoded&)>& done, unsigned threads = 8,
+               const std::atomic<bool>* stop = nullptr);
 
 }  // namespace engine

@@ -58,6 +58,8 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets, int canvasW, int canvasH)
     if (SDL_GetRendererInfo(sdl_, &info) == 0) {
       driverLimit_ = std::min(info.max_texture_width, info.max_texture_height);
       software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+      for (Uint32 i = 0; i < info.num_texture_formats && !software_; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) rgbaTaken_ = true;
     }
   }
   setOutput(w, h);
@@ -327,11 +329,13 @@ void Renderer::prepare(const std::vector<const Group*>& layers) {
   for (size_t i = 0; same && i < layers.size(); ++i)
     same = layers[i] == lastLayers_[i].first &&
            (!layers[i] || layers[i]->name == lastLayers_[i].second);
-  if (same) return;
-  sweep(layers);
-  lastLayers_.clear();
-  for (const Group* g : layers) lastLayers_.emplace_back(g, g ? g->name : std::string());
-  sweepDue_ = false;
+  if (!same) {
+    sweep(layers);
+    lastLayers_.clear();
+    for (const Group* g : layers) lastLayers_.emplace_back(g, g ? g->name : std::string());
+    sweepDue_ = false;
+  }
+  lookAhead();
 }
 
 void Renderer::draw(const std::vector<const Group*>& layers) {

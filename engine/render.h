@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,7 @@ namespace engine {
 
 class Assets;
 struct Decoded;
+struct PictureNeed;
 
 // The longest side the renderer draws: of the screen in device pixels and of the canvas in
 // canvas units. A larger screen overflows the software renderer's whole-number arithmetic
@@ -82,7 +84,17 @@ class Renderer {
   // never changes. A picture first named by an object made after that is loaded whole.
   void draw(const std::vector<const Group*>& layers);
   // What draw() does first: when the layers differ from the last ones prepared, loads
-  // every picture they name and releases every texture they do not name.
+  // every picture they name and releases every texture they do not name. Then, when the
+  // assets expect another scene next than when last asked (Assets::expect()), begins
+  // decoding its pictures on threads of its own, those it would not keep from the present
+  // ones; a scene prepared later takes each picture decoded ahead that it needs at that size
+  // (waiting for those begun when it is the scene expected, and decoding the others as
+  // ever), and every other one is freed then. What is decoded ahead is made into textures a
+  // few ms at every prepare, a band of rows at a time (all but the largest pictures, which
+  // wait decoded for their scene, so as not to be held twice on top of the present scene's
+  // textures); a decoding whose
+  // expectation a new one replaces (the next scene shown, or an Overlay) is let go as soon as
+  // it ends.
   void prepare(const std::vector<const Group*>& layers);
   // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
   void record(std::vector<DrawQuad>* list) { record_ = list; }
@@ -96,6 +108,12 @@ class Renderer {
   std::size_t textureBytes() const;
   // The number of textures held now (each tile of a tiled picture counts).
   std::size_t textureCount() const;
+  // The pictures decoded ahead (see prepare()) and held now, those given up included until
+  // they are let go; and whether any decoding ahead is still running.
+  std::size_t picturesAhead() const;
+  bool decodingAhead() const;
+  // The pictures that scenes prepared so far took from the decoding ahead.
+  std::size_t takenAhead() const { return taken_; }
 
  private:
   // A part of a picture in a texture of its own: the rectangle of the picture it shows
@@ -154,6 +172,42 @@ class Renderer {
   void install(Tex& t, Decoded& decoded);
   // Loads every picture the layers name and releases every texture they no longer name.
   void sweep(const std::vector<const Group*>& layers);
+  // The file chosen for each picture of `files` (device pixels) and what is needed of it;
+  // each picture's file is added to *fileIs when given.
+  std::map<std::string, PictureNeed> choose(
+      const std::map<std::string, PictureNeed>& files,
+      std::vector<std::pair<std::string, std::string>>* fileIs);
+  // True when the picture held as `t` serves a need of `n` as it is.
+  static bool keeps(const Tex& t, const PictureNeed& n);
+  // A decoding for each chosen file that no texture held serves.
+  std::vector<Decoded> missing(const std::map<std::string, PictureNeed>& chosen) const;
+  static void dropDecoded(std::vector<Decoded>& decoded);
+  // A decoded picture made into its textures a band of rows at a time: beginFill() makes
+  // them empty, fillRows() puts in up to `rows` more rows (true once all are in or it
+  // failed), endFill() hands them to `t` and frees the pixels (or notes the failure), and
+  // dropFill() frees them all.
+  struct Filling;
+  void beginFill(Filling& f);
+  static bool fillRows(Filling& f, int rows);
+  void endFill(Tex& t, Filling& f);
+  static void dropFill(Filling& f);
+  struct Ahead;
+  // Begins decoding ahead when the assets expect a new scene (see prepare()), and makes what
+  // has been decoded into textures for a few ms.
+  void lookAhead();
+  void makeAhead();
+  // Stops the decoding ahead and frees its textures; the rest is let go once it has ended.
+  void giveUpAhead();
+  // The decoding ahead, ended, when some of the `missing` pictures are among it (the scene
+  // expected has come: those begun are waited for); otherwise null, and it goes on until the
+  // next expectation replaces it.
+  std::shared_ptr<Ahead> endAhead(const std::vector<Decoded>& missing);
+  // Takes from `a` each of the jobs that it made or decoded at the size needed (those are
+  // removed from `jobs`), and frees the rest of it.
+  void takeAhead(Ahead& a, std::vector<Decoded>& jobs);
+  void dropAhead(Ahead& a);
+  // Ends every decoding ahead, waiting for each.
+  void endAllAhead();
   void release(Tex& t);
   // Mesa's OpenGL drivers keep every texture the last frame drew, destroyed or not, until a
   // later draw uses another one: a transparent pixel drawn and flushed after a scene's
@@ -182,6 +236,15 @@ class Renderer {
   bool sweepDue_ = true;
   std::vector<DrawQuad>* record_ = nullptr;
   SDL_Texture* blank_ = nullptr;  // the transparent pixel of letGo()
+  // The driver takes pictures in RGBA byte order as they are decoded (not the software
+  // renderer, which blits them fastest in its own order).
+  bool rgbaTaken_ = false;
+  std::shared_ptr<Ahead> ahead_;
+  std::vector<std::shared_ptr<Ahead>> leaving_;
+  // The expectation and the density that the decoding ahead was begun for.
+  std::uint64_t aheadAsked_ = 0;
+  double aheadScale_ = 0;
+  std::size_t taken_ = 0;
   std::vector<std::string> errors_;
   std::set<std::string> failed_;
 };

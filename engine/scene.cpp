@@ -116,6 +116,7 @@ void Scenes::gotoScene(const std::string& name) {
     old->willHide();
     old->didHide();
   }
+  if (onShow_) onShow_(name);
 }
 
 void Scenes::finishOverlay() {
@@ -141,6 +142,7 @@ void Scenes::showOverlay(const std::string& name) {
   o.willShow();
   overlay_ = &o;
   o.didShow();
+  if (onShow_) onShow_(name);
 }
 
 void Scenes::hideOverlay() {

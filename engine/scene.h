@@ -121,6 +121,9 @@ class Scenes {
   // Destroys the scene now and unloads its module, so that the next go-to loads it
   // afresh. Does nothing to a scene that is not loaded.
   void remove(const std::string& name);
+  // Calls fn with the scene's name each time a go-to or an Overlay has shown a scene (after
+  // all its lifecycle calls), from now on; replaces the one set before.
+  void onShow(std::function<void(const std::string&)> fn) { onShow_ = std::move(fn); }
 
   Scene* current() const { return current_; }
   // The Overlay shown (not one fading out), or null.
@@ -151,6 +154,7 @@ class Scenes {
   Scene* overlay_ = nullptr;
   bool leaving_ = false;
   TweenId fade_;
+  std::function<void(const std::string&)> onShow_;
 };
 
 }  // namespace engine

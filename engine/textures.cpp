@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/picture.h"
@@ -30,6 +34,7 @@ bool Renderer::TextKey::operator<(const TextKey& o) const {
 }
 
 Renderer::~Renderer() {
+  endAllAhead();
   for (auto& [k, t] : images_) release(t);
   for (auto& [k, t] : texts_) release(t);
   if (blank_) SDL_DestroyTexture(blank_);
@@ -74,10 +79,11 @@ void Renderer::fail(const std::string& file, const std::string& message) {
 
 namespace {
 
-// Cuts a decoded picture into textures of at most `limit` pixels a side (one texture when
-// it fits, or when there is no limit).
-bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Texture*>* made,
-            std::vector<std::array<int, 8>>* rects) {
+// Cuts a decoded picture into empty textures of its own format of at most `limit` pixels a
+// side (one texture when it fits, or when there is no limit); rects gives each one's
+// rectangle of the picture and where that lies in it.
+bool cutTextures(SDL_Renderer* sdl, const SDL_Surface* s, int limit,
+                 std::vector<SDL_Texture*>* made, std::vector<std::array<int, 8>>* rects) {
   const int step = limit > 2 ? limit - 2 : 0;  // room for the border on both sides
   const bool cut = limit > 0 && (s->w > limit || s->h > limit);
   const int stepX = cut ? std::min(step, s->w) : s->w, stepY = cut ? std::min(step, s->h) : s->h;
@@ -88,13 +94,10 @@ bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Textur
       const int tx0 = cut ? std::max(0, x - 1) : x, ty0 = cut ? std::max(0, y - 1) : y;
       const int tx1 = cut ? std::min(s->w, x + w + 1) : x + w;
       const int ty1 = cut ? std::min(s->h, y + h + 1) : y + h;
-      SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         tx1 - tx0, ty1 - ty0);
+      SDL_Texture* t =
+          SDL_CreateTexture(sdl, s->format->format, SDL_TEXTUREACCESS_STATIC, tx1 - tx0, ty1 - ty0);
       if (!t) return false;
       made->push_back(t);
-      const Uint8* first = static_cast<const Uint8*>(s->pixels) +
-                           static_cast<size_t>(ty0) * s->pitch + static_cast<size_t>(tx0) * 4;
-      if (SDL_UpdateTexture(t, nullptr, first, s->pitch) != 0) return false;
       rects->push_back({x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
     }
   }
@@ -103,39 +106,85 @@ bool upload(SDL_Renderer* sdl, SDL_Surface* s, int limit, std::vector<SDL_Textur
 
 }  // namespace
 
-void Renderer::install(Tex& t, Decoded& d) {
-  const std::string& chosen = d.file;
-  SDL_Surface* surface = d.surface;
-  d.surface = nullptr;
+// A decoded picture being made into its textures, a band of rows at a time.
+struct Renderer::Filling {
+  Decoded d;  // its surface is freed once every row is in
+  std::vector<SDL_Texture*> made;
+  std::vector<std::array<int, 8>> rects;
+  size_t tile = 0;
+  int row = 0;  // of the tile being filled
+  bool ok = true;
+};
+
+void Renderer::beginFill(Filling& f) {
+  f.ok = f.d.surface && sdl_ && cutTextures(sdl_, f.d.surface, maxTextureSize(), &f.made, &f.rects);
+}
+
+bool Renderer::fillRows(Filling& f, int rows) {
+  const SDL_Surface* s = f.d.surface;
+  while (f.ok && f.tile < f.made.size() && rows > 0) {
+    const auto& r = f.rects[f.tile];
+    const int tx0 = r[0] - r[4], ty0 = r[1] - r[5], texW = r[6], texH = r[7];
+    const int n = std::min(rows, texH - f.row);
+    const SDL_Rect band{0, f.row, texW, n};
+    const Uint8* first = static_cast<const Uint8*>(s->pixels) +
+                         static_cast<size_t>(ty0 + f.row) * s->pitch + static_cast<size_t>(tx0) * 4;
+    if (SDL_UpdateTexture(f.made[f.tile], &band, first, s->pitch) != 0) f.ok = false;
+    rows -= n;
+    f.row += n;
+    if (f.row == texH) ++f.tile, f.row = 0;
+  }
+  return !f.ok || f.tile == f.made.size();
+}
+
+void Renderer::endFill(Tex& t, Filling& f) {
+  const std::string& chosen = f.d.file;
   t.loaded = true;
-  t.reduced = d.reduced;
-  if (!surface) {
-    fail(chosen, "cannot decode image \"" + chosen + "\": " + d.error);
+  t.reduced = f.d.reduced;
+  if (!f.d.surface) {
+    fail(chosen, "cannot decode image \"" + chosen + "\": " + f.d.error);
     assets_.broken(errors_.back());
     return;
   }
-  std::vector<SDL_Texture*> made;
-  std::vector<std::array<int, 8>> rects;
-  const bool ok = sdl_ && upload(sdl_, surface, maxTextureSize(), &made, &rects);
-  t.w = d.wholeW > 0 ? d.wholeW : surface->w;
-  t.h = d.wholeH > 0 ? d.wholeH : surface->h;
-  t.part = d.wholeW > 0;
-  t.heldX0 = d.atX;
-  t.heldY0 = d.atY;
-  t.heldX1 = d.atX + surface->w;
-  t.heldY1 = d.atY + surface->h;
-  t.opaque = d.opaque;
-  freeDecoded(surface);
-  if (!ok) {
-    for (SDL_Texture* m : made) SDL_DestroyTexture(m);
+  t.w = f.d.wholeW > 0 ? f.d.wholeW : f.d.surface->w;
+  t.h = f.d.wholeH > 0 ? f.d.wholeH : f.d.surface->h;
+  t.part = f.d.wholeW > 0;
+  t.heldX0 = f.d.atX;
+  t.heldY0 = f.d.atY;
+  t.heldX1 = f.d.atX + f.d.surface->w;
+  t.heldY1 = f.d.atY + f.d.surface->h;
+  t.opaque = f.d.opaque;
+  freeDecoded(f.d.surface);
+  f.d.surface = nullptr;
+  if (!f.ok) {
+    for (SDL_Texture* m : f.made) SDL_DestroyTexture(m);
+    f.made.clear();
     fail(chosen, "cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
     return;
   }
-  for (size_t i = 0; i < made.size(); ++i) {
-    const auto& r = rects[i];
-    SDL_SetTextureBlendMode(made[i], SDL_BLENDMODE_BLEND);
-    t.tiles.push_back({made[i], r[0] + d.atX, r[1] + d.atY, r[2], r[3], r[4], r[5], r[6], r[7]});
+  for (size_t i = 0; i < f.made.size(); ++i) {
+    const auto& r = f.rects[i];
+    SDL_SetTextureBlendMode(f.made[i], SDL_BLENDMODE_BLEND);
+    t.tiles.push_back(
+        {f.made[i], r[0] + f.d.atX, r[1] + f.d.atY, r[2], r[3], r[4], r[5], r[6], r[7]});
   }
+  f.made.clear();
+}
+
+void Renderer::dropFill(Filling& f) {
+  for (SDL_Texture* m : f.made) SDL_DestroyTexture(m);
+  f.made.clear();
+  if (f.d.surface) freeDecoded(f.d.surface);
+  f.d.surface = nullptr;
+}
+
+void Renderer::install(Tex& t, Decoded& d) {
+  Filling f;
+  f.d = d;  // the surface is the filling's now
+  d.surface = nullptr;
+  beginFill(f);
+  fillRows(f, std::numeric_limits<int>::max());
+  endFill(t, f);
 }
 
 Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
@@ -143,6 +192,7 @@ Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
   if (t.loaded) return &t;
   Decoded d;
   d.file = chosen;
+  d.rgbaTaken = rgbaTaken_;
   decode(assets_.path(chosen), &d);
   install(t, d);
   return &t;
@@ -150,21 +200,7 @@ Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
 
 void Renderer::shownPart(const Affine& m, double l, double t, double w, double h,
                          double part[4]) const {
-  part[0] = part[1] = 0;
-  part[2] = part[3] = 1;
-  if (m.b != 0 || m.c != 0 || !(std::fabs(m.a * w) > 0) || !(std::fabs(m.d * h) > 0)) return;
-  // Where the canvas's edges fall along the rectangle, as shares of its sides.
-  const auto span = [](double k, double at, double side, double canvas, double* lo, double* hi) {
-    const double a = (-at / k) / side, b = ((canvas - at) / k) / side;
-    *lo = std::clamp(std::min(a, b), 0.0, 1.0);
-    *hi = std::clamp(std::max(a, b), 0.0, 1.0);
-  };
-  span(m.a, m.tx + m.a * l, w, canvasW_, &part[0], &part[2]);
-  span(m.d, m.ty + m.d * t, h, canvasH_, &part[1], &part[3]);
-  if (!std::isfinite(part[0] + part[1] + part[2] + part[3])) {
-    part[0] = part[1] = 0;
-    part[2] = part[3] = 1;
-  }
+  engine::shownPart(m, l, t, w, h, canvasW_, canvasH_, part);
 }
 
 const Renderer::Tex* Renderer::covering(const std::string& file, const Tex* tex,
@@ -230,53 +266,13 @@ Renderer::Tex* Renderer::text(const Text& txt) {
 }
 
 void Renderer::sweep(const std::vector<const Group*>& layers) {
-  // What the layers name, visible or not, and how large each picture is drawn: the most
-  // device pixels along its width and along its height that an object covers. A sheet's
+  // What the layers name, visible or not, and how large each picture is drawn. A sheet's
   // frames are cut from it by the pixel, so a sheet is never reduced.
-  struct Need {
-    double w = 0, h = 0;
-    bool keep = false;
-    double density = 0;       // of the sprites drawn from a sheet
-    bool anyDensity = false;  // a sprite drawn at no size: the sheet is chosen as before
-    // The part of the picture that any object shows on the canvas (none so far).
-    double part[4] = {1, 1, 0, 0};
-    void show(const double p[4]) {
-      part[0] = std::min(part[0], p[0]);
-      part[1] = std::min(part[1], p[1]);
-      part[2] = std::max(part[2], p[2]);
-      part[3] = std::max(part[3], p[3]);
-    }
-  };
-  std::map<std::string, Need> files;
+  const std::map<std::string, PictureNeed> files = pictureNeeds(layers, scale_, canvasW_, canvasH_);
   std::set<TextKey> lines;
   for (const Group* g : layers) {
     if (!g) continue;
     g->forEach([&](DisplayObject& o) {
-      if (o.kind == Kind::Image) {
-        const Affine m = o.worldTransform();
-        Need& n = files[static_cast<const Image&>(o).file];
-        const double w = std::fabs(o.width) * std::hypot(m.a, m.b) * scale_;
-        const double h = std::fabs(o.height) * std::hypot(m.c, m.d) * scale_;
-        // A picture drawn at no size may be drawn at any later: kept as it is.
-        if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
-        n.w = std::max(n.w, w);
-        n.h = std::max(n.h, h);
-        double l, t, lw, lh, shown[4] = {0, 0, 1, 1};
-        o.localRect(&l, &t, &lw, &lh);
-        if (static_cast<const Image&>(o).still) shownPart(m, l, t, lw, lh, shown);
-        n.show(shown);
-      }
-      if (o.kind == Kind::Sprite) {
-        // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
-        const Affine m = o.worldTransform();
-        Need& n = files[static_cast<const Sprite&>(o).sheetFile];
-        n.keep = true;
-        const double d = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * scale_;
-        if (std::isfinite(d) && d > 0)
-          n.density = std::max(n.density, d);
-        else
-          n.anyDensity = true;
-      }
       if (o.kind == Kind::Text) {
         const auto& t = static_cast<const Text&>(o);
         lines.insert(
@@ -284,41 +280,17 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
       }
     });
   }
-  // Each picture's file: the smallest of its sizes that covers what it is drawn over (a sheet,
-  // or a picture drawn at no size, by the density alone).
-  std::map<std::string, Need> chosen;
   std::vector<std::pair<std::string, std::string>> fileIs;
-  for (const auto& [f, n] : files) {
-    std::string file;
-    if (!n.keep)
-      file = assets_.fit(f, n.w, n.h);
-    else if (n.density > 0 && !n.anyDensity)
-      file = assets_.fitDensity(f, n.density);
-    else
-      file = assets_.resolve(f, scale_);
-    fileIs.emplace_back(f, std::move(file));
-    Need& c = chosen[fileIs.back().second];
-    c.w = std::max(c.w, n.w);
-    c.h = std::max(c.h, n.h);
-    c.keep = c.keep || n.keep;
-    c.show(n.part);
-  }
+  const std::map<std::string, PictureNeed> chosen = choose(files, &fileIs);
   byFile_.clear();
   bool released = false;
+  // The pictures no texture held serves, and what was decoded ahead of them, if this is the
+  // scene expected.
+  std::vector<Decoded> jobs = missing(chosen);
+  const std::shared_ptr<Ahead> early = endAhead(jobs);
   for (auto it = images_.begin(); it != images_.end();) {
     const auto c = chosen.find(it->first);
-    const Tex& t = it->second;
-    // Kept, unless a reduced picture is now drawn larger than it holds, or one held whole
-    // is now drawn far smaller than it is.
-    const Need* n = c == chosen.end() ? nullptr : &c->second;
-    const bool outgrown = n && t.reduced && (n->keep || n->w > t.w || n->h > t.h);
-    const bool shrunk = n && !t.reduced && !n->keep && !t.tiles.empty() &&
-                        (reducedSide(n->w, t.w) < t.w || reducedSide(n->h, t.h) < t.h);
-    // Part of a picture held, and now more of it shown (or less, by far).
-    const bool moved = n && t.part &&
-                       (n->keep || n->part[0] * t.w < t.heldX0 || n->part[1] * t.h < t.heldY0 ||
-                        n->part[2] * t.w > t.heldX1 || n->part[3] * t.h > t.heldY1);
-    if (n && !outgrown && !shrunk && !moved) {
+    if (c != chosen.end() && keeps(it->second, c->second)) {
       ++it;
       continue;
     }
@@ -336,22 +308,275 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     it = texts_.erase(it);
   }
   if (released) letGo();
-  // The pictures still missing, decoded together.
-  std::vector<Decoded> jobs;
-  for (const auto& [c, n] : chosen)
-    if (!images_.count(c)) {
-      jobs.emplace_back();
-      jobs.back().file = c;
-      if (!n.keep) {
-        jobs.back().needW = n.w;
-        jobs.back().needH = n.h;
-        if (n.part[2] > n.part[0] && n.part[3] > n.part[1])
-          std::copy_n(n.part, 4, jobs.back().part);
-      }
-    }
+  // The pictures still missing: those made or decoded ahead as they are needed taken up, the
+  // others decoded together.
+  if (early) takeAhead(*early, jobs);
   // Each texture is made as its picture's decoding ends, while the others decode.
   if (!jobs.empty()) decodeAll(jobs, assets_, [&](Decoded& d) { install(images_[d.file], d); });
   for (const auto& [f, c] : fileIs) byFile_.emplace(f, &images_[c]);
+}
+
+std::map<std::string, PictureNeed> Renderer::choose(
+    const std::map<std::string, PictureNeed>& files,
+    std::vector<std::pair<std::string, std::string>>* fileIs) {
+  // Each picture's file: the smallest of its sizes that covers what it is drawn over (a sheet,
+  // or a picture drawn at no size, by the density alone).
+  std::map<std::string, PictureNeed> chosen;
+  for (const auto& [f, n] : files) {
+    std::string file;
+    if (!n.keep)
+      file = assets_.fit(f, n.w, n.h);
+    else if (n.density > 0 && !n.anyDensity)
+      file = assets_.fitDensity(f, n.density);
+    else
+      file = assets_.resolve(f, scale_);
+    PictureNeed& c = chosen[file];
+    c.w = std::max(c.w, n.w);
+    c.h = std::max(c.h, n.h);
+    c.keep = c.keep || n.keep;
+    c.show(n.part);
+    if (fileIs) fileIs->emplace_back(f, std::move(file));
+  }
+  return chosen;
+}
+
+bool Renderer::keeps(const Tex& t, const PictureNeed& n) {
+  // Kept, unless a reduced picture is now drawn larger than it holds, or one held whole
+  // is now drawn far smaller than it is.
+  const bool outgrown = t.reduced && (n.keep || n.w > t.w || n.h > t.h);
+  const bool shrunk = !t.reduced && !n.keep && !t.tiles.empty() &&
+                      (reducedSide(n.w, t.w) < t.w || reducedSide(n.h, t.h) < t.h);
+  // Part of a picture held, and now more of it shown (or less, by far).
+  const bool moved =
+      t.part && (n.keep || n.part[0] * t.w < t.heldX0 || n.part[1] * t.h < t.heldY0 ||
+                 n.part[2] * t.w > t.heldX1 || n.part[3] * t.h > t.heldY1);
+  return !outgrown && !shrunk && !moved;
+}
+
+std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>& chosen) const {
+  std::vector<Decoded> jobs;
+  for (const auto& [c, n] : chosen) {
+    const auto held = images_.find(c);
+    if (held != images_.end() && keeps(held->second, n)) continue;
+    jobs.emplace_back();
+    jobs.back().file = c;
+    jobs.back().rgbaTaken = rgbaTaken_;
+    if (!n.keep) {
+      jobs.back().needW = n.w;
+      jobs.back().needH = n.h;
+      if (n.part[2] > n.part[0] && n.part[3] > n.part[1]) std::copy_n(n.part, 4, jobs.back().part);
+    }
+  }
+  return jobs;
+}
+
+void Renderer::dropDecoded(std::vector<Decoded>& decoded) {
+  for (Decoded& d : decoded)
+    if (d.surface) freeDecoded(d.surface);
+  decoded.clear();
+}
+
+// The pictures expected next: decoded on a thread of its own, and made into textures on the
+// drawing thread a little at every frame.
+struct Renderer::Ahead {
+  std::vector<Decoded> jobs;
+  std::atomic<bool> stop{false}, ended{false};
+  std::atomic<std::size_t> decoded{0};
+  std::mutex m;
+  std::vector<size_t> finished;  // decoded, not yet taken up by the drawing thread
+  std::thread thread;
+  // The drawing thread's: the picture being made into textures, and those made (with the
+  // pixel size of their files).
+  std::unique_ptr<Filling> filling;
+  struct Made {
+    Tex tex;
+    Decoded as;  // how it was decoded (no surface)
+  };
+  std::map<std::string, Made> made;
+};
+
+std::size_t Renderer::picturesAhead() const {
+  std::size_t n = ahead_ ? ahead_->decoded.load() : 0;
+  for (const auto& a : leaving_) n += a->decoded;
+  return n;
+}
+
+bool Renderer::decodingAhead() const {
+  if (ahead_ && !ahead_->ended) return true;
+  return std::any_of(leaving_.begin(), leaving_.end(), [](const auto& a) { return !a->ended; });
+}
+
+namespace {
+
+// The threads that decode ahead, fewer than a scene's own decoding takes, so that the screen
+// playing meanwhile keeps its frames.
+constexpr unsigned kAheadThreads = 3;
+// A browser build without threads decodes each scene's pictures as it is made.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+// The drawing thread's time a frame for making textures ahead, and the bytes of a band of
+// rows put in at once (a large picture's texture is filled over several frames).
+constexpr std::chrono::microseconds kMakeAheadTime{3000};
+constexpr size_t kBandBytes = 1u << 20;
+// A picture is held twice while it is made into its texture, and ahead of its scene that is
+// on top of the present scene's textures: one larger than this stays decoded instead, and is
+// made when its scene comes, after the present scene's textures have gone.
+constexpr size_t kMakeAheadLargest = 16u << 20;
+
+}  // namespace
+
+void Renderer::lookAhead() {
+  // Decodings given up earlier, let go once their last picture is done.
+  std::erase_if(leaving_, [this](const std::shared_ptr<Ahead>& a) {
+    if (!a->ended) return false;
+    a->thread.join();
+    dropAhead(*a);
+    return true;
+  });
+  if (assets_.expectedCount() != aheadAsked_ || aheadScale_ != scale_) {
+    aheadAsked_ = assets_.expectedCount();
+    aheadScale_ = scale_;
+    giveUpAhead();
+    std::map<std::string, PictureNeed> needs = assets_.expected();
+    for (auto& [f, n] : needs) {
+      n.w *= scale_;
+      n.h *= scale_;
+      n.density *= scale_;
+    }
+    std::vector<Decoded> jobs = missing(choose(needs, nullptr));
+    if (!jobs.empty() && sdl_ && kThreads) {
+      ahead_ = std::make_shared<Ahead>();
+      ahead_->jobs = std::move(jobs);
+      Ahead* a = ahead_.get();
+      a->thread = std::thread([a, &assets = assets_] {
+        decodeAll(
+            a->jobs, assets,
+            [a](Decoded& d) {
+              if (d.surface) ++a->decoded;
+              const std::lock_guard<std::mutex> lock(a->m);
+              a->finished.push_back(static_cast<size_t>(&d - a->jobs.data()));
+            },
+            kAheadThreads, &a->stop);
+        a->ended = true;
+      });
+    }
+  }
+  makeAhead();
+}
+
+void Renderer::makeAhead() {
+  if (!ahead_) return;
+  Ahead& a = *ahead_;
+  const auto until = std::chrono::steady_clock::now() + kMakeAheadTime;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!a.filling) {
+      size_t i = 0;
+      {
+        const std::lock_guard<std::mutex> lock(a.m);
+        if (a.finished.empty()) return;
+        i = a.finished.front();
+        a.finished.erase(a.finished.begin());
+      }
+      // One that failed is decoded again with its scene, which names the fault.
+      const SDL_Surface* s = a.jobs[i].surface;
+      if (!s || static_cast<size_t>(s->pitch) * s->h > kMakeAheadLargest) continue;
+      a.filling = std::make_unique<Filling>();
+      a.filling->d = a.jobs[i];
+      a.jobs[i].surface = nullptr;
+      beginFill(*a.filling);
+    }
+    Filling& f = *a.filling;
+    const int rows = std::max(1, static_cast<int>(kBandBytes / std::max(1, f.d.surface->pitch)));
+    if (!fillRows(f, rows)) continue;
+    if (f.ok) {
+      Ahead::Made& m = a.made[f.d.file];
+      m.as = f.d;
+      m.as.surface = nullptr;
+      endFill(m.tex, f);
+    } else {
+      dropFill(f);
+    }
+    a.filling.reset();
+  }
+}
+
+void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
+  std::erase_if(jobs, [&](const Decoded& job) {
+    // Made into textures already.
+    const auto m = a.made.find(job.file);
+    if (m != a.made.end() && sameDecoding(m->second.as, job)) {
+      images_[job.file] = std::move(m->second.tex);
+      a.made.erase(m);
+      ++taken_;
+      return true;
+    }
+    // Being made: the rest of its rows now.
+    if (a.filling && sameDecoding(a.filling->d, job)) {
+      fillRows(*a.filling, std::numeric_limits<int>::max());
+      endFill(images_[job.file], *a.filling);
+      a.filling.reset();
+      ++taken_;
+      return true;
+    }
+    // Decoded.
+    const auto d = std::find_if(a.jobs.begin(), a.jobs.end(), [&](const Decoded& e) {
+      return e.surface && sameDecoding(e, job);
+    });
+    if (d == a.jobs.end()) return false;
+    install(images_[job.file], *d);
+    ++taken_;
+    return true;
+  });
+  dropAhead(a);
+}
+
+void Renderer::dropAhead(Ahead& a) {
+  for (auto& [file, m] : a.made) release(m.tex);
+  a.made.clear();
+  if (a.filling) dropFill(*a.filling);
+  a.filling.reset();
+  dropDecoded(a.jobs);
+}
+
+void Renderer::giveUpAhead() {
+  if (!ahead_) return;
+  ahead_->stop = true;
+  // Its textures go at once; the pixels it decodes once its thread has ended.
+  for (auto& [file, m] : ahead_->made) release(m.tex);
+  ahead_->made.clear();
+  if (ahead_->filling) dropFill(*ahead_->filling);
+  ahead_->filling.reset();
+  leaving_.push_back(std::move(ahead_));
+}
+
+std::shared_ptr<Renderer::Ahead> Renderer::endAhead(const std::vector<Decoded>& missing) {
+  if (!ahead_) return nullptr;
+  // Not the scene expected (an Overlay fading out, say): the decoding goes on for it.
+  const auto ahead = [&](const std::string& file) {
+    if (ahead_->made.count(file) || (ahead_->filling && ahead_->filling->d.file == file))
+      return true;
+    return std::any_of(ahead_->jobs.begin(), ahead_->jobs.end(),
+                       [&](const Decoded& d) { return d.file == file; });
+  };
+  if (!std::any_of(missing.begin(), missing.end(), [&](const Decoded& m) { return ahead(m.file); }))
+    return nullptr;
+  // Made before its pictures were all decoded: those begun are waited for, the others are
+  // decoded with the rest.
+  ahead_->stop = true;
+  ahead_->thread.join();
+  return std::move(ahead_);
+}
+
+void Renderer::endAllAhead() {
+  giveUpAhead();
+  for (const std::shared_ptr<Ahead>& a : leaving_) {
+    a->thread.join();
+    dropAhead(*a);
+  }
+  leaving_.clear();
 }
 
 void Renderer::letGo() {

@@ -49,13 +49,7 @@ constexpr ScreenObject value(const char* name, const char* points, Along headX, 
 
 const ScreenObject kObjects[] = {
     // Takes the taps, wherever they land.
-    {.name = "background",
-     .shape = Shape::Rect,
-     .width = 2000,
-     .height = 3000,
-     .x = fromCentre(0),
-     .y = fromCentre(0),
-     .tint = {0.8, 0.55, 0.55}},
+    backdrop({0.8, 0.55, 0.55}),
     head("head 1", kit::kHead1, kHead1X, kTopY),
     head("head 2", kit::kHead2, kLeftX, kMiddleY),
     head("head 3", kit::kHead3, kRightX, kMiddleY),

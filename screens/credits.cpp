@@ -54,13 +54,7 @@ constexpr ScreenObject secondLine(const char* name, const char* line,
 }
 
 const ScreenObject kObjects[] = {
-    {.name = "background",
-     .shape = Shape::Rect,
-     .width = 2000,
-     .height = 3000,
-     .x = fromCentre(0),
-     .y = fromCentre(0),
-     .tint = kit::kBlack},
+    backdrop(kit::kBlack),
     {.name = "title",
      .shape = Shape::Image,
      .file = "title.png",

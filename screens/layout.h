@@ -11,6 +11,7 @@
 
 #include "engine/runtime.h"
 #include "kit/game_scene.h"
+#include "kit/names.h"
 
 namespace screens {
 
@@ -68,6 +69,18 @@ struct ScreenObject {
   // held.
   bool still = false;
 };
+
+// A screen's backdrop: a 2000 × 3000 rectangle of `fill` on the canvas's centre, wider and
+// taller than any canvas, named as the object that takes a tap anywhere.
+constexpr ScreenObject backdrop(engine::Color fill) {
+  return {.name = kit::kTapAnywhere,
+          .shape = Shape::Rect,
+          .width = 2000,
+          .height = 3000,
+          .x = fromCentre(0),
+          .y = fromCentre(0),
+          .tint = fill};
+}
 
 // One tween of a move: one property of the named object to a target over `ms`.
 struct Move {

@@ -40,12 +40,7 @@ constexpr ScreenObject secondNameEdge(int k) {
 }
 
 const ScreenObject kObjects[] = {
-    {.name = "background",
-     .shape = Shape::Rect,
-     .width = 2000,
-     .height = 3000,
-     .x = fromCentre(0),
-     .y = fromCentre(0)},
+    backdrop(kit::kUntinted),
     {.name = "logo",
      .shape = Shape::Image,
      .file = "vorlith.png",

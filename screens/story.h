@@ -23,13 +23,7 @@ inline constexpr const char* kStoryScroll = "StoryScroll";
 inline constexpr const char* kScreenCurtain = "ScreenCurtain";
 
 // The black background of a story, which takes its taps.
-inline constexpr ScreenObject kStoryBlack = {.name = kStoryBackground,
-                                             .shape = Shape::Rect,
-                                             .width = 2000,
-                                             .height = 3000,
-                                             .x = fromCentre(0),
-                                             .y = fromCentre(0),
-                                             .tint = kit::kBlack};
+inline constexpr ScreenObject kStoryBlack = backdrop(kit::kBlack);
 
 // The story's picture, 1000 × 5000, its top edge starting at the canvas's bottom edge and
 // rising towards -10000.

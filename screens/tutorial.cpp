@@ -286,13 +286,7 @@ constexpr std::array<ScreenObject, 2> valued(const char* name, const char* value
 // Twenty hooks: the point values, and the limit.
 constexpr auto kHow4 =
     rows(std::to_array<ScreenObject>({
-             {.name = "background",
-              .shape = Shape::Rect,
-              .width = 2000,
-              .height = 3000,
-              .x = fromCentre(0),
-              .y = fromCentre(0),
-              .tint = {0.8, 0.55, 0.55}},
+             backdrop({0.8, 0.55, 0.55}),
              comingUp(words("use it wisely", 90, 0, 420, kValueFill), 2000),
              comingUp(words("you only have 20 chances", 80, 0, 350, kValueFill), 2000),
              {.name = kPicture,

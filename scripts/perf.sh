@@ -19,6 +19,8 @@ if command -v Xvfb >/dev/null; then
   sleep 1
   DISPLAY=$display build/bin/pellwig_bench --benchmark_counters_tabular=true
   DISPLAY=$display build/bin/pellwig-perf memory --window
+  # The same road with nothing decoded ahead, for the frames and the peak without it.
+  DISPLAY=$display build/bin/pellwig-perf memory --window --cold
   DISPLAY=$display build/bin/pellwig-perf cpu 20
 else
   echo "no Xvfb: the window figures are skipped"

@@ -6,12 +6,18 @@
 //                                      game time as a multiple of real time (and the
 //                                      scenes along it), on a screen of W x H pixels
 //                                      (1080 x 1920 unless given)
-//   pellwig-perf memory [--window]     the same road drawn at 1080 x 1920 (in a window with
+//   pellwig-perf memory [--window] [--cold]
+//                                      the same road drawn at 1080 x 1920 (in a window with
 //                                      the accelerated renderer, or headless): the texture
 //                                      memory held at each scene, the resident memory after
 //                                      its frames, the peak whenever it rose in the scene,
 //                                      the peak over the road, and a histogram of the
-//                                      frames' times with the longest frame
+//                                      frames' times with the longest frame and the frames
+//                                      over 50 ms by scene; --cold decodes nothing ahead of
+//                                      its scene
+//   pellwig-perf pictures              writes app/scene_pictures.cpp to standard output: the
+//                                      pictures each scene names as it is made, recorded
+//                                      from the scenes on the 800 x 1423 canvas
 //   pellwig-perf cpu [SECONDS]         level 1 in the game's own window loop at 30 fps, and
 //                                      the bare SDL loop drawing that frame's draw list at
 //                                      30 fps, in turn over five rounds sharing SECONDS: the
@@ -33,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ahead.h"
 #include "app/canvas.h"
 #include "app/game.h"
 #include "bench/floor.h"
@@ -133,15 +140,21 @@ engine::RuntimeConfig windowConfig(SDL_Renderer* sdl, int* pw, int* ph) {
   return rc;
 }
 
-// How long each frame of the road took to step, draw and present, in ms: a histogram, and the
-// longest frame with the scene it ended in.
+// How long each frame of the road took to step, draw and present, in ms: a histogram, the
+// longest frame with the scene it ended in, and the frames over 50 ms by the scene they ended
+// in and whether they made it (its first frame) or played it.
 class FrameTimes {
  public:
-  void add(double ms, const std::string& where) {
+  void add(double ms, const std::string& where, bool first) {
     size_t b = 0;
     while (b < std::size(kEdges) && ms > kEdges[b]) ++b;
     ++counts_[b];
     if (ms > longest_) longest_ = ms, longestAt_ = where;
+    if (ms > kSlowMs) {
+      Slow& s = slow_[where + (first ? ", its first frame" : ", in play")];
+      ++s.count;
+      s.longest = std::max(s.longest, ms);
+    }
   }
   void print(const char* how) const {
     std::printf("frame times after the splash's first (%s):", how);
@@ -152,16 +165,25 @@ class FrameTimes {
         std::printf(" over %.0f ms: %ld", kEdges[b - 1], counts_[b]);
     }
     std::printf("\nlongest frame: %.1f ms, at %s\n", longest_, longestAt_.c_str());
+    for (const auto& [where, s] : slow_)
+      std::printf("  over %.0f ms at %s: %ld, the longest %.1f ms\n", kSlowMs, where.c_str(),
+                  s.count, s.longest);
   }
 
  private:
   static constexpr double kEdges[] = {8, 16.7, 33.3, 50, 100};
+  static constexpr double kSlowMs = 50;
+  struct Slow {
+    long count = 0;
+    double longest = 0;
+  };
   long counts_[std::size(kEdges) + 1] = {};
   double longest_ = 0;
   std::string longestAt_;
+  std::map<std::string, Slow> slow_;
 };
 
-int memory(bool window) {
+int memory(bool window, bool cold) {
   SDL_Window* win = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<app::Game> game;
@@ -197,6 +219,8 @@ int memory(bool window) {
   engine::Runtime& rt = own ? *own : host->rt();
   engine::Renderer& r = renderer ? *renderer : host->renderer();
   game = std::make_unique<app::Game>(rt);
+  // Nothing expected ahead: every scene's pictures decoded as it is made.
+  if (cold) rt.scenes().onShow({});
   perf::Road road(rt);
   rt.scenes().gotoScene(kit::kSplash);
   std::map<std::string, SceneFigures> figures;
@@ -204,6 +228,7 @@ int memory(bool window) {
   long frame = 0;
   double peakSoFar = peakResidentMb();
   FrameTimes times;
+  std::string before;
   while (!road.done() && rt.now() < kRoadLimitMs) {
     const double t0 = wallNow();
     road.play();
@@ -221,7 +246,8 @@ int memory(bool window) {
     }
     const std::string where = road.where();
     // The splash's first frame opens the game (start-up has its own figure).
-    if (frame > 0) times.add((wallNow() - t0) * 1000, where);
+    if (frame > 0) times.add((wallNow() - t0) * 1000, where, where != before);
+    before = where;
     if (!figures.count(where)) order.push_back(where);
     SceneFigures& f = figures[where];
     f.textureMb = std::max(f.textureMb, r.textureBytes() / 1048576.0);
@@ -396,7 +422,7 @@ int cpu(double seconds) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   // Figures without the game's pictures and sounds would measure nothing.
-  if (mode == "speed" || mode == "memory" || mode == "cpu") {
+  if (mode == "speed" || mode == "memory" || mode == "cpu" || mode == "pictures") {
     const std::string dir = engine::findAssetDir();
     if (dir.empty()) {
       std::fprintf(stderr,
@@ -425,11 +451,26 @@ int main(int argc, char** argv) {
     }
     if (fine) return speed(scenes);
   }
-  if (mode == "memory" && argc == 2) return memory(false);
-  if (mode == "memory" && argc == 3 && !std::strcmp(argv[2], "--window")) return memory(true);
+  if (mode == "memory") {
+    bool window = false, cold = false, fine = true;
+    for (int i = 2; i < argc && fine; ++i) {
+      if (!std::strcmp(argv[i], "--window"))
+        window = true;
+      else if (!std::strcmp(argv[i], "--cold"))
+        cold = true;
+      else
+        fine = false;
+    }
+    if (fine) return memory(window, cold);
+  }
+  if (mode == "pictures" && argc == 2) {
+    std::fputs(app::scenePicturesSource(800, 1423).c_str(), stdout);
+    return 0;
+  }
   if (mode == "cpu" && argc <= 3) return cpu(argc == 3 ? std::atof(argv[2]) : 20);
-  std::fprintf(stderr,
-               "usage: pellwig-perf speed [--scenes] [--screen WxH] | memory [--window] | cpu "
-               "[SECONDS]\n");
+  std::fprintf(
+      stderr,
+      "usage: pellwig-perf speed [--scenes] [--screen WxH] | memory [--window] [--cold] | cpu "
+      "[SECONDS] | pictures\n");
   return 2;
 }

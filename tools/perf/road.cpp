@@ -11,6 +11,9 @@ namespace perf {
 
 namespace {
 
+// How long the robot looks at a panel before it touches a button on it.
+constexpr double kReadPanelMs = 1000;
+
 engine::DisplayObject* find(engine::Runtime& rt, const std::string& name) {
   engine::DisplayObject* found = nullptr;
   for (const engine::Group* g : rt.layers())
@@ -42,6 +45,9 @@ void Road::play() {
   const std::string scene = rt_.scenes().currentName(), overlay = rt_.scenes().overlayName();
   if (scene == kit::kCredits) sawCredits_ = true;
   if (scene == kit::kMainMenu && sawCredits_) done_ = true;
+  if (overlay != overlay_) overlay_ = overlay, overlayAt_ = rt_.now();
+  // A player reads a panel before choosing.
+  if (!overlay.empty() && rt_.now() - overlayAt_ < kReadPanelMs) return;
   if (overlay == kit::kSuccess) return tap("Next button");
   if (overlay == kit::kSuccessFinal) return tap("Continue button");
   if (overlay == kit::kDeath) return tap("Restart button");

@@ -39,6 +39,9 @@ class Road {
   bool done_ = false, sawCredits_ = false, holding_ = false;
   double heldAt_ = 0;
   double tapAt_ = 0;  // no tap before this time, so that a tap is one press and release
+  // The Overlay shown, and since when.
+  std::string overlay_;
+  double overlayAt_ = 0;
   std::map<std::string, double> lastX_;
 };
 

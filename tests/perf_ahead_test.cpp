@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: Zlib
+// Decoding pictures for the renderer: one decoded into RGBA is kept so where the renderer
+// takes it, with the same colours; and the next scene's pictures decoded while the present
+// one plays: the flow expects the scene each one leads to, the recorded table is what the
+// scenes name, a scene made after its pictures were decoded ahead takes them and draws as it
+// would have, and pictures decoded for a scene that does not come are let go.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "app/ahead.h"
+#include "app/flow.h"
+#include "engine/headless.h"
+#include "engine/picture.h"
+#include "engine/render.h"
+#include "kit/names.h"
+#include "tests/harness.h"
+
+namespace {
+
+TEST(PictureDecoding, APictureDecodedIntoRgbaKeepsItsOrderWhereTheRendererTakesItWithItsColours) {
+  // Pellwig's sheet: a palette with opacities, which decodes into 32-bit RGBA.
+  const std::string path = std::string(PELLWIG_ASSET_DIR) + "/Untitled_Pellwig@2x.png";
+  engine::Decoded rgba, argb;
+  rgba.rgbaTaken = true;
+  engine::decode(path, &rgba);
+  engine::decode(path, &argb);
+  ASSERT_TRUE(rgba.surface && argb.surface);
+  EXPECT_EQ(rgba.surface->format->format, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(argb.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(rgba.surface->w == argb.surface->w && rgba.surface->h == argb.surface->h);
+  size_t differ = 0;
+  for (int y = 0; y < rgba.surface->h; ++y)
+    for (int x = 0; x < rgba.surface->w; ++x) {
+      const auto at = [&](const SDL_Surface* s) {
+        Uint32 p = 0;
+        std::memcpy(&p, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
+        return std::array<Uint8, 4>{r, g, b, a};
+      };
+      differ += at(rgba.surface) != at(argb.surface);
+    }
+  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(rgba.opaque, argb.opaque);
+  engine::freeDecoded(rgba.surface);
+  engine::freeDecoded(argb.surface);
+}
+
+TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
+  // The phone's canvas it was recorded on, and a taller and a squarer one: the pictures are
+  // sized in canvas units, so the same table serves them (but for the part of a still
+  // picture that the canvas shows, checked on the canvas recorded).
+  for (const auto& [w, h] : {std::pair{800, 1423}, {800, 1734}, {900, 1200}})
+    for (const std::string& scene : app::sceneNames()) {
+      const auto recorded = app::picturesOf(scene), named = app::recordPictures(scene, w, h);
+      ASSERT_FALSE(named.empty()) << scene;
+      ASSERT_EQ(recorded.size(), named.size())
+          << scene << " at " << w << " x " << h
+          << ": run build/bin/pellwig-perf pictures > app/scene_pictures.cpp";
+      for (const auto& [file, n] : named) {
+        const auto r = recorded.find(file);
+        ASSERT_NE(r, recorded.end()) << scene << " names " << file;
+        EXPECT_TRUE(r->second.w == n.w && r->second.h == n.h && r->second.keep == n.keep &&
+                    r->second.density == n.density && r->second.anyDensity == n.anyDensity)
+            << scene << ": " << file << " at " << w << " x " << h;
+        if (h == 1423) {
+          EXPECT_TRUE(std::equal(n.part, n.part + 4, r->second.part)) << scene << ": " << file;
+        }
+      }
+    }
+}
+
+TEST(DecodingAhead, EachSceneExpectsTheOneItsWayOnLeadsTo) {
+  engine::Headless host(engine::HeadlessConfig{});
+  kit::GameState state;
+  app::Flow flow(host.rt(), state);
+  state.level = 2;
+  struct Case {
+    const char* scene;
+    const char* next;  // null: none
+  };
+  const Case cases[] = {
+      {kit::kSplash, kit::kMainMenu},
+      {kit::kMainMenu, kit::kIntro},
+      {kit::kIntro, kit::kChart},
+      {kit::kChart, "how1"},
+      {"how2", "game scene2"},
+      {"game scene2", kit::kSuccess},
+      {"game scene5", kit::kSuccessFinal},
+      // The success panel's Next leads to the next level's page.
+      {kit::kSuccess, "how3"},
+      {kit::kSuccessFinal, kit::kEpilogue},
+      {kit::kEpilogue, kit::kCredits},
+      {kit::kCredits, kit::kMainMenu},
+      // The endless level has no win, the panels that only close go back to the scene below,
+      // and the death panel's ways are the player's choice.
+      {"game scene", nullptr},
+      {kit::kPause, nullptr},
+      {kit::kAbout, nullptr},
+      {kit::kDeath, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* next = flow.ahead(c.scene);
+    EXPECT_STREQ(next ? next : "none", c.next ? c.next : "none") << c.scene;
+  }
+}
+
+// Prepares the present layers until no decoding ahead runs (at most 30 s), and once more, as a
+// frame after that would.
+void settle(harness::Game& game) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (game.host().renderer().decodingAhead() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    game.host().renderer().prepare(game.rt().layers());
+  }
+  ASSERT_FALSE(game.host().renderer().decodingAhead());
+  game.host().renderer().prepare(game.rt().layers());
+}
+
+// Level 1 shown after its page on a 1080 x 1920 screen, its pictures decoded ahead while the
+// page played (`wait`: until they are all decoded) or not at all; the level's first frame.
+SDL_Surface* levelAfterPage(bool ahead, bool wait, size_t* taken) {
+  harness::Game game(1080, 1920);
+  engine::Renderer& r = game.host().renderer();
+  game.start("how1");
+  if (!ahead) game.rt().assets().expect({});
+  r.draw(game.rt().layers());
+  if (wait) {
+    settle(game);
+    EXPECT_GT(r.picturesAhead(), 5u);
+  }
+  game.rt().scenes().gotoScene("game scene1");
+  game.rt().assets().expect({});
+  r.draw(game.rt().layers());
+  *taken = r.takenAhead();
+  settle(game);
+  EXPECT_EQ(r.picturesAhead(), 0u);
+  EXPECT_TRUE(r.errors().empty());
+  return r.capture();
+}
+
+TEST(DecodingAhead, ALevelMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
+  size_t taken = 0;
+  SDL_Surface* cold = levelAfterPage(false, false, &taken);
+  EXPECT_EQ(taken, 0u);
+  // Every picture of the level that the page does not hold, taken from the decoding ahead;
+  // and, when the level comes before they are all decoded, those that were.
+  size_t all = 0;
+  SDL_Surface* warm = levelAfterPage(true, true, &all);
+  EXPECT_GT(all, 5u);
+  SDL_Surface* early = levelAfterPage(true, false, &taken);
+  EXPECT_LE(taken, all);
+  for (SDL_Surface* s : {warm, early}) {
+    ASSERT_TRUE(cold && s && cold->h == s->h && cold->pitch == s->pitch);
+    EXPECT_EQ(std::memcmp(cold->pixels, s->pixels, static_cast<size_t>(s->h) * s->pitch), 0);
+    SDL_FreeSurface(s);
+  }
+  SDL_FreeSurface(cold);
+}
+
+TEST(DecodingAhead, PicturesDecodedForASceneThatDoesNotComeAreLetGo) {
+  harness::Game game(1080, 1920);
+  engine::Renderer& r = game.host().renderer();
+  game.start("how1");
+  r.draw(game.rt().layers());
+  settle(game);
+  ASSERT_GT(r.picturesAhead(), 0u);
+  // Somewhere else than the level expected (the panels' Main Menu leads so).
+  game.rt().scenes().gotoScene(kit::kCredits);
+  game.rt().assets().expect({});
+  r.draw(game.rt().layers());
+  settle(game);
+  EXPECT_EQ(r.picturesAhead(), 0u);
+  EXPECT_EQ(r.takenAhead(), 0u);
+  // A new expectation replaces the one before: its pictures are let go too.
+  game.rt().scenes().gotoScene(kit::kSplash);
+  r.draw(game.rt().layers());
+  settle(game);
+  ASSERT_GT(r.picturesAhead(), 0u);
+  game.rt().assets().expect({});
+  r.prepare(game.rt().layers());
+  settle(game);
+  EXPECT_EQ(r.picturesAhead(), 0u);
+}
+
+}  // namespace
