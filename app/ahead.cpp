@@ -24,12 +24,6 @@ std::string number(double v) {
   return buf;
 }
 
-bool isOverlay(std::string_view scene) {
-  for (const char* o : {kit::kAbout, kit::kPause, kit::kDeath, kit::kSuccess, kit::kSuccessFinal})
-    if (scene == o) return true;
-  return false;
-}
-
 }  // namespace
 
 std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene,
@@ -44,17 +38,6 @@ std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene,
   return out;
 }
 
-std::vector<std::string> sceneNames() {
-  std::vector<std::string> names = {kit::kSplash, kit::kMainMenu, kit::kAbout,       kit::kIntro,
-                                    kit::kChart,  kit::kEpilogue, kit::kCredits,     kit::kPause,
-                                    kit::kDeath,  kit::kSuccess,  kit::kSuccessFinal};
-  for (const kit::StoryLevel& level : kit::kStory) {
-    names.emplace_back(level.page);
-    names.emplace_back(level.scene);
-  }
-  return names;
-}
-
 std::map<std::string, engine::PictureNeed> recordPictures(const std::string& scene, int canvasW,
                                                           int canvasH) {
   engine::HeadlessConfig hc;
@@ -63,7 +46,7 @@ std::map<std::string, engine::PictureNeed> recordPictures(const std::string& sce
   engine::Headless host(hc);
   auto game = std::make_unique<Game>(host.rt());
   engine::Scenes& scenes = host.rt().scenes();
-  if (isOverlay(scene))
+  if (kit::isOverlay(scene))
     scenes.showOverlay(scene);
   else
     scenes.gotoScene(scene);
@@ -82,7 +65,7 @@ std::string scenePicturesSource(int canvasW, int canvasH) {
       "scenes\n// still name them.\n"
       "#include \"app/ahead.h\"\n\nnamespace app {\n\nnamespace {\n\n"
       "constexpr ScenePicture kRows[] = {\n";
-  for (const std::string& scene : sceneNames())
+  for (const std::string& scene : kit::everyScene())
     for (const auto& [file, n] : recordPictures(scene, canvasW, canvasH)) {
       std::vector<std::string> fields = {".scene = \"" + scene + "\"", ".file = \"" + file + "\""};
       if (n.w != 0) fields.push_back(".w = " + number(n.w));

@@ -35,9 +35,6 @@ extern const std::span<const ScenePicture> kScenePictures;
 std::map<std::string, engine::PictureNeed> picturesOf(
     std::string_view scene, std::span<const ScenePicture> table = kScenePictures);
 
-// Every scene of the game, in the order the table lists them.
-std::vector<std::string> sceneNames();
-
 // What `scene` names as it is made on a canvas of canvasW x canvasH (the part of a still
 // picture shown depends on the canvas; the rest does not): the scene gone to in a
 // headless runtime of the game of its own (an Overlay shown above no scene), and the pictures

@@ -2,7 +2,11 @@
 // Every scene of the game under the name by which the flow addresses it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "kit/story.h"
 
@@ -35,6 +39,30 @@ constexpr StoryNames storyNames(const char* StoryLevel::*name) {
 inline constexpr StoryNames kLevelScenes = storyNames(&StoryLevel::scene);
 // The tutorial page of each level ("how" for the endless level).
 inline constexpr StoryNames kTutorialPages = storyNames(&StoryLevel::page);
+
+// The scenes shown only as an Overlay above another.
+inline constexpr std::array<const char*, 5> kOverlays{kAbout, kPause, kDeath, kSuccess,
+                                                      kSuccessFinal};
+
+// Whether `scene` is shown only as an Overlay.
+inline bool isOverlay(std::string_view scene) {
+  return std::any_of(kOverlays.begin(), kOverlays.end(),
+                     [scene](const char* o) { return scene == o; });
+}
+
+// Every scene of the game: the opening screens, the pages, the levels, the ending, then the
+// Overlays.
+inline const std::vector<std::string>& everyScene() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {kSplash, kMainMenu, kIntro, kChart};
+    n.insert(n.end(), kTutorialPages.begin(), kTutorialPages.end());
+    n.insert(n.end(), kLevelScenes.begin(), kLevelScenes.end());
+    n.insert(n.end(), {kEpilogue, kCredits});
+    n.insert(n.end(), kOverlays.begin(), kOverlays.end());
+    return n;
+  }();
+  return names;
+}
 
 // The objects that keys act on (app/controls.cpp), under the names the scenes that make
 // them give them.

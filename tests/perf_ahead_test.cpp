@@ -58,7 +58,7 @@ TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
   // sized in canvas units, so the same table serves them (but for the part of a still
   // picture that the canvas shows, checked on the canvas recorded).
   for (const auto& [w, h] : {std::pair{800, 1423}, {800, 1734}, {900, 1200}})
-    for (const std::string& scene : app::sceneNames()) {
+    for (const std::string& scene : kit::everyScene()) {
       const auto recorded = app::picturesOf(scene), named = app::recordPictures(scene, w, h);
       ASSERT_FALSE(named.empty()) << scene;
       ASSERT_EQ(recorded.size(), named.size())

@@ -38,15 +38,6 @@ void across(const engine::DisplayObject& o, double* left, double* right) {
     }
 }
 
-std::vector<std::string> everyScene() {
-  std::vector<std::string> out = {kit::kSplash, kit::kMainMenu, kit::kAbout,       kit::kIntro,
-                                  kit::kChart,  kit::kEpilogue, kit::kCredits,     kit::kPause,
-                                  kit::kDeath,  kit::kSuccess,  kit::kSuccessFinal};
-  for (const char* s : kit::kTutorialPages) out.emplace_back(s);
-  for (const char* s : kit::kLevelScenes) out.emplace_back(s);
-  return out;
-}
-
 class EveryText : public ::testing::TestWithParam<std::string> {};
 
 // Sampled every 500 ms through the first 15 s, or until the screen moves on: hidden texts
@@ -120,7 +111,7 @@ TEST(ValueTexts, LeaveAGapBeforeTheHeadBesideThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EveryText, ::testing::ValuesIn(everyScene()),
+INSTANTIATE_TEST_SUITE_P(Screens, EveryText, ::testing::ValuesIn(kit::everyScene()),
                          [](const ::testing::TestParamInfo<std::string>& p) {
                            std::string n = p.param;
                            std::replace(n.begin(), n.end(), ' ', '_');

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "kit/names.h"
 #include "tools/args/args.h"
 #include "tools/monkey/monkey.h"
 #include "tools/scenario/scenario.h"
@@ -27,8 +28,8 @@ constexpr const char* kUsage =
 
 // A scene the monkey can be in: one the game goes to, but not an Overlay.
 bool playable(const std::string& scene) {
-  const std::vector<std::string>& names = monkey::sceneNames();
-  return !monkey::isOverlay(scene) && std::find(names.begin(), names.end(), scene) != names.end();
+  const std::vector<std::string>& names = kit::everyScene();
+  return !kit::isOverlay(scene) && std::find(names.begin(), names.end(), scene) != names.end();
 }
 
 }  // namespace

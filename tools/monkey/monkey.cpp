@@ -104,8 +104,8 @@ class Run {
     session_.rt().audio().setJournalLimit(256);
     jumps_ = c.jumps;
     if (jumps_.empty())
-      for (const std::string& s : sceneNames())
-        if (!isOverlay(s)) jumps_.push_back(s);
+      for (const std::string& s : kit::everyScene())
+        if (!kit::isOverlay(s)) jumps_.push_back(s);
   }
 
   Report go() {
@@ -463,7 +463,7 @@ class Run {
       *cfg_.trace << "jump to " << to << (boost ? " near its target" : "") << "\n";
     ++report_.jumps;
     engine::Scenes& scenes = rt().scenes();
-    const std::vector<std::string>& names = sceneNames();
+    const std::vector<std::string>& names = kit::everyScene();
     for (auto it = names.rbegin(); it != names.rend(); ++it) scenes.remove(*it);
     scenes.gotoScene(to);
     const std::string problem = watch_.arrived(to);

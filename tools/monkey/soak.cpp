@@ -144,7 +144,7 @@ class Soak {
       // Won: the level again from its start, as the tests enter it.
       frames(uniform(30, 90));
       engine::Scenes& all = rt.scenes();
-      for (const std::string& name : sceneNames()) all.remove(name);
+      for (const std::string& name : kit::everyScene()) all.remove(name);
       all.gotoScene(kit::kLevelScenes[cfg_.level]);
       return frames(1);
     }

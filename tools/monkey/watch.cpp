@@ -32,23 +32,6 @@ const std::string* textOf(const engine::DisplayObject& o) {
 
 }  // namespace
 
-const std::vector<std::string>& sceneNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {kit::kSplash, kit::kMainMenu, kit::kIntro, kit::kChart};
-    for (const char* p : kit::kTutorialPages) n.emplace_back(p);
-    for (const char* l : kit::kLevelScenes) n.emplace_back(l);
-    n.insert(n.end(), {kit::kEpilogue, kit::kCredits, kit::kAbout, kit::kPause, kit::kDeath,
-                       kit::kSuccess, kit::kSuccessFinal});
-    return n;
-  }();
-  return names;
-}
-
-bool isOverlay(const std::string& scene) {
-  return scene == kit::kAbout || scene == kit::kPause || scene == kit::kDeath ||
-         scene == kit::kSuccess || scene == kit::kSuccessFinal;
-}
-
 int levelNumber(const std::string& scene) {
   const kit::StoryLevel* level = kit::storyLevelOf(kit::kStory, scene);
   return level ? level->number : -1;
@@ -122,7 +105,7 @@ std::string Watch::check() {
 
 std::string Watch::checkLives() {
   const engine::Scenes& scenes = rt_.scenes();
-  const std::vector<std::string>& names = sceneNames();
+  const std::vector<std::string>& names = kit::everyScene();
   created_.resize(names.size(), engine::kNoScope);
   alive_.clear();
   int overlays = 0;
@@ -135,7 +118,7 @@ std::string Watch::checkLives() {
     alive_.push_back(s->moduleScope());
     lives_.try_emplace(s->moduleScope(), Life{names[i], true, s->moduleScope()});
     if (made == engine::kNoScope) continue;
-    overlays += isOverlay(names[i]);
+    overlays += kit::isOverlay(names[i]);
     alive_.push_back(made);
     lives_.try_emplace(made, Life{names[i], false, s->moduleScope()});
   }

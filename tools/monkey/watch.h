@@ -26,10 +26,6 @@ inline constexpr std::size_t kMaxRainDrops = 130;
 // The hooks of the hook-limited level.
 inline constexpr int kMaxHooks = 20;
 
-// Every scene of the game by name: the screens and levels first, then the Overlays.
-const std::vector<std::string>& sceneNames();
-// The Overlays among them.
-bool isOverlay(const std::string& scene);
 // The level's number of a level scene's name, or -1.
 int levelNumber(const std::string& scene);
 
