@@ -1,17 +1,30 @@
 // SPDX-License-Identifier: Zlib
 // BM_Draw/<scene>: one frame of each busy scene drawn at 800 x 1423 with SDL's software
-// renderer, in ms, beside the floor: the same frame's draw list drawn by a bare SDL loop
-// (user counters floor_ms and ratio = game / floor). BM_DrawAccelerated/<scene>: the same
-// pair with SDL's accelerated renderer in a window, where there is a display.
+// renderer, in ms, beside the floor: the same frames drawn by the bare floor program
+// (pellwig-floor, a process of its own with the allocator as the system sets it up), which
+// makes the very SDL calls that the frames' draw lists come to, with their textures'
+// pixels read back from the game's (user counters floor_ms and ratio = game / floor). Each
+// repetition times the game's frames, then has the program draw them in the same order:
+// the repetitions alternate the two, and their median is the figure. in_process_floor_ms
+// and in_process_ratio are the same calls made by a bare loop inside this process, after
+// each of the game's frames: it shares the game's allocator settings. BM_DrawAccelerated/
+// <scene>: the same with SDL's accelerated renderer in a window, where there is a display.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/floor.h"
 #include "bench/stage.h"
+
+extern char** environ;
 
 namespace {
 
@@ -22,15 +35,57 @@ double since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage) {
+// The bare floor program beside this one.
+std::string floorProgram() {
+  std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), SDL_free);
+  return std::string(base ? base.get() : "./") + "pellwig-floor";
+}
+
+// Has the bare floor program draw the frames of `file` `draws` times in turn; their mean in
+// ms, or below 0 (and *why set) when it fails.
+double drawBare(const std::string& file, bool software, long draws, std::string* why) {
+  const std::string program = floorProgram(), count = std::to_string(draws);
+  const std::string mode = software ? "software" : "accelerated";
+  int out[2];
+  if (pipe(out) != 0) return *why = "no pipe", -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()),
+                  const_cast<char*>(mode.c_str()), const_cast<char*>(count.c_str()), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string said;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, n);
+  close(out[0]);
+  if (spawned != 0) return *why = program + " cannot be run", -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  long drawn = 0;
+  double mean = -1, median = -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(said.c_str(), "draws %ld mean_ms %lf median_ms %lf", &drawn, &mean, &median) != 3)
+    return *why = program + " failed (its message above)", -1;
+  return mean;
+}
+
+void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage, bool software) {
   busy.start(stage);
   std::vector<engine::DrawQuad> list;
   stage.renderer().record(&list);
   stage.draw();  // the scene's pictures are loaded with its first drawing
   SDL_Rect clip;
   stage.renderer().canvasRect(&clip.x, &clip.y, &clip.w, &clip.h);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(stage.sdl(), &w, &h);
+  bench::FrameRecorder recorder(w, h, clip);
   double game = 0, floor = 0;
   size_t quads = 0;
+  bool recorded = true;
   for (auto _ : st) {
     if (busy.keep(stage)) busy.start(stage);
     stage.frame();
@@ -46,17 +101,32 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
     game += g;
     quads += list.size();
     st.SetIterationTime(g);
+    recorded = recorded && recorder.add(stage.sdl(), bare.calls());
   }
   stage.renderer().record(nullptr);
   const double n = static_cast<double>(st.iterations());
-  st.counters["floor_ms"] = floor / n * 1e3;
-  st.counters["ratio"] = floor > 0 ? game / floor : 0;
+  st.counters["in_process_floor_ms"] = floor / n * 1e3;
+  st.counters["in_process_ratio"] = floor > 0 ? game / floor : 0;
   st.counters["quads"] = quads / n;
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("pellwig-frames-" + std::to_string(getpid())))
+          .string();
+  std::string why = "the textures' pixels cannot be read back";
+  const double bareMs = recorded && recorder.frames().save(file)
+                            ? drawBare(file, software, st.iterations(), &why)
+                            : -1;
+  std::filesystem::remove(file);
+  if (bareMs <= 0) {
+    st.SkipWithError(("the bare floor program: " + why).c_str());
+    return;
+  }
+  st.counters["floor_ms"] = bareMs;
+  st.counters["ratio"] = game / n * 1e3 / bareMs;
 }
 
 void drawSoftware(benchmark::State& st, const bench::Busy& busy) {
   bench::Stage stage(kW, kH);
-  drawPair(st, busy, stage);
+  drawPair(st, busy, stage, true);
 }
 
 // One window for every accelerated pair.
@@ -98,7 +168,7 @@ void drawAccelerated(benchmark::State& st, const bench::Busy& busy) {
   int pw, ph;
   SDL_GetRendererOutputSize(w.sdl, &pw, &ph);
   bench::Stage stage(w.sdl, pw, ph);
-  drawPair(st, busy, stage);
+  drawPair(st, busy, stage, false);
 }
 
 bool hasDisplay() {

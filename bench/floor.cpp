@@ -30,51 +30,19 @@ Floor::Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip) : 
       const float cx = (q.x[0] + q.x[2]) / 2, cy = (q.y[0] + q.y[2]) / 2;
       c.dst = {cx - static_cast<float>(len1 / 2), cy - static_cast<float>(len2 / 2),
                static_cast<float>(len1), static_cast<float>(len2)};
-      c.op = grid && angle == 0 && !mirrored ? Op::Copy : Op::TurnedCopy;
+      c.op = grid && angle == 0 && !mirrored ? Call::Op::Copy : Call::Op::TurnedCopy;
       c.angle = angle;
       c.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     } else if (!q.texture && grid) {
-      c.op = Op::Fill;
+      c.op = Call::Op::Fill;
       c.dst = {std::min(q.x[0], q.x[2]), std::min(q.y[0], q.y[2]), std::fabs(q.x[2] - q.x[0]),
                std::fabs(q.y[2] - q.y[0])};
     } else {
-      c.op = Op::Triangles;
+      c.op = Call::Op::Triangles;
       for (int i = 0; i < 4; ++i) c.v[i] = {{q.x[i], q.y[i]}, c.colour, {q.u[i], q.v[i]}};
     }
     calls_.push_back(c);
   }
-}
-
-void Floor::draw(SDL_Renderer* sdl) const {
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderSetClipRect(sdl, nullptr);
-  SDL_RenderClear(sdl);
-  SDL_RenderSetClipRect(sdl, &clip_);
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  for (const Call& c : calls_) {
-    if (c.texture) {
-      SDL_SetTextureBlendMode(c.texture, c.blend);
-      SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
-      SDL_SetTextureAlphaMod(c.texture, c.colour.a);
-    }
-    switch (c.op) {
-      case Op::Copy:
-        SDL_RenderCopyF(sdl, c.texture, &c.src, &c.dst);
-        break;
-      case Op::TurnedCopy:
-        SDL_RenderCopyExF(sdl, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
-        break;
-      case Op::Fill:
-        SDL_SetRenderDrawColor(sdl, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
-        SDL_RenderFillRectF(sdl, &c.dst);
-        break;
-      case Op::Triangles:
-        SDL_RenderGeometry(sdl, c.texture, c.v, 4, idx, 6);
-        break;
-    }
-  }
-  SDL_RenderSetClipRect(sdl, nullptr);
 }
 
 }  // namespace bench

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "bench/calls.h"
 #include "engine/render.h"
 
 namespace bench {
@@ -18,21 +19,11 @@ class Floor {
   // The calls for `list`, drawn clipped to `clip` on a black screen.
   Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip);
   // Clears the output and makes every call; presents nothing.
-  void draw(SDL_Renderer* sdl) const;
+  void draw(SDL_Renderer* sdl) const { drawCalls(sdl, calls_, clip_); }
+  // The calls, in order.
+  const std::vector<Call>& calls() const { return calls_; }
 
  private:
-  enum class Op { Copy, TurnedCopy, Fill, Triangles };
-  struct Call {
-    Op op;
-    SDL_Texture* texture;
-    SDL_Rect src;
-    SDL_FRect dst;
-    double angle;
-    SDL_RendererFlip flip;
-    SDL_Color colour;
-    SDL_BlendMode blend;
-    SDL_Vertex v[4];
-  };
   std::vector<Call> calls_;
   SDL_Rect clip_;
 };

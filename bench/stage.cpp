@@ -193,15 +193,6 @@ void Stage::draw() {
   finish(sdl_);
 }
 
-void finish(SDL_Renderer* sdl) {
-  if (!sdl) return;
-  SDL_RenderFlush(sdl);
-  // Reading a pixel back waits for a driver that draws later (a GPU's, or Mesa's).
-  Uint32 px = 0;
-  const SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
-
 const std::vector<Busy>& busyScenes() {
   static const std::vector<Busy> list = {
       {.label = "level0", .scene = kit::kLevelScenes[0], .start = level0, .keep = keepLevel},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench/calls.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 
@@ -58,9 +59,6 @@ class Stage {
   std::unique_ptr<engine::Runtime> rt_;
   std::unique_ptr<engine::Renderer> renderer_;
 };
-
-// Waits until the SDL renderer has carried out every drawing call made so far.
-void finish(SDL_Renderer* sdl);
 
 // One scene at its busiest.
 struct Busy {
