@@ -4,10 +4,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -23,24 +19,9 @@
 #include "engine/checksum.h"
 #include "engine/files.h"
 #include "engine/manifest.h"
+#include "engine/memory.h"
 
 namespace engine {
-
-namespace {
-
-// Pictures, textures and sounds are blocks of megabytes that live as long as a scene. Each
-// time such a block is freed, glibc raises the size from which a block gets a mapping of
-// its own, so that the next ones come from its heaps, which keep what is freed: the
-// process went on holding the largest scenes' memory long after them (473 MB resident over
-// the story road, against 243 MB with a fixed threshold). A fixed threshold gives every
-// large block its own mapping, handed back to the system as the block is freed.
-void returnLargeBlocks() {
-#ifdef __GLIBC__
-  static std::once_flag once;
-  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
-#endif
-}
-}  // namespace
 
 std::string findAssetDir(std::vector<std::string>* looked) {
   return files::findAssetDir(looked);
@@ -72,7 +53,7 @@ std::string variantName(const std::string& file, double variant) {
 }
 
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {
-  returnLargeBlocks();
+  memory::setUp();
   if (!TTF_WasInit()) TTF_Init();
 }
 

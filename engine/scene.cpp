@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "engine/memory.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ Scene& Scenes::load(const std::string& name) {
 }
 
 void Scenes::create(Scene& s) {
+  memory::release();  // the drawing's kept blocks are not held through the making
   s.sceneScope_ = rt_.newScope();
   s.view_ = std::make_shared<Group>();
   s.view_->name = s.name();

@@ -45,6 +45,7 @@
 #include "bench/floor.h"
 #include "engine/assets.h"
 #include "engine/headless.h"
+#include "engine/memory.h"
 #include "engine/render.h"
 #include "engine/window.h"
 #include "kit/names.h"
@@ -114,6 +115,8 @@ struct SceneFigures {
   // The most texture memory held, the most resident memory after a frame, and the peak of
   // the process's resident memory when it rose during this scene (0 when it did not).
   double textureMb = 0, residentMb = 0, peakMb = 0;
+  // The most bytes of SDL's temporaries kept for reuse after a frame.
+  double keptMb = 0;
   size_t textures = 0;
   double seconds = 0;
 };
@@ -254,20 +257,21 @@ int memory(bool window, bool cold) {
     f.textures = std::max(f.textures, r.textureCount());
     f.seconds += engine::kFrameMs / 1000;
     f.residentMb = std::max(f.residentMb, residentNowMb());
+    f.keptMb = std::max(f.keptMb, engine::memory::figures().keptBytes / 1048576.0);
     const double peak = peakResidentMb();
     if (peak > peakSoFar) f.peakMb = peakSoFar = peak;
     ++frame;
   }
-  std::printf("%-32s %10s %9s %12s %9s %9s\n", "scene", "texture MB", "textures", "resident MB",
-              "peak MB", "seconds");
+  std::printf("%-32s %10s %9s %12s %9s %8s %9s\n", "scene", "texture MB", "textures", "resident MB",
+              "peak MB", "kept MB", "seconds");
   double worst = 0;
   for (const std::string& w : order) {
     const SceneFigures& f = figures[w];
     worst = std::max(worst, f.textureMb);
     char peak[16] = "";
     if (f.peakMb > 0) std::snprintf(peak, sizeof peak, "%.1f", f.peakMb);
-    std::printf("%-32s %10.1f %9zu %12.1f %9s %9.1f\n", w.c_str(), f.textureMb, f.textures,
-                f.residentMb, peak, f.seconds);
+    std::printf("%-32s %10.1f %9zu %12.1f %9s %8.1f %9.1f\n", w.c_str(), f.textureMb, f.textures,
+                f.residentMb, peak, f.keptMb, f.seconds);
   }
   std::printf("road: %s in %.1f s of game time (%s, %d x %d)\n",
               road.done() ? "to the credits and back to the menu" : "STUCK", rt.now() / 1000,

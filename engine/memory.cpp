@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: Zlib
+#include "engine/memory.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLWIG_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLWIG_ASAN 1
+#endif
+#endif
+#ifdef PELLWIG_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace engine::memory {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The most sizes of temporaries remembered at once.
+constexpr std::size_t kSeenSizes = 64;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The bytes the C library gave the block (at least what was asked).
+std::size_t sizeOf(void* block) {
+#ifdef __GLIBC__
+  return malloc_usable_size(block);
+#else
+  (void)block;
+  return 0;
+#endif
+}
+
+// A kept block may not be touched until it is handed out again: under AddressSanitizer
+// SDL's use of a block it has freed is still caught while the block is kept.
+void hide(void* block, std::size_t size) {
+#ifdef PELLWIG_ASAN
+  ASAN_POISON_MEMORY_REGION(block, size);
+#else
+  (void)block, (void)size;
+#endif
+}
+
+void show(void* block, std::size_t size) {
+#ifdef PELLWIG_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+  (void)block, (void)size;
+#endif
+}
+
+struct Kept {
+  void* block;
+  std::size_t size;
+  Clock::time_point at;
+};
+
+// One owner of the large blocks' book-keeping, under one lock: a small block never takes it.
+struct Cache {
+  std::mutex lock;
+  // When each large block that these functions made was made.
+  std::unordered_map<void*, Clock::time_point> born;
+  // The blocks kept, oldest first.
+  std::vector<Kept> kept;
+  // The sizes of the temporaries freed lately, with when: a temporary is kept only when one
+  // of about its size was freed within kKeepMs before it, so that what recurs (a copy drawn
+  // at every frame) is kept and what comes once (a picture converted for its texture) is not.
+  std::vector<Kept> seen;
+  std::size_t keptBytes = 0;
+  std::size_t reused = 0;
+
+  // Moves the kept blocks that waited too long, or (all) those over the bound, into `out`.
+  void expire(Clock::time_point now, std::vector<void*>* out) {
+    size_t n = 0;
+    while (n < kept.size() && (keptBytes > kKeepBytes || msBetween(kept[n].at, now) > kKeepMs)) {
+      keptBytes -= kept[n].size;
+      out->push_back(kept[n].block);
+      ++n;
+    }
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+
+  // Notes a temporary of `size` freed now; true when one of about its size was freed lately.
+  bool recurs(std::size_t size, Clock::time_point now) {
+    std::erase_if(seen, [&](const Kept& k) { return msBetween(k.at, now) > kKeepMs; });
+    for (Kept& k : seen)
+      if (std::max(k.size, size) - std::min(k.size, size) <= std::min(k.size, size) / 4) {
+        k.at = now;
+        return true;
+      }
+    if (seen.size() < kSeenSizes) seen.push_back({.block = nullptr, .size = size, .at = now});
+    return false;
+  }
+
+  // The smallest kept block that holds `size` without wasting more than a quarter of it,
+  // taken out of the kept (null when none).
+  void* take(std::size_t size, Clock::time_point now) {
+    size_t best = kept.size();
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (kept[i].size >= size && kept[i].size - size <= size / 4 &&
+          (best == kept.size() || kept[i].size < kept[best].size))
+        best = i;
+    if (best == kept.size()) return nullptr;
+    void* block = kept[best].block;
+    show(block, kept[best].size);
+    keptBytes -= kept[best].size;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(best));
+    born[block] = now;
+    ++reused;
+    return block;
+  }
+};
+
+// The thread that set up, which draws: only its blocks are kept for reuse, so that the
+// pictures that the decode threads make and convert are never held back.
+std::atomic<std::thread::id> drawingThread{};
+
+bool onDrawingThread() {
+  return std::this_thread::get_id() == drawingThread.load(std::memory_order_relaxed);
+}
+
+Cache& cache() {
+  // Never destroyed: SDL may free blocks as the process ends, after static destructors.
+  static Cache* c = new Cache;
+  return *c;
+}
+
+void freeAll(const std::vector<void*>& blocks) {
+  for (void* b : blocks) std::free(b);
+}
+
+// The process's resident bytes now and the most it has held, or 0 where they cannot be read.
+std::size_t residentBytes() {
+  static const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  char text[128];
+  const ssize_t n = fd >= 0 ? pread(fd, text, sizeof text - 1, 0) : -1;
+  if (n <= 0) return 0;
+  text[n] = 0;
+  unsigned long size = 0, resident = 0;
+  if (std::sscanf(text, "%lu %lu", &size, &resident) != 2) return 0;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t peakBytes() {
+  rusage u{};
+  return getrusage(RUSAGE_SELF, &u) == 0 ? static_cast<std::size_t>(u.ru_maxrss) * 1024 : 0;
+}
+
+// Before a new block of `size` is made: the kept blocks, oldest first, that would take the
+// process above the most it has held, so that keeping never raises the peak.
+void makeRoom(Cache& c, std::size_t size, std::vector<void*>* out) {
+  if (c.keptBytes == 0) return;
+  const std::size_t peak = peakBytes();
+  std::size_t resident = residentBytes();
+  size_t n = 0;
+  while (n < c.kept.size() && (resident == 0 || resident + size > peak)) {
+    resident -= std::min(resident, c.kept[n].size);
+    c.keptBytes -= c.kept[n].size;
+    out->push_back(c.kept[n].block);
+    ++n;
+  }
+  c.kept.erase(c.kept.begin(), c.kept.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// A large block to serve `size` (zeroed when asked): a kept block on the drawing thread, or
+// a new one from the C library.
+void* large(std::size_t size, bool zeroed) {
+  Cache& c = cache();
+  const Clock::time_point now = Clock::now();
+  const bool drawing = onDrawingThread();
+  std::vector<void*> freed;
+  void* block = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(c.lock);
+    c.expire(now, &freed);
+    if (drawing) block = c.take(size, now);
+    if (!block) makeRoom(c, size, &freed);
+  }
+  freeAll(freed);
+  if (block) {
+    if (zeroed) std::memset(block, 0, size);
+    return block;
+  }
+  block = zeroed ? std::calloc(1, size) : std::malloc(size);
+  if (block && drawing) {
+    std::lock_guard<std::mutex> hold(c.lock);
+    c.born[block] = now;
+  }
+  return block;
+}
+
+}  // namespace
+
+void* allocate(std::size_t size) {
+  return size < kLargeBytes ? std::malloc(size) : large(size, false);
+}
+
+void* allocateZeroed(std::size_t count, std::size_t size) {
+  std::size_t total = 0;
+  if (__builtin_mul_overflow(count, size, &total)) return nullptr;
+  return total < kLargeBytes ? std::calloc(count, size) : large(total, true);
+}
+
+void* reallocate(void* block, std::size_t size) {
+  if (!block) return allocate(size);
+  Cache& c = cache();
+  const std::size_t old = sizeOf(block);
+  // The block keeps the time it was made: one grown over a scene is no temporary. A small
+  // block grown large is made now.
+  Clock::time_point made = Clock::now();
+  bool tracked = old < kLargeBytes && onDrawingThread();
+  if (old >= kLargeBytes) {
+    std::lock_guard<std::mutex> hold(c.lock);
+    auto it = c.born.find(block);
+    if (it != c.born.end()) {
+      made = it->second;
+      tracked = true;
+      c.born.erase(it);
+    }
+  }
+  void* moved = std::realloc(block, size);
+  // A failed realloc leaves the block as it was; one to no size may have freed it.
+  void* held = moved ? moved : size > 0 ? block : nullptr;
+  if (held && tracked && sizeOf(held) >= kLargeBytes) {
+    std::lock_guard<std::mutex> hold(c.lock);
+    c.born[held] = made;
+  }
+  return moved;
+}
+
+void free(void* block) {
+  if (!block) return;
+  const std::size_t size = sizeOf(block);
+  if (size < kLargeBytes) {
+    std::free(block);
+    return;
+  }
+  Cache& c = cache();
+  const Clock::time_point now = Clock::now();
+  std::vector<void*> expired;
+  bool keep = false;
+  {
+    std::lock_guard<std::mutex> hold(c.lock);
+    auto it = c.born.find(block);
+    if (it != c.born.end()) {
+      keep = size <= kKeepBytes && msBetween(it->second, now) <= kShortLivedMs &&
+             onDrawingThread() && c.recurs(size, now);
+      c.born.erase(it);
+    }
+    if (keep) {
+      hide(block, size);
+      c.kept.push_back({.block = block, .size = size, .at = now});
+      c.keptBytes += size;
+    }
+    c.expire(now, &expired);
+  }
+  if (!keep) std::free(block);
+  freeAll(expired);
+}
+
+void release() {
+  Cache& c = cache();
+  std::vector<void*> all;
+  {
+    std::lock_guard<std::mutex> hold(c.lock);
+    for (const Kept& k : c.kept) all.push_back(k.block);
+    c.kept.clear();
+    c.keptBytes = 0;
+  }
+  freeAll(all);
+}
+
+Figures figures() {
+  Cache& c = cache();
+  std::lock_guard<std::mutex> hold(c.lock);
+  return {.keptBlocks = c.kept.size(), .keptBytes = c.keptBytes, .reused = c.reused};
+}
+
+void setUp() {
+#ifdef __GLIBC__
+  static std::once_flag once;
+  std::call_once(once, [] {
+    drawingThread = std::this_thread::get_id();
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBytes));
+    // SDL on glibc allocates with the C library's functions (behind wrappers of its own):
+    // its blocks are the C library's, unless someone set other functions before.
+    SDL_malloc_func m, om;
+    SDL_calloc_func ca, oca;
+    SDL_realloc_func re, ore;
+    SDL_free_func fr, ofr;
+    SDL_GetMemoryFunctions(&m, &ca, &re, &fr);
+    SDL_GetOriginalMemoryFunctions(&om, &oca, &ore, &ofr);
+    if (m != om || ca != oca || re != ore || fr != ofr) return;
+    SDL_SetMemoryFunctions(allocate, allocateZeroed, reallocate, free);
+  });
+#endif
+}
+
+}  // namespace engine::memory

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: Zlib
+// The process's memory. Pictures, textures and sounds are blocks of megabytes that live as
+// long as a scene; each such block gets a mapping of its own, handed back to the system as
+// it is freed (left to move its threshold as it likes, glibc served them from heaps that
+// keep what is freed: 473 MB resident over the story road against 243). SDL's software renderer,
+// though, makes and frees blocks of megabytes at every draw (the surface of a scaled or turned
+// copy): as fresh mappings, each would be pages the system must clear again. So the large blocks
+// that SDL makes and frees within moments on the drawing thread, once a block of about their size
+// has been so before (a copy drawn at every frame, not a picture converted once), are kept a moment
+// for the next block of their size, and freed when unused for a second, when more than kKeepBytes
+// are kept, when a scene is made, or when a new block would take the process's resident memory
+// above the most it has held so far: keeping never raises the peak. The other threads' blocks (the
+// decode threads', the mixer's) are never kept.
+#pragma once
+
+#include <cstddef>
+
+namespace engine::memory {
+
+// A block of this size or more is large: it gets a mapping of its own, and SDL's may be
+// kept for reuse.
+constexpr std::size_t kLargeBytes = 256 * 1024;
+// The most bytes kept for reuse at once (the oldest kept are freed first).
+constexpr std::size_t kKeepBytes = 48u << 20;
+// A large block freed by SDL within this long of its making (a temporary) is kept for reuse
+// when a temporary of about its size was freed within kKeepMs before; one that lived longer
+// (a texture, a picture) is freed at once.
+constexpr double kShortLivedMs = 250;
+// A block kept and not reused for this long is freed at the next large allocation.
+constexpr double kKeepMs = 1000;
+
+// Sets the process up, once (later calls do nothing), from the drawing thread: the fixed
+// threshold from which a block gets its own mapping, and SDL's allocation routed through
+// the functions below, whose kept blocks are the calling thread's.
+// They hand SDL the C library's own blocks, so a block made before this call may be freed
+// after it and the reverse, and so may one thread's while another sets up. Where the C
+// library is not glibc, or SDL's allocation was already set otherwise, nothing changes.
+void setUp();
+
+// Frees every block kept for reuse. The runtime calls it when it makes a scene, so that
+// the drawing of the scene before holds nothing at the new one's making.
+void release();
+
+// What the functions below have done so far: the blocks kept now and their bytes, and the
+// large allocations served by a kept block.
+struct Figures {
+  std::size_t keptBlocks = 0, keptBytes = 0;
+  std::size_t reused = 0;
+};
+Figures figures();
+
+// SDL's allocation as set up (safe from any thread): as malloc, calloc, realloc and free,
+// whose blocks they are and take. A size of 0 is passed on as the C library takes it;
+// calloc's count times size that overflows gives null.
+void* allocate(std::size_t size);
+void* allocateZeroed(std::size_t count, std::size_t size);
+void* reallocate(void* block, std::size_t size);
+void free(void* block);
+
+}  // namespace engine::memory

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: Zlib
+// SDL's allocation as the runtime sets it up: blocks of every size and their contents kept
+// through realloc, calloc's zeros, the alignment SDL's SIMD blocks need, the drawing
+// thread's recurring temporaries reused (and nothing else kept), kept blocks let go in
+// time, under the peak and at a scene's making, and many threads at once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/memory.h"
+#include "tests/harness.h"
+
+#ifdef __GLIBC__
+
+namespace {
+
+namespace memory = engine::memory;
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// Fills n bytes with a pattern that depends on `seed` and the place; checks it.
+void fill(void* p, size_t n, unsigned seed) {
+  auto* b = static_cast<unsigned char*>(p);
+  for (size_t i = 0; i < n; i += 97) b[i] = static_cast<unsigned char>(seed + i / 97);
+}
+
+bool holds(const void* p, size_t n, unsigned seed) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; i += 97)
+    if (b[i] != static_cast<unsigned char>(seed + i / 97)) return false;
+  return true;
+}
+
+// Zeros at every 61st byte and the last: a kept block is dirty all over.
+bool zeros(const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; i += 61)
+    if (b[i]) return false;
+  return n == 0 || !b[n - 1];
+}
+
+// Sizes about the large blocks' threshold and far above it, and none at all.
+const size_t kSizes[] = {
+    0,        1,       100, memory::kLargeBytes - 1, memory::kLargeBytes, memory::kLargeBytes + 1,
+    3u << 20, 9u << 20};
+
+// A large block made and freed on this thread, as the software renderer's temporaries are.
+void temporary(size_t size, unsigned seed) {
+  void* p = SDL_malloc(size);
+  ASSERT_NE(p, nullptr);
+  fill(p, size, seed);
+  SDL_free(p);
+}
+
+TEST(Memory, SdlAllocatesThroughItAndKeepsEveryBlockWholeThroughReallocAndCalloc) {
+  memory::setUp();
+  SDL_malloc_func m;
+  SDL_calloc_func c;
+  SDL_realloc_func r;
+  SDL_free_func f;
+  SDL_GetMemoryFunctions(&m, &c, &r, &f);
+  ASSERT_EQ(m, &memory::allocate);
+  ASSERT_EQ(f, &memory::free);
+  for (const size_t from : kSizes)
+    for (const size_t to : kSizes) {
+      SCOPED_TRACE(testing::Message() << from << " -> " << to << " bytes");
+      void* p = SDL_malloc(from);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u);
+      fill(p, from, 7);
+      // To no size, the C library frees the block and gives nothing back.
+      void* q = SDL_realloc(p, to);
+      ASSERT_TRUE(q || to == 0);
+      EXPECT_TRUE(!q || holds(q, std::min(from, to), 7));
+      if (q) fill(q, to, 9);
+      SDL_free(q);
+      // Zeros, also when served from a kept block (the same sizes recur, so some are).
+      void* z = SDL_calloc(1, to);
+      ASSERT_NE(z, nullptr);
+      EXPECT_TRUE(zeros(z, to));
+      SDL_free(z);
+    }
+  EXPECT_GT(memory::figures().reused, 0u);
+  // Nothing for a count times a size beyond the addresses; the freeing of nothing is nothing.
+  EXPECT_EQ(memory::allocateZeroed(SIZE_MAX / 2, 4), nullptr);
+  memory::free(nullptr);
+  memory::free(memory::reallocate(nullptr, 0));
+  memory::release();
+}
+
+TEST(Memory, SimdBlocksAreAlignedAndKeepTheirContentsWhenGrown) {
+  memory::setUp();
+  const size_t align = SDL_SIMDGetAlignment();
+  for (const size_t size : kSizes) {
+    SCOPED_TRACE(testing::Message() << size << " bytes");
+    void* p = SDL_SIMDAlloc(size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % align, 0u);
+    fill(p, size, 3);
+    void* q = SDL_SIMDRealloc(p, size * 2 + 64);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % align, 0u);
+    EXPECT_TRUE(holds(q, size, 3));
+    SDL_SIMDFree(q);
+  }
+  memory::release();
+}
+
+TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
+  memory::setUp();
+  memory::release();
+  constexpr size_t kSize = 4u << 20;
+  // The process has held 64 MB more than it will below: room to keep under its peak.
+  std::thread([] { temporary(64u << 20, 0); }).join();
+  // Once: freed. Again: kept, and the next block of about its size is that one.
+  temporary(kSize, 1);
+  EXPECT_EQ(memory::figures().keptBlocks, 0u);
+  void* first = SDL_malloc(kSize);
+  SDL_free(first);
+  EXPECT_EQ(memory::figures().keptBlocks, 1u);
+  EXPECT_GE(memory::figures().keptBytes, kSize);
+  const size_t reused = memory::figures().reused;
+  void* again = SDL_malloc(kSize - 4096);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(memory::figures().reused, reused + 1);
+  // A block that lived longer than a temporary (a texture's) is freed, not kept.
+  std::this_thread::sleep_for(
+      std::chrono::duration<double, std::milli>(memory::kShortLivedMs + 50));
+  SDL_free(again);
+  EXPECT_EQ(memory::figures().keptBlocks, 0u);
+  // Another thread's temporaries are never kept, however often they come.
+  std::thread other([] {
+    for (int i = 0; i < 3; ++i) temporary(kSize, 2);
+  });
+  other.join();
+  EXPECT_EQ(memory::figures().keptBlocks, 0u);
+  // A block twice the size asked is not handed out for it.
+  temporary(kSize, 3);
+  EXPECT_EQ(memory::figures().keptBlocks, 1u);
+  void* small = SDL_malloc(kSize / 2);
+  EXPECT_EQ(memory::figures().keptBlocks, 1u);
+  SDL_free(small);
+  // A new block that would take the process above the most it has held lets the kept go.
+  void* huge = SDL_malloc(size_t{1} << 30);
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(memory::figures().keptBytes, 0u);
+  SDL_free(huge);
+  // A kept block unused for longer than the keeping time goes at the next large block.
+  temporary(kSize, 4);
+  temporary(kSize, 5);
+  EXPECT_EQ(memory::figures().keptBlocks, 1u);
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(memory::kKeepMs + 100));
+  temporary(2 * kSize, 6);
+  EXPECT_EQ(memory::figures().keptBlocks, 0u);
+  memory::release();
+}
+
+TEST(Memory, AKeptBlockIsLetGoWhenASceneIsMade) {
+  engine::Runtime rt{engine::RuntimeConfig{}};  // sets the allocation up
+  rt.scenes().add("next", [](engine::Runtime& r) { return std::make_unique<harness::Probe>(r); });
+  for (int i = 0; i < 3; ++i) temporary(2u << 20, 1);
+  ASSERT_EQ(memory::figures().keptBlocks, 1u);
+  rt.scenes().gotoScene("next");
+  EXPECT_EQ(memory::figures().keptBlocks, 0u);
+}
+
+// The software renderer scales a picture that reaches past the output into a new surface at
+// every draw: from the third frame on, that surface is a kept one, and what is drawn is the
+// same to the byte.
+TEST(Memory, TheSoftwareRenderersTemporariesAreReusedAndDrawTheSame) {
+  memory::setUp();
+  memory::release();
+  Surface out(SDL_CreateRGBSurfaceWithFormat(0, 600, 800, 32, SDL_PIXELFORMAT_ARGB8888),
+              SDL_FreeSurface);
+  ASSERT_TRUE(out);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out.get());
+  ASSERT_NE(sdl, nullptr);
+  Surface picture(SDL_CreateRGBSurfaceWithFormat(0, 500, 700, 32, SDL_PIXELFORMAT_ARGB8888),
+                  SDL_FreeSurface);
+  for (int y = 0; y < picture->h; ++y)
+    for (int x = 0; x < picture->w; ++x)
+      static_cast<Uint32*>(picture->pixels)[y * picture->w + x] =
+          0x80000000u | static_cast<Uint32>(x * 509 + y * 4093);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, picture.get());
+  ASSERT_NE(tex, nullptr);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  std::vector<Uint32> frames[4];
+  const size_t reused = memory::figures().reused;
+  for (std::vector<Uint32>& pixels : frames) {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    const SDL_FRect dst{-200, -150, 1000, 1400};
+    SDL_RenderCopyF(sdl, tex, nullptr, &dst);
+    SDL_RenderPresent(sdl);
+    const auto* p = static_cast<const Uint32*>(out->pixels);
+    pixels.assign(p, p + out->w * out->h);
+  }
+  EXPECT_GE(memory::figures().reused, reused + 2);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(frames[i], frames[0]) << "frame " << i;
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(sdl);
+  memory::release();
+}
+
+// Threads that allocate, grow, shrink and free blocks of every size at once, the drawing
+// thread among them: every block keeps its contents.
+TEST(Memory, ManyThreadsAtOnceKeepEveryBlockWhole) {
+  memory::setUp();
+  auto work = [](unsigned seed, bool* whole) {
+    for (int round = 0; round < 30; ++round)
+      for (size_t i = 0; i < std::size(kSizes); ++i) {
+        const size_t from = kSizes[i], to = kSizes[(i * 5 + round) % std::size(kSizes)];
+        void* p = (round & 1) ? SDL_calloc(1, from) : SDL_malloc(from);
+        if (!p || ((round & 1) && !zeros(p, from))) *whole = false;
+        fill(p, from, seed + round);
+        void* q = SDL_realloc(p, to);
+        if ((!q && to > 0) || (q && !holds(q, std::min(from, to), seed + round))) *whole = false;
+        SDL_free(q);
+      }
+  };
+  bool whole[5] = {true, true, true, true, true};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 4; ++t) threads.emplace_back(work, t * 31, &whole[t]);
+  work(200, &whole[4]);
+  for (std::thread& t : threads) t.join();
+  for (const bool w : whole) EXPECT_TRUE(w);
+  memory::release();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// While a block is kept, touching it is caught as touching freed memory is.
+TEST(MemoryDeathTest, AKeptBlockCannotBeTouched) {
+  memory::setUp();
+  temporary(1u << 20, 1);
+  void* kept = SDL_malloc(1u << 20);
+  SDL_free(kept);
+  ASSERT_EQ(memory::figures().keptBlocks, 1u);
+  EXPECT_DEATH(static_cast<volatile char*>(kept)[100] = 1, "use-after-poison");
+  memory::release();
+}
+#endif
+
+}  // namespace
+
+#endif
