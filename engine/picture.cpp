@@ -365,8 +365,7 @@ bool servesDecoding(const Decoded& held, const Decoded& wanted) {
   keptSpan(held.part[1], held.part[3], held.wholeH, held.needH, &hy0, &hy1);
   keptSpan(wanted.part[0], wanted.part[2], held.wholeW, wanted.needW, &wx0, &wx1);
   keptSpan(wanted.part[1], wanted.part[3], held.wholeH, wanted.needH, &wy0, &wy1);
-  return hx0 == held.atX && hy0 == held.atY && hx0 <= wx0 && wx1 <= hx1 && hy0 <= wy0 &&
-         wy1 <= hy1;
+  return hx0 == held.atX && hy0 == held.atY && hx0 <= wx0 && wx1 <= hx1 && hy0 <= wy0 && wy1 <= hy1;
 }
 
 void decode(const std::string& path, Decoded* out) {
