@@ -55,11 +55,12 @@ TEST(PictureDecoding, APictureDecodedIntoRgbaKeepsItsOrderWhereTheRendererTakesI
 
 TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
   // The phone's canvas it was recorded on, and a taller and a squarer one: the pictures are
-  // sized in canvas units, so the same table serves them (but for the part of a still
-  // picture that the canvas shows, checked on the canvas recorded).
+  // sized in canvas units, so the same table serves them, but for the part of a still
+  // picture that the canvas shows: the table's as recorded, and on the others a part that
+  // holds the one shown.
   for (const auto& [w, h] : {std::pair{800, 1423}, {800, 1734}, {900, 1200}})
     for (const std::string& scene : kit::everyScene()) {
-      const auto recorded = app::picturesOf(scene), named = app::recordPictures(scene, w, h);
+      const auto recorded = app::picturesOf(scene, w, h), named = app::recordPictures(scene, w, h);
       ASSERT_FALSE(named.empty()) << scene;
       ASSERT_EQ(recorded.size(), named.size())
           << scene << " at " << w << " x " << h
@@ -70,9 +71,13 @@ TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
         EXPECT_TRUE(r->second.w == n.w && r->second.h == n.h && r->second.keep == n.keep &&
                     r->second.density == n.density && r->second.anyDensity == n.anyDensity)
             << scene << ": " << file << " at " << w << " x " << h;
-        if (h == 1423) {
-          EXPECT_TRUE(std::equal(n.part, n.part + 4, r->second.part)) << scene << ": " << file;
-        }
+        const double* p = r->second.part;
+        if (h == 1423)
+          EXPECT_TRUE(std::equal(n.part, n.part + 4, p)) << scene << ": " << file;
+        else
+          EXPECT_TRUE(p[0] <= n.part[0] && p[1] <= n.part[1] && p[2] >= n.part[2] &&
+                      p[3] >= n.part[3])
+              << scene << ": " << file << " at " << w << " x " << h;
       }
     }
 }
@@ -158,9 +163,11 @@ TEST(DecodingAhead, ASceneMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
   const Case cases[] = {
       {1920, "how1", "game scene1", 0},
       {1920, kit::kChart, "how1", 3},
-      // The page's backdrop shows the part the canvas leaves, recorded on the 800 x 1423 one;
-      // on a shorter canvas drawn as densely that part holds this one's, so it is taken too.
+      // The page's backdrop shows the part the canvas leaves, recorded on the 800 x 1423 one:
+      // on a shorter canvas drawn as densely that part holds this one's, and on a taller one
+      // it is widened to, so it is taken too.
       {1900, kit::kChart, "how1", 3},
+      {2400, kit::kChart, "how1", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.to) + " at 1080 x " + std::to_string(c.h));
