@@ -9,6 +9,7 @@
 // and in_process_ratio are the same calls made by a bare loop inside this process, after
 // each of the game's frames: it shares the game's allocator settings. BM_DrawAccelerated/
 // <scene>: the same with SDL's accelerated renderer in a window, where there is a display.
+// BM_Draw/level1_1080x1920: level 1 drawn in software at a phone's 1080 x 1920.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 
 #include "bench/floor.h"
 #include "bench/stage.h"
+#include "engine/memory.h"
 
 extern char** environ;
 
@@ -86,6 +88,7 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   double game = 0, floor = 0;
   size_t quads = 0;
   bool recorded = true;
+  const size_t reused = engine::memory::figures().reused;
   for (auto _ : st) {
     if (busy.keep(stage)) busy.start(stage);
     stage.frame();
@@ -105,6 +108,7 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   }
   stage.renderer().record(nullptr);
   const double n = static_cast<double>(st.iterations());
+  st.counters["reused"] = (engine::memory::figures().reused - reused) / n;
   st.counters["in_process_floor_ms"] = floor / n * 1e3;
   st.counters["in_process_ratio"] = floor > 0 ? game / floor : 0;
   st.counters["quads"] = quads / n;
@@ -124,8 +128,8 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   st.counters["ratio"] = game / n * 1e3 / bareMs;
 }
 
-void drawSoftware(benchmark::State& st, const bench::Busy& busy) {
-  bench::Stage stage(kW, kH);
+void drawSoftware(benchmark::State& st, const bench::Busy& busy, int w, int h) {
+  bench::Stage stage(w, h);
   drawPair(st, busy, stage, true);
 }
 
@@ -184,7 +188,8 @@ const bool kRegistered = [] {
         stderr,
         "BM_DrawAccelerated and BM_StartUp/window skipped: no display (run under Xvfb for them)\n");
   for (const bench::Busy& b : bench::busyScenes()) {
-    benchmark::RegisterBenchmark((std::string("BM_Draw/") + b.label).c_str(), drawSoftware, b)
+    benchmark::RegisterBenchmark((std::string("BM_Draw/") + b.label).c_str(), drawSoftware, b, kW,
+                                 kH)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
@@ -192,6 +197,13 @@ const bool kRegistered = [] {
     if (display)
       benchmark::RegisterBenchmark((std::string("BM_DrawAccelerated/") + b.label).c_str(),
                                    drawAccelerated, b)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
+    // Level 1 on a 1080-wide phone, where the software renderer's copies are largest.
+    if (std::string(b.label) == "level1")
+      benchmark::RegisterBenchmark("BM_Draw/level1_1080x1920", drawSoftware, b, 1080, 1920)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Repetitions(5)

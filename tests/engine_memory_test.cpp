@@ -115,7 +115,9 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   memory::setUp();
   memory::release();
   constexpr size_t kSize = 4u << 20;
-  // The process has held 64 MB more than it will below: room to keep under its peak.
+  // The process has held 64 MB more than it will below: room to keep under its peak (where
+  // freed memory is not given back at once, as under AddressSanitizer, there may be none, and
+  // a kept block may go as a new one is made; nothing below counts on it staying then).
   std::thread([] { temporary(64u << 20, 0); }).join();
   // Once: freed. Again: kept, and the next block of about its size is that one.
   temporary(kSize, 1);
@@ -140,12 +142,15 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   other.join();
   EXPECT_EQ(memory::figures().keptBlocks, 0u);
   // A block twice the size asked is not handed out for it.
-  temporary(kSize, 3);
+  void* twice = SDL_malloc(kSize);
+  SDL_free(twice);
   EXPECT_EQ(memory::figures().keptBlocks, 1u);
   void* small = SDL_malloc(kSize / 2);
-  EXPECT_EQ(memory::figures().keptBlocks, 1u);
+  EXPECT_NE(small, twice);
   SDL_free(small);
   // A new block that would take the process above the most it has held lets the kept go.
+  temporary(kSize, 3);
+  EXPECT_EQ(memory::figures().keptBlocks, 1u);
   void* huge = SDL_malloc(size_t{1} << 30);
   ASSERT_NE(huge, nullptr);
   EXPECT_EQ(memory::figures().keptBytes, 0u);
