@@ -88,7 +88,7 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   double game = 0, floor = 0;
   size_t quads = 0;
   bool recorded = true;
-  const size_t reused = engine::memory::figures().reused;
+  const engine::memory::Figures before = engine::memory::figures();
   for (auto _ : st) {
     if (busy.keep(stage)) busy.start(stage);
     stage.frame();
@@ -108,7 +108,10 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   }
   stage.renderer().record(nullptr);
   const double n = static_cast<double>(st.iterations());
-  st.counters["reused"] = (engine::memory::figures().reused - reused) / n;
+  // SDL's large temporaries a frame: served by a kept block, and made new.
+  const engine::memory::Figures after = engine::memory::figures();
+  st.counters["reused"] = (after.reused - before.reused) / n;
+  st.counters["made"] = (after.made - before.made) / n;
   st.counters["in_process_floor_ms"] = floor / n * 1e3;
   st.counters["in_process_ratio"] = floor > 0 ? game / floor : 0;
   st.counters["quads"] = quads / n;

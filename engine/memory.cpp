@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,7 @@ struct Cache {
   // at every frame) is kept and what comes once (a picture converted for its texture) is not.
   std::vector<Kept> seen;
   std::size_t keptBytes = 0;
-  std::size_t reused = 0;
+  std::size_t reused = 0, made = 0;
 
   // Moves the kept blocks that waited too long, or (all) those over the bound, into `out`.
   void expire(Clock::time_point now, std::vector<void*>* out) {
@@ -171,10 +172,10 @@ std::size_t peakBytes() {
 }
 
 // Before a new block of `size` is made: the kept blocks, oldest first, that would take the
-// process above the most it has held, so that keeping never raises the peak.
+// process more than kAbovePeakBytes above the most it has held.
 void makeRoom(Cache& c, std::size_t size, std::vector<void*>* out) {
   if (c.keptBytes == 0) return;
-  const std::size_t peak = peakBytes();
+  const std::size_t peak = peakBytes() + kAbovePeakBytes;
   std::size_t resident = residentBytes();
   size_t n = 0;
   while (n < c.kept.size() && (resident == 0 || resident + size > peak)) {
@@ -184,6 +185,14 @@ void makeRoom(Cache& c, std::size_t size, std::vector<void*>* out) {
     ++n;
   }
   c.kept.erase(c.kept.begin(), c.kept.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The size to make a drawing thread's block of `size` at: rounded up to the next eighth of
+// its power of two, so that a copy drawn a little larger at each frame (a picture growing
+// as it slides in) still finds the block of a frame before large enough.
+std::size_t sizeClass(std::size_t size) {
+  const std::size_t step = (std::size_t{1} << (std::bit_width(size) - 1)) / 8;
+  return (size + step - 1) / step * step;
 }
 
 // A large block to serve `size` (zeroed when asked): a kept block on the drawing thread, or
@@ -205,10 +214,12 @@ void* large(std::size_t size, bool zeroed) {
     if (zeroed) std::memset(block, 0, size);
     return block;
   }
-  block = zeroed ? std::calloc(1, size) : std::malloc(size);
+  const std::size_t made = drawing ? sizeClass(size) : size;
+  block = zeroed ? std::calloc(1, made) : std::malloc(made);
   if (block && drawing) {
     std::lock_guard<std::mutex> hold(c.lock);
     c.born[block] = now;
+    ++c.made;
   }
   return block;
 }
@@ -297,7 +308,8 @@ void release() {
 Figures figures() {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);
-  return {.keptBlocks = c.kept.size(), .keptBytes = c.keptBytes, .reused = c.reused};
+  return {
+      .keptBlocks = c.kept.size(), .keptBytes = c.keptBytes, .reused = c.reused, .made = c.made};
 }
 
 void setUp() {

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: Zlib
 // The process's memory. Pictures, textures and sounds are blocks of megabytes that live as
-// long as a scene; each such block gets a mapping of its own, handed back to the system as
-// it is freed (left to move its threshold as it likes, glibc served them from heaps that
-// keep what is freed: 473 MB resident over the story road against 243). SDL's software renderer,
-// though, makes and frees blocks of megabytes at every draw (the surface of a scaled or turned
-// copy): as fresh mappings, each would be pages the system must clear again. So the large blocks
-// that SDL makes and frees within moments on the drawing thread, once a block of about their size
-// has been so before (a copy drawn at every frame, not a picture converted once), are kept a moment
-// for the next block of their size, and freed when unused for a second, when more than kKeepBytes
-// are kept, when a scene is made, or when a new block would take the process's resident memory
-// above the most it has held so far: keeping never raises the peak. The other threads' blocks (the
-// decode threads', the mixer's) are never kept.
+// long as a scene; each gets a mapping of its own, handed back to the system as it is freed
+// (left to move its threshold as it likes, glibc served them from heaps that keep what is
+// freed: 473 MB resident over the story road against 243). SDL's software renderer, though,
+// makes and frees blocks of megabytes at every draw (the surface of a scaled or turned
+// copy), and as fresh mappings each would be pages the system must clear again. So the
+// large blocks that SDL makes and frees within moments on the drawing thread, once a block
+// of about their size has been so before (a copy drawn at every frame, not a picture
+// converted once), are kept for the next block of their size; they are freed when unused
+// for a second, beyond kKeepBytes, when a scene is made, and before a new block would take
+// the process more than kAbovePeakBytes above the most it has held. The other threads'
+// blocks (the decode threads', the mixer's) are never kept.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,10 @@ constexpr std::size_t kKeepBytes = 48u << 20;
 constexpr double kShortLivedMs = 250;
 // A block kept and not reused for this long is freed at the next large allocation.
 constexpr double kKeepMs = 1000;
+// Kept blocks are freed, oldest first, before a new block would take the process's resident
+// memory more than this above the most it has held so far: room for a frame's few
+// temporaries kept at once (each came alone before), never a scene's worth.
+constexpr std::size_t kAbovePeakBytes = 16u << 20;
 
 // Sets the process up, once (later calls do nothing), from the drawing thread: the fixed
 // threshold from which a block gets its own mapping, and SDL's allocation routed through
@@ -42,10 +46,10 @@ void setUp();
 void release();
 
 // What the functions below have done so far: the blocks kept now and their bytes, and the
-// large allocations served by a kept block.
+// drawing thread's large allocations served by a kept block and made new.
 struct Figures {
   std::size_t keptBlocks = 0, keptBytes = 0;
-  std::size_t reused = 0;
+  std::size_t reused = 0, made = 0;
 };
 Figures figures();
 

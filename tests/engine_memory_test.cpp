@@ -155,6 +155,12 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   ASSERT_NE(huge, nullptr);
   EXPECT_EQ(memory::figures().keptBytes, 0u);
   SDL_free(huge);
+  // A temporary a little larger at each frame (a picture growing as it slides in) still
+  // finds the one before it large enough.
+  const size_t grown = memory::figures().reused;
+  for (size_t i = 0; i < 4; ++i) temporary(kSize + i * (kSize / 50), 7);
+  EXPECT_GE(memory::figures().reused, grown + 2);
+  memory::release();
   // A kept block unused for longer than the keeping time goes at the next large block.
   temporary(kSize, 4);
   temporary(kSize, 5);
