@@ -74,6 +74,23 @@ void show(void* block, std::size_t size) {
 #endif
 }
 
+// The process's resident bytes now and the most it has held, or 0 where they cannot be read.
+std::size_t residentBytes() {
+  static const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  char text[128];
+  const ssize_t n = fd >= 0 ? pread(fd, text, sizeof text - 1, 0) : -1;
+  if (n <= 0) return 0;
+  text[n] = 0;
+  unsigned long size = 0, resident = 0;
+  if (std::sscanf(text, "%lu %lu", &size, &resident) != 2) return 0;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t peakBytes() {
+  rusage u{};
+  return getrusage(RUSAGE_SELF, &u) == 0 ? static_cast<std::size_t>(u.ru_maxrss) * 1024 : 0;
+}
+
 struct Kept {
   void* block;
   std::size_t size;
@@ -93,6 +110,18 @@ struct Cache {
   std::vector<Kept> seen;
   std::size_t keptBytes = 0;
   std::size_t reused = 0, made = 0;
+  // The most the process has held by itself: the peak it reached while nothing was kept.
+  // The system's peak when keeping last ended (it may count kept blocks), and this one's.
+  std::size_t ownPeak = 0, peakWhenEmptied = 0;
+
+  // Called as the first block is kept after none were: a peak above the one when keeping
+  // last ended was reached with nothing kept, so it is the process's own.
+  void keeping() {
+    const std::size_t peak = peakBytes();
+    if (peak > peakWhenEmptied) ownPeak = std::max(ownPeak, peak);
+  }
+  // Called whenever the last kept block has gone.
+  void emptied() { peakWhenEmptied = peakBytes(); }
 
   // Moves the kept blocks that waited too long, or (all) those over the bound, into `out`.
   void expire(Clock::time_point now, std::vector<void*>* out) {
@@ -103,6 +132,7 @@ struct Cache {
       ++n;
     }
     kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n && keptBytes == 0) emptied();
   }
 
   // Notes a temporary of `size` freed now; true when one of about its size was freed lately.
@@ -130,6 +160,7 @@ struct Cache {
     show(block, kept[best].size);
     keptBytes -= kept[best].size;
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(best));
+    if (keptBytes == 0) emptied();
     born[block] = now;
     ++reused;
     return block;
@@ -154,28 +185,11 @@ void freeAll(const std::vector<void*>& blocks) {
   for (void* b : blocks) std::free(b);
 }
 
-// The process's resident bytes now and the most it has held, or 0 where they cannot be read.
-std::size_t residentBytes() {
-  static const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  char text[128];
-  const ssize_t n = fd >= 0 ? pread(fd, text, sizeof text - 1, 0) : -1;
-  if (n <= 0) return 0;
-  text[n] = 0;
-  unsigned long size = 0, resident = 0;
-  if (std::sscanf(text, "%lu %lu", &size, &resident) != 2) return 0;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-std::size_t peakBytes() {
-  rusage u{};
-  return getrusage(RUSAGE_SELF, &u) == 0 ? static_cast<std::size_t>(u.ru_maxrss) * 1024 : 0;
-}
-
 // Before a new block of `size` is made: the kept blocks, oldest first, that would take the
 // process more than kAbovePeakBytes above the most it has held.
 void makeRoom(Cache& c, std::size_t size, std::vector<void*>* out) {
   if (c.keptBytes == 0) return;
-  const std::size_t peak = peakBytes() + kAbovePeakBytes;
+  const std::size_t peak = c.ownPeak + kAbovePeakBytes;
   std::size_t resident = residentBytes();
   size_t n = 0;
   while (n < c.kept.size() && (resident == 0 || resident + size > peak)) {
@@ -185,6 +199,7 @@ void makeRoom(Cache& c, std::size_t size, std::vector<void*>* out) {
     ++n;
   }
   c.kept.erase(c.kept.begin(), c.kept.begin() + static_cast<std::ptrdiff_t>(n));
+  if (n && c.keptBytes == 0) c.emptied();
 }
 
 // The size to make a drawing thread's block of `size` at: rounded up to the next eighth of
@@ -283,6 +298,7 @@ void free(void* block) {
       c.born.erase(it);
     }
     if (keep) {
+      if (c.keptBytes == 0) c.keeping();
       hide(block, size);
       c.kept.push_back({.block = block, .size = size, .at = now});
       c.keptBytes += size;
@@ -299,6 +315,7 @@ void release() {
   {
     std::lock_guard<std::mutex> hold(c.lock);
     for (const Kept& k : c.kept) all.push_back(k.block);
+    if (!c.kept.empty()) c.emptied();
     c.kept.clear();
     c.keptBytes = 0;
   }

@@ -9,7 +9,7 @@
 // of about their size has been so before (a copy drawn at every frame, not a picture
 // converted once), are kept for the next block of their size; they are freed when unused
 // for a second, beyond kKeepBytes, when a scene is made, and before a new block would take
-// the process more than kAbovePeakBytes above the most it has held. The other threads'
+// the process more than kAbovePeakBytes above the most it has held by itself. The other threads'
 // blocks (the decode threads', the mixer's) are never kept.
 #pragma once
 
@@ -29,8 +29,9 @@ constexpr double kShortLivedMs = 250;
 // A block kept and not reused for this long is freed at the next large allocation.
 constexpr double kKeepMs = 1000;
 // Kept blocks are freed, oldest first, before a new block would take the process's resident
-// memory more than this above the most it has held so far: room for a frame's few
-// temporaries kept at once (each came alone before), never a scene's worth.
+// memory more than this above the most it has held by itself (its peak while nothing was
+// kept): room for a frame's few temporaries kept at once (each came alone before), never a
+// scene's worth, and a peak that kept blocks raised does not raise the next.
 constexpr std::size_t kAbovePeakBytes = 16u << 20;
 
 // Sets the process up, once (later calls do nothing), from the drawing thread: the fixed
