@@ -124,9 +124,9 @@ bool mp3Name(const std::string& file) {
 }
 
 // An MP3 file decoded piece by piece into 16-bit samples at its own rate and channels, by the
-// decoder the mixer itself decodes MP3 with and as it sets it up, so that the samples are the
-// ones the mixer's own decoding gives (and so is their number). The file is read through the
-// asset folder's file interface.
+// decoder the mixer itself decodes MP3 with, set up so that the samples are the ones the
+// mixer's own decoding gives (and so is their number). The file is read through the asset
+// folder's file interface.
 class Mp3 {
  public:
   Mp3() = default;
@@ -155,8 +155,8 @@ class Mp3 {
   }
   // The decoder opened on the file again from its start, so that a play after the first gives
   // the same samples as the first (a seek back from the end would not: the decoder's state
-  // carries over). Once opened it is sought to the start, as the mixer's own decoding does,
-  // which changes a few samples by one step of 16 bits against a decoder read as it opened.
+  // carries over). Once opened it is sought to the start: only so are its samples the mixer's
+  // own decoding's (read as it opened, a few differ from them by one step of 16 bits).
   bool start() {
     mpg123_close(decoder_);
     int encoding = 0;
@@ -181,7 +181,8 @@ class Mp3 {
       const int r = mpg123_read(decoder_, out, bytes, &done);
       out += done;
       bytes -= done;
-      if (r != MPG123_OK && r != MPG123_NEW_FORMAT) return bytes == 0;
+      if (r == MPG123_NEW_FORMAT) continue;  // the format told once, before any sample
+      if (r != MPG123_OK || done == 0) return bytes == 0;
     }
     return true;
   }
