@@ -194,6 +194,50 @@ bool paletteColours(SDL_Surface* s, Uint32* out) {
   return true;
 }
 
+// The 32-bit picture as 8-bit values and the ARGB colour of each value, when it has at most
+// 256 colours; null otherwise, or when there is no memory for it.
+SDL_Surface* asValues(const SDL_Surface* s, std::vector<Uint32>* colours) {
+  SDL_Surface* values = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!values) return nullptr;
+  const SDL_PixelFormat& f = *s->format;
+  // The colours seen so far, by an open table four times as large as the most it holds.
+  constexpr size_t kSlots = 1024;
+  std::vector<Uint32> keys(kSlots);
+  std::vector<int> slot(kSlots, -1);
+  colours->clear();
+  Uint32 last = 0;
+  int lastValue = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                       static_cast<size_t>(y) * s->pitch);
+    Uint8* out = static_cast<Uint8*>(values->pixels) + static_cast<size_t>(y) * values->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = in[x];
+      if (p != last || lastValue < 0) {
+        size_t i = (p * 2654435761u) >> 22;
+        while (slot[i] >= 0 && keys[i] != p) i = (i + 1) % kSlots;
+        if (slot[i] < 0) {
+          if (colours->size() == 256) {
+            SDL_FreeSurface(values);
+            colours->clear();
+            return nullptr;
+          }
+          keys[i] = p;
+          slot[i] = static_cast<int>(colours->size());
+          const Uint32 a = f.Amask ? (p & f.Amask) >> f.Ashift : 0xff;
+          colours->push_back(a << 24 | ((p & f.Rmask) >> f.Rshift) << 16 |
+                             ((p & f.Gmask) >> f.Gshift) << 8 | (p & f.Bmask) >> f.Bshift);
+        }
+        last = p;
+        lastValue = slot[i];
+      }
+      out[x] = static_cast<Uint8>(lastValue);
+    }
+  }
+  colours->resize(256);
+  return values;
+}
+
 // The decoded pictures in memory at once while a scene's pictures are decoded, before they
 // are reduced (a larger one is decoded alone).
 constexpr size_t kDecodingBytes = 64u << 20;
@@ -290,6 +334,22 @@ void freeDecoded(SDL_Surface* s) {
   if (under) SDL_FreeSurface(under);
 }
 
+std::vector<int> stripEdges(int n, double need, int rows) {
+  std::vector<int> edges{0};
+  rows = std::max(1, rows);
+  const double k = need > 0 ? need / n : 1;
+  const auto off = [&](int p) { return std::fabs(p * k - std::round(p * k)); };
+  for (int at = rows; at < n - rows / 2; at = edges.back() + rows) {
+    int best = at;
+    for (int d = 1; d <= rows / 4; ++d)
+      for (int p : {at - d, at + d})
+        if (p > edges.back() && p < n && off(p) < off(best) - 1e-9) best = p;
+    edges.push_back(best);
+  }
+  edges.push_back(n);
+  return edges;
+}
+
 void PictureNeed::show(const double p[4]) {
   part[0] = std::min(part[0], p[0]);
   part[1] = std::min(part[1], p[1]);
@@ -354,7 +414,8 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
 
 bool sameDecoding(const Decoded& a, const Decoded& b) {
   return a.file == b.file && a.needW == b.needW && a.needH == b.needH &&
-         std::equal(a.part, a.part + 4, b.part) && a.rgbaTaken == b.rgbaTaken;
+         std::equal(a.part, a.part + 4, b.part) && a.rgbaTaken == b.rgbaTaken &&
+         a.compact == b.compact;
 }
 
 void decode(const std::string& path, Decoded* out) {
@@ -388,6 +449,17 @@ void decode(const std::string& path, Decoded* out) {
     SDL_FreeSurface(s);
     return;
   }
+  // Kept compact: its values stay as decoded, its colours read from its palette.
+  if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette)) {
+    out->colours.assign(palette, palette + 256);
+    out->opaque = true;
+    for (int y = 0; y < s->h && out->opaque; ++y) {
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      for (int x = 0; x < s->w && out->opaque; ++x) out->opaque = (palette[row[x]] >> 24) == 0xff;
+    }
+    out->surface = s;
+    return;
+  }
   // A 32-bit picture is read as it is; any other is made 32-bit first.
   if (s->format->BytesPerPixel != 4) {
     SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -403,6 +475,15 @@ void decode(const std::string& path, Decoded* out) {
   // the headroom.
   const int w = reducedSide(out->needW, s->w), h = reducedSide(out->needH, s->h);
   SDL_Surface* made = nullptr;
+  if (out->compact && w == s->w && h == s->h) {
+    // Kept compact when it has few enough colours (a palette's, made 32-bit as decoded).
+    SDL_Surface* values = asValues(s, &out->colours);
+    if (values) {
+      SDL_FreeSurface(s);
+      out->surface = values;
+      return;
+    }
+  }
   if (w < s->w || h < s->h) {
     made = reduce(s, w, h, nullptr);
     out->reduced = made != nullptr;
