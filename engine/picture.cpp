@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if PELLWIG_PNG
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +18,16 @@
 #include "engine/display.h"
 #include "engine/files.h"
 
+#ifndef PELLWIG_PNG
+#define PELLWIG_PNG 0
+#endif
+
 namespace engine {
 
 namespace {
 
+// An 8-bit file held compact is read straight into its values where the build has libpng.
+constexpr bool kReadsValues = PELLWIG_PNG != 0;
 // A picture is kept this much denser than the screen shows it, so that an object drawn
 // somewhat larger later than when its scene was prepared still gets a pixel for each of
 // its pixels; it is made again at its new size only when it outgrows that.
@@ -139,6 +148,16 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h, const Uint32* palette)
   return out;
 }
 
+// True when every value of the 8-bit picture has an opaque colour (ARGB, one a value).
+bool allOpaque(const SDL_Surface* s, const Uint32* colours) {
+  for (int y = 0; y < s->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if ((colours[row[x]] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
 bool allOpaque(const SDL_Surface* s) {
   const Uint32 mask = s->format->Amask;
   if (!mask) return true;
@@ -238,15 +257,61 @@ SDL_Surface* asValues(const SDL_Surface* s, std::vector<Uint32>* colours) {
   return values;
 }
 
+// An 8-bit file read straight into its values and the ARGB colour of each, never made
+// 32-bit (only where the build has libpng: in the browser, SDL_image decodes it and
+// asValues() makes it 8-bit again); null when it is no such file, when it would be reduced
+// for needW x needH, or when it cannot be read.
+SDL_Surface* fileValues(const std::string& path, double needW, double needH,
+                        std::vector<Uint32>* colours) {
+#if PELLWIG_PNG
+  SDL_RWops* rw = files::open(path);
+  if (!rw) return nullptr;
+  const Sint64 size = SDL_RWsize(rw);
+  std::vector<Uint8> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  const bool read = !bytes.empty() && SDL_RWread(rw, bytes.data(), 1, bytes.size()) == bytes.size();
+  SDL_RWclose(rw);
+  if (!read) return nullptr;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  SDL_Surface* values = nullptr;
+  if ((image.format & PNG_FORMAT_FLAG_COLORMAP) && image.colormap_entries <= 256 && w > 0 &&
+      h > 0 && reducedSide(needW, w) == w && reducedSide(needH, h) == h)
+    values = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!values) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  std::vector<Uint8> map(4 * 256);
+  if (!png_image_finish_read(&image, nullptr, values->pixels, values->pitch, map.data())) {
+    SDL_FreeSurface(values);
+    return nullptr;
+  }
+  colours->assign(256, 0);
+  for (size_t i = 0; i < image.colormap_entries; ++i) {
+    const Uint8* c = &map[4 * i];
+    (*colours)[i] = static_cast<Uint32>(c[3]) << 24 | static_cast<Uint32>(c[0]) << 16 |
+                    static_cast<Uint32>(c[1]) << 8 | c[2];
+  }
+  return values;
+#else
+  (void)path, (void)needW, (void)needH, (void)colours;
+  return nullptr;
+#endif
+}
+
 // The decoded pictures in memory at once while a scene's pictures are decoded, before they
 // are reduced (a larger one is decoded alone).
 constexpr size_t kDecodingBytes = 64u << 20;
 
 // The bytes a PNG file takes while it is decoded to be drawn over needW x needH device
 // pixels: its pixels as decoded (a byte each for a palette, else four), and four bytes a
-// pixel for the copy it is made 32-bit in, unless it is reduced from them; 0 when its
+// pixel for the copy it is made 32-bit in, unless it is reduced from them or read straight
+// into its values; 0 when its
 // header cannot be read.
-size_t decodingBytes(const std::string& path, double needW, double needH) {
+size_t decodingBytes(const std::string& path, double needW, double needH, bool compact) {
   SDL_RWops* rw = files::open(path);
   if (!rw) return 0;
   Uint8 head[26] = {};
@@ -263,7 +328,8 @@ size_t decodingBytes(const std::string& path, double needW, double needH) {
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
   const bool palette = head[25] == 3;
   const bool reduced = reducedSide(needW, w) < w || reducedSide(needH, h) < h;
-  return pixels * (palette ? 1 : 4) + (palette && !reduced ? pixels * 4 : 0);
+  const bool straight = kReadsValues && compact;  // read into its values (fileValues())
+  return pixels * (palette ? 1 : 4) + (palette && !reduced && !straight ? pixels * 4 : 0);
 }
 // The pixels kept around the part of a picture shown, so that what is drawn at the canvas's
 // edge is filtered from the same neighbours as before.
@@ -419,6 +485,14 @@ bool sameDecoding(const Decoded& a, const Decoded& b) {
 }
 
 void decode(const std::string& path, Decoded* out) {
+  if (out->compact) {
+    SDL_Surface* values = fileValues(path, out->needW, out->needH, &out->colours);
+    if (values) {
+      out->opaque = allOpaque(values, out->colours.data());
+      out->surface = values;
+      return;
+    }
+  }
   SDL_RWops* rw = files::open(path);
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
@@ -433,16 +507,7 @@ void decode(const std::string& path, Decoded* out) {
   Uint32 palette[256];
   const int w8 = reducedSide(out->needW, s->w), h8 = reducedSide(out->needH, s->h);
   if ((w8 < s->w || h8 < s->h) && paletteColours(s, palette)) {
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-      for (int x = 0; x < s->w; ++x)
-        if ((palette[row[x]] >> 24) != 0xff) {
-          opaque = false;
-          break;
-        }
-    }
-    out->opaque = opaque;
+    out->opaque = allOpaque(s, palette);
     out->surface = reduce(s, w8, h8, palette);
     out->reduced = out->surface != nullptr;
     if (!out->surface) out->error = SDL_GetError();
@@ -452,11 +517,7 @@ void decode(const std::string& path, Decoded* out) {
   // Kept compact: its values stay as decoded, its colours read from its palette.
   if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette)) {
     out->colours.assign(palette, palette + 256);
-    out->opaque = true;
-    for (int y = 0; y < s->h && out->opaque; ++y) {
-      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-      for (int x = 0; x < s->w && out->opaque; ++x) out->opaque = (palette[row[x]] >> 24) == 0xff;
-    }
+    out->opaque = allOpaque(s, palette);
     out->surface = s;
     return;
   }
@@ -524,7 +585,8 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
   }
   std::vector<size_t> bytes(jobs.size()), order(jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) {
-    bytes[i] = decodingBytes(assets.path(jobs[i].file), jobs[i].needW, jobs[i].needH);
+    bytes[i] =
+        decodingBytes(assets.path(jobs[i].file), jobs[i].needW, jobs[i].needH, jobs[i].compact);
     order[i] = i;
   }
   std::stable_sort(order.begin(), order.end(),

@@ -3,15 +3,19 @@
 // have textures, each is destroyed once it has scrolled away and made again if it comes
 // back, and what the player sees is the picture drawn whole.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/picture.h"
 #include "engine/render.h"
 #include "tests/harness.h"
 
@@ -135,5 +139,89 @@ TEST(TallPictureMoved, MakesAgainTheStripsThatComeBack) {
     EXPECT_LT(static_cast<double>(b), 1.25 * static_cast<double>(bytes.front()));
   }
 }
+
+// A picture file, and whether held compact it ends as 8-bit values.
+struct File {
+  const char* name;
+  const char* file;  // in the assets, or written by the test when it starts with '/'
+  bool values;
+};
+
+const File kFiles[] = {
+    {.name = "PaletteWithOpacities", .file = "intro@2x.png", .values = true},
+    {.name = "OpaquePalette", .file = "green background.png", .values = true},
+    {.name = "FourBitPalette", .file = "Untitled_UntitledSheet.png", .values = true},
+    // 32-bit files: of few colours, made 8-bit; of many, held as they are.
+    {.name = "FewColours", .file = "/few.png", .values = true},
+    {.name = "ManyColours", .file = "/many.png", .values = false},
+};
+
+void PrintTo(const File& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class CompactDecoding : public testing::TestWithParam<File> {
+ protected:
+  static void SetUpTestSuite() {
+    char dir[] = "/tmp/pellwig_compact_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    folder = dir;
+    for (int many : {0, 1}) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+      ASSERT_TRUE(s);
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+          Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+          p[0] = static_cast<Uint8>(many ? 4 * x : 200 * (x / 32));
+          p[1] = static_cast<Uint8>(many ? 4 * y : 100);
+          p[2] = 30;
+          p[3] = static_cast<Uint8>(y < 8 ? 0 : 255 - y);
+        }
+      ASSERT_EQ(IMG_SavePNG(s, (folder + (many ? "/many.png" : "/few.png")).c_str()), 0);
+      SDL_FreeSurface(s);
+    }
+  }
+  static void TearDownTestSuite() {
+    for (const char* f : {"/few.png", "/many.png"}) std::remove((folder + f).c_str());
+    rmdir(folder.c_str());
+  }
+  static std::string path(const File& f) {
+    return f.file[0] == '/' ? folder + f.file : std::string(PELLWIG_ASSET_DIR) + "/" + f.file;
+  }
+  static inline std::string folder;
+};
+
+// Held compact, a picture's values give, through their colours, every pixel of the picture
+// decoded whole, to the bit, and it is opaque exactly when the whole one is.
+TEST_P(CompactDecoding, GivesThePixelsOfThePictureDecodedWhole) {
+  engine::Decoded whole, compact;
+  compact.compact = true;
+  engine::decode(path(GetParam()), &whole);
+  engine::decode(path(GetParam()), &compact);
+  ASSERT_TRUE(whole.surface && compact.surface) << whole.error << compact.error;
+  EXPECT_EQ(compact.surface->format->BytesPerPixel == 1, GetParam().values);
+  EXPECT_EQ(compact.opaque, whole.opaque);
+  ASSERT_EQ(whole.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_EQ(compact.surface->w, whole.surface->w);
+  ASSERT_EQ(compact.surface->h, whole.surface->h);
+  long wrong = 0;
+  for (int y = 0; y < whole.surface->h; ++y)
+    for (int x = 0; x < whole.surface->w; ++x) {
+      const Uint32 want =
+          static_cast<const Uint32*>(whole.surface->pixels)[y * (whole.surface->pitch / 4) + x];
+      const Uint32 got = GetParam().values
+                             ? compact.colours.at(static_cast<const Uint8*>(
+                                   compact.surface->pixels)[y * compact.surface->pitch + x])
+                             : static_cast<const Uint32*>(
+                                   compact.surface->pixels)[y * (compact.surface->pitch / 4) + x];
+      wrong += got != want;
+    }
+  EXPECT_EQ(wrong, 0);
+  engine::freeDecoded(whole.surface);
+  engine::freeDecoded(compact.surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CompactDecoding, testing::ValuesIn(kFiles),
+                         [](const testing::TestParamInfo<File>& i) { return i.param.name; });
 
 }  // namespace
