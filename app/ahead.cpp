@@ -26,14 +26,23 @@ std::string number(double v) {
 
 }  // namespace
 
-std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene,
-                                                      std::span<const ScenePicture> table) {
+std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene, double canvasW,
+                                                      double canvasH, const SceneTable& table) {
+  // How much more of the canvas shows along each side, in canvas units.
+  const double moreW = std::max(0.0, canvasW - table.canvasW);
+  const double moreH = std::max(0.0, canvasH - table.canvasH);
   std::map<std::string, engine::PictureNeed> out;
-  for (const ScenePicture& p : table)
+  for (const ScenePicture& p : table.rows)
     if (scene == p.scene) {
       engine::PictureNeed& n = out[p.file];
       n = {.w = p.w, .h = p.h, .keep = p.keep, .density = p.density, .anyDensity = p.anyDensity};
       std::copy_n(p.part, 4, n.part);
+      const bool whole = p.part[0] == 0 && p.part[1] == 0 && p.part[2] == 1 && p.part[3] == 1;
+      if (whole || !(p.w > 0 && p.h > 0)) continue;
+      n.part[0] = std::max(0.0, p.part[0] - moreW / p.w);
+      n.part[1] = std::max(0.0, p.part[1] - moreH / p.h);
+      n.part[2] = std::min(1.0, p.part[2] + moreW / p.w);
+      n.part[3] = std::min(1.0, p.part[3] + moreH / p.h);
     }
   return out;
 }
@@ -84,9 +93,8 @@ std::string scenePicturesSource(int canvasW, int canvasH) {
       }
       out += (line.size() + 2 <= 100 ? line : column) + "},\n";
     }
-  out +=
-      "};\n\n}  // namespace\n\nconst std::span<const ScenePicture> kScenePictures = kRows;\n\n"
-      "}  // namespace app\n";
+  out += "};\n\n}  // namespace\n\nconst SceneTable kScenePictures = {kRows, " +
+         std::to_string(canvasW) + ", " + std::to_string(canvasH) + "};\n\n}  // namespace app\n";
   return out;
 }
 

@@ -27,13 +27,22 @@ struct ScenePicture {
   double part[4] = {0, 0, 1, 1};
 };
 
-// The recorded table, scene after scene (app/scene_pictures.cpp).
-extern const std::span<const ScenePicture> kScenePictures;
+// A table of scenes' pictures and the canvas it was recorded on.
+struct SceneTable {
+  std::span<const ScenePicture> rows;
+  double canvasW = 0, canvasH = 0;
+};
 
-// The pictures that `scene` names as it is made, by `table`'s rows; none for a scene it does
-// not hold.
-std::map<std::string, engine::PictureNeed> picturesOf(
-    std::string_view scene, std::span<const ScenePicture> table = kScenePictures);
+// The recorded table, scene after scene (app/scene_pictures.cpp).
+extern const SceneTable kScenePictures;
+
+// The pictures that `scene` names as it is made on a canvas of canvasW x canvasH, by `table`'s
+// rows; none for a scene it does not hold. The part of a still picture that shows is the
+// recorded canvas's, widened on each side by as much as this canvas is larger along it, so
+// that it holds the part this canvas shows wherever it places the picture.
+std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene, double canvasW,
+                                                      double canvasH,
+                                                      const SceneTable& table = kScenePictures);
 
 // What `scene` names as it is made on a canvas of canvasW x canvasH (the part of a still
 // picture shown depends on the canvas; the rest does not): the scene gone to in a

@@ -230,6 +230,6 @@ constexpr ScenePicture kRows[] = {
 
 }  // namespace
 
-const std::span<const ScenePicture> kScenePictures = kRows;
+const SceneTable kScenePictures = {kRows, 800, 1423};
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/canvas.h"
 #include "kit/names.h"
 #include "level/level_scene.h"
 #include "level/pieces.h"
@@ -150,8 +151,10 @@ Stage::Stage(SDL_Renderer* sdl, int w, int h) : sdl_(sdl) {
 
 void Stage::make(int w, int h) {
   engine::RuntimeConfig rc;
-  rc.canvasW = 800;
-  rc.canvasH = h * 800 / w;
+  // The canvas the game makes of such a screen.
+  const app::CanvasSize c = app::canvasFor(w, h);
+  rc.canvasW = c.w;
+  rc.canvasH = c.h;
   rc.assetDir = engine::findAssetDir();
   // Without the game's pictures and sounds every figure would measure nothing.
   if (rc.assetDir.empty()) {

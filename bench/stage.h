@@ -21,7 +21,7 @@ namespace bench {
 // caller owns (a window's).
 class Stage {
  public:
-  // Headless on a screen of w x h pixels whose canvas is 800 wide (SDL's software
+  // Headless on a screen of w x h pixels, on the canvas the game makes of it (SDL's software
   // renderer into memory, the dummy audio driver).
   Stage(int w, int h);
   // On `sdl`, drawing w x h pixels.

@@ -478,10 +478,20 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
   return files;
 }
 
-bool sameDecoding(const Decoded& a, const Decoded& b) {
-  return a.file == b.file && a.needW == b.needW && a.needH == b.needH &&
-         std::equal(a.part, a.part + 4, b.part) && a.rgbaTaken == b.rgbaTaken &&
-         a.compact == b.compact;
+bool servesDecoding(const Decoded& held, const Decoded& wanted) {
+  if (held.file != wanted.file || held.needW != wanted.needW || held.needH != wanted.needH ||
+      held.rgbaTaken != wanted.rgbaTaken || held.compact != wanted.compact)
+    return false;
+  if (std::equal(held.part, held.part + 4, wanted.part)) return true;
+  // Kept whole (or reduced, which keeps no part): it holds any part.
+  if (held.wholeW <= 0 || held.wholeH <= 0) return held.atX == 0 && held.atY == 0;
+  // The spans each part keeps, along each side, as keepPart() cuts them.
+  int hx0, hx1, hy0, hy1, wx0, wx1, wy0, wy1;
+  keptSpan(held.part[0], held.part[2], held.wholeW, held.needW, &hx0, &hx1);
+  keptSpan(held.part[1], held.part[3], held.wholeH, held.needH, &hy0, &hy1);
+  keptSpan(wanted.part[0], wanted.part[2], held.wholeW, wanted.needW, &wx0, &wx1);
+  keptSpan(wanted.part[1], wanted.part[3], held.wholeH, wanted.needH, &wy0, &wy1);
+  return hx0 == held.atX && hy0 == held.atY && hx0 <= wx0 && wx1 <= hx1 && hy0 <= wy0 && wy1 <= hy1;
 }
 
 void decode(const std::string& path, Decoded* out) {

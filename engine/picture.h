@@ -91,9 +91,11 @@ void freeDecoded(SDL_Surface* s);
 // stays null and out->error says why. Safe to call on any thread.
 void decode(const std::string& path, Decoded* out);
 
-// True when decoding `a` gives what decoding `b` would: the same file for the same need and
-// the same part, so that one can stand for the other.
-bool sameDecoding(const Decoded& a, const Decoded& b);
+// True when `held`, decoded already (its surface made into a texture or not), draws what
+// decoding `wanted` would wherever `wanted`'s part shows: the same file for the same need,
+// and the part `held` kept holds every pixel that `wanted`'s would keep (the whole picture
+// holds any part). A part recorded on a canvas a little taller serves a shorter one.
+bool servesDecoding(const Decoded& held, const Decoded& wanted);
 
 // Decodes the pictures on at most `threads` threads at once, largest first, starting one only
 // while those being decoded and it stay within a fixed budget of memory, and hands each to

@@ -119,7 +119,8 @@ class Renderer {
   // The number of textures held now (each tile of a tiled picture counts).
   std::size_t textureCount() const;
   // The pictures decoded ahead (see prepare()) and held now, those given up included until
-  // they are let go; and whether any decoding ahead is still running.
+  // they are let go; and whether any decoding ahead is still running or has pictures still
+  // to be made into textures.
   std::size_t picturesAhead() const;
   bool decodingAhead() const;
   // The pictures that scenes prepared so far took from the decoding ahead.

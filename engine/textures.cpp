@@ -511,6 +511,12 @@ std::size_t Renderer::picturesAhead() const {
 
 bool Renderer::decodingAhead() const {
   if (ahead_ && !ahead_->ended) return true;
+  // Decoded, and still to be made into textures over the frames to come.
+  if (ahead_) {
+    if (ahead_->filling) return true;
+    const std::lock_guard<std::mutex> lock(ahead_->m);
+    if (!ahead_->finished.empty()) return true;
+  }
   return std::any_of(leaving_.begin(), leaving_.end(), [](const auto& a) { return !a->ended; });
 }
 
@@ -623,14 +629,14 @@ void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
   std::erase_if(jobs, [&](const Decoded& job) {
     // Made into textures already.
     const auto m = a.made.find(job.file);
-    if (m != a.made.end() && sameDecoding(m->second.as, job)) {
+    if (m != a.made.end() && servesDecoding(m->second.as, job)) {
       images_[job.file] = std::move(m->second.tex);
       a.made.erase(m);
       ++taken_;
       return true;
     }
     // Being made: the rest of its rows now.
-    if (a.filling && sameDecoding(a.filling->d, job)) {
+    if (a.filling && servesDecoding(a.filling->d, job)) {
       fillRows(*a.filling, std::numeric_limits<int>::max());
       endFill(images_[job.file], *a.filling);
       a.filling.reset();
@@ -639,7 +645,7 @@ void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
     }
     // Decoded.
     const auto d = std::find_if(a.jobs.begin(), a.jobs.end(), [&](const Decoded& e) {
-      return e.surface && sameDecoding(e, job);
+      return e.surface && servesDecoding(e, job);
     });
     if (d == a.jobs.end()) return false;
     install(images_[job.file], *d);

@@ -55,11 +55,12 @@ TEST(PictureDecoding, APictureDecodedIntoRgbaKeepsItsOrderWhereTheRendererTakesI
 
 TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
   // The phone's canvas it was recorded on, and a taller and a squarer one: the pictures are
-  // sized in canvas units, so the same table serves them (but for the part of a still
-  // picture that the canvas shows, checked on the canvas recorded).
+  // sized in canvas units, so the same table serves them, but for the part of a still
+  // picture that the canvas shows: the table's as recorded, and on the others a part that
+  // holds the one shown.
   for (const auto& [w, h] : {std::pair{800, 1423}, {800, 1734}, {900, 1200}})
     for (const std::string& scene : kit::everyScene()) {
-      const auto recorded = app::picturesOf(scene), named = app::recordPictures(scene, w, h);
+      const auto recorded = app::picturesOf(scene, w, h), named = app::recordPictures(scene, w, h);
       ASSERT_FALSE(named.empty()) << scene;
       ASSERT_EQ(recorded.size(), named.size())
           << scene << " at " << w << " x " << h
@@ -70,9 +71,13 @@ TEST(DecodingAhead, TheTableIsWhatTheScenesNameAsTheyAreMade) {
         EXPECT_TRUE(r->second.w == n.w && r->second.h == n.h && r->second.keep == n.keep &&
                     r->second.density == n.density && r->second.anyDensity == n.anyDensity)
             << scene << ": " << file << " at " << w << " x " << h;
-        if (h == 1423) {
-          EXPECT_TRUE(std::equal(n.part, n.part + 4, r->second.part)) << scene << ": " << file;
-        }
+        const double* p = r->second.part;
+        if (h == 1423)
+          EXPECT_TRUE(std::equal(n.part, n.part + 4, p)) << scene << ": " << file;
+        else
+          EXPECT_TRUE(p[0] <= n.part[0] && p[1] <= n.part[1] && p[2] >= n.part[2] &&
+                      p[3] >= n.part[3])
+              << scene << ": " << file << " at " << w << " x " << h;
       }
     }
 }
@@ -124,19 +129,21 @@ void settle(harness::Game& game) {
   game.host().renderer().prepare(game.rt().layers());
 }
 
-// Level 1 shown after its page on a 1080 x 1920 screen, its pictures decoded ahead while the
-// page played (`wait`: until they are all decoded) or not at all; the level's first frame.
-SDL_Surface* levelAfterPage(bool ahead, bool wait, size_t* taken) {
-  harness::Game game(1080, 1920);
+// The scene `to` shown after `from` on a screen 1080 wide and `h` high, its pictures decoded
+// ahead while `from` played (`wait`: until they are all decoded and made) or not at all; its
+// first frame.
+SDL_Surface* sceneAfter(int h, const char* from, const char* to, bool ahead, bool wait,
+                        size_t* taken) {
+  harness::Game game(1080, h);
   engine::Renderer& r = game.host().renderer();
-  game.start("how1");
+  game.start(from);
   if (!ahead) game.rt().assets().expect({});
   r.draw(game.rt().layers());
   if (wait) {
     settle(game);
-    EXPECT_GT(r.picturesAhead(), 5u);
+    EXPECT_GT(r.picturesAhead(), 0u);
   }
-  game.rt().scenes().gotoScene("game scene1");
+  game.rt().scenes().gotoScene(to);
   game.rt().assets().expect({});
   r.draw(game.rt().layers());
   *taken = r.takenAhead();
@@ -146,23 +153,44 @@ SDL_Surface* levelAfterPage(bool ahead, bool wait, size_t* taken) {
   return r.capture();
 }
 
-TEST(DecodingAhead, ALevelMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
-  size_t taken = 0;
-  SDL_Surface* cold = levelAfterPage(false, false, &taken);
-  EXPECT_EQ(taken, 0u);
-  // Every picture of the level that the page does not hold, taken from the decoding ahead;
-  // and, when the level comes before they are all decoded, those that were.
-  size_t all = 0;
-  SDL_Surface* warm = levelAfterPage(true, true, &all);
-  EXPECT_GT(all, 5u);
-  SDL_Surface* early = levelAfterPage(true, false, &taken);
-  EXPECT_LE(taken, all);
-  for (SDL_Surface* s : {warm, early}) {
-    ASSERT_TRUE(cold && s && cold->h == s->h && cold->pitch == s->pitch);
-    EXPECT_EQ(std::memcmp(cold->pixels, s->pixels, static_cast<size_t>(s->h) * s->pitch), 0);
-    SDL_FreeSurface(s);
+TEST(DecodingAhead, ASceneMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
+  struct Case {
+    int h;  // the screen's height
+    const char* from;
+    const char* to;
+    size_t pictures;  // the pictures of `to` that `from` does not hold
+  };
+  const Case cases[] = {
+      {1920, "how1", "game scene1", 0},
+      {1920, kit::kChart, "how1", 3},
+      // The page's backdrop shows the part the canvas leaves, recorded on the 800 x 1423 one:
+      // on a shorter canvas drawn as densely that part holds this one's, and on a taller one
+      // it is widened to, so it is taken too.
+      {1900, kit::kChart, "how1", 3},
+      {2400, kit::kChart, "how1", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.to) + " at 1080 x " + std::to_string(c.h));
+    size_t taken = 0;
+    SDL_Surface* cold = sceneAfter(c.h, c.from, c.to, false, false, &taken);
+    EXPECT_EQ(taken, 0u);
+    // Every picture of the scene that the one before does not hold, taken from the decoding
+    // ahead; and, when the scene comes before they are all decoded, those that were.
+    size_t all = 0;
+    SDL_Surface* warm = sceneAfter(c.h, c.from, c.to, true, true, &all);
+    if (c.pictures)
+      EXPECT_EQ(all, c.pictures);
+    else
+      EXPECT_GT(all, 5u);
+    SDL_Surface* early = sceneAfter(c.h, c.from, c.to, true, false, &taken);
+    EXPECT_LE(taken, all);
+    for (SDL_Surface* s : {warm, early}) {
+      ASSERT_TRUE(cold && s && cold->h == s->h && cold->pitch == s->pitch);
+      EXPECT_EQ(std::memcmp(cold->pixels, s->pixels, static_cast<size_t>(s->h) * s->pitch), 0);
+      SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(cold);
   }
-  SDL_FreeSurface(cold);
 }
 
 TEST(DecodingAhead, PicturesDecodedForASceneThatDoesNotComeAreLetGo) {
