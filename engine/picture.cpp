@@ -286,6 +286,7 @@ SDL_Surface* fileValues(const std::string& path, double needW, double needH,
   image.format = PNG_FORMAT_RGBA_COLORMAP;
   std::vector<Uint8> map(4 * 256);
   if (!png_image_finish_read(&image, nullptr, values->pixels, values->pitch, map.data())) {
+    png_image_free(&image);
     SDL_FreeSurface(values);
     return nullptr;
   }

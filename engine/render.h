@@ -116,7 +116,8 @@ class Renderer {
 
   // The memory of the textures held now: width × height × 4 bytes of each, summed.
   std::size_t textureBytes() const;
-  // The number of textures held now (each tile of a tiled picture counts).
+  // The number of textures held now (each tile of a tiled picture counts, and each strip of a
+  // tall one made).
   std::size_t textureCount() const;
   // The pictures decoded ahead (see prepare()) and held now, those given up included until
   // they are let go; and whether any decoding ahead is still running or has pictures still
