@@ -3,11 +3,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+#include <mpg123.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -110,6 +115,94 @@ void madeFormat(const std::string& dir, int* rate, int* channels) {
   *channels = bestChannels ? bestChannels : 2;
 }
 
+#ifndef __EMSCRIPTEN__
+bool mp3Name(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".mp3";
+}
+
+// An MP3 file decoded piece by piece into 16-bit samples at its own rate and channels, by the
+// decoder the mixer itself decodes MP3 with, set up so that the samples are the ones the
+// mixer's own decoding gives (and so is their number). The file is read through the asset
+// folder's file interface.
+class Mp3 {
+ public:
+  Mp3() = default;
+  Mp3(const Mp3&) = delete;
+  Mp3& operator=(const Mp3&) = delete;
+  ~Mp3() {
+    if (decoder_) mpg123_delete(decoder_);
+    if (rw_) SDL_RWclose(rw_);
+  }
+
+  // Opens the file and the decoder on it; false when either cannot be.
+  bool open(const std::string& path) {
+    rw_ = files::open(path);
+    decoder_ = rw_ ? mpg123_new(nullptr, nullptr) : nullptr;
+    if (!decoder_) return false;
+    mpg123_param(decoder_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // 16-bit samples at whatever rate and channels the file has: nothing resampled or mixed.
+    mpg123_format_none(decoder_);
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i)
+      mpg123_format(decoder_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    mpg123_replace_reader_handle(decoder_, &Mp3::read, &Mp3::seek, nullptr);
+    return start();
+  }
+  // The decoder opened on the file again from its start, so that a play after the first gives
+  // the same samples as the first (a seek back from the end would not: the decoder's state
+  // carries over). Once opened it is sought to the start: only so are its samples the mixer's
+  // own decoding's (read as it opened, a few differ from them by one step of 16 bits).
+  bool start() {
+    mpg123_close(decoder_);
+    int encoding = 0;
+    return SDL_RWseek(rw_, 0, RW_SEEK_SET) == 0 && mpg123_open_handle(decoder_, rw_) == MPG123_OK &&
+           mpg123_seek(decoder_, 0, SEEK_SET) == 0 &&
+           mpg123_getformat(decoder_, &rate_, &channels_, &encoding) == MPG123_OK &&
+           encoding == MPG123_ENC_SIGNED_16 && rate_ > 0 && channels_ >= 1;
+  }
+  long rate() const { return rate_; }
+  int channels() const { return channels_; }
+  // The number of frames the whole file decodes to, from a walk over its frames' headers
+  // (nothing decoded); 0 when it cannot be told. Starts the decoder again.
+  std::uint64_t frames() {
+    const off_t n = mpg123_scan(decoder_) == MPG123_OK ? mpg123_length(decoder_) : 0;
+    return start() && n > 0 ? static_cast<std::uint64_t>(n) : 0;
+  }
+  // Decodes the next `bytes` bytes of samples into out; false when the file ends first or
+  // cannot be decoded.
+  bool decode(Uint8* out, size_t bytes) {
+    while (bytes > 0) {
+      size_t done = 0;
+      const int r = mpg123_read(decoder_, out, bytes, &done);
+      out += done;
+      bytes -= done;
+      if (r == MPG123_NEW_FORMAT) continue;  // the format told once, before any sample
+      if (r != MPG123_OK || done == 0) return bytes == 0;
+    }
+    return true;
+  }
+
+ private:
+  static ssize_t read(void* rw, void* buf, size_t n) {
+    return static_cast<ssize_t>(SDL_RWread(static_cast<SDL_RWops*>(rw), buf, 1, n));
+  }
+  // The file interface's seeks are numbered as the system's.
+  static off_t seek(void* rw, off_t at, int whence) {
+    return static_cast<off_t>(SDL_RWseek(static_cast<SDL_RWops*>(rw), at, whence));
+  }
+
+  SDL_RWops* rw_ = nullptr;
+  mpg123_handle* decoder_ = nullptr;
+  long rate_ = 0;
+  int channels_ = 0;
+};
+#endif
+
 }  // namespace
 
 Uint8* Audio::convert(const SDL_AudioSpec& source, const Uint8* buf, Uint32 len,
@@ -151,7 +244,10 @@ Uint8* Audio::convert(const SDL_AudioSpec& source, const Uint8* buf, Uint32 len,
 }
 
 struct Audio::Feed {
-  SDL_RWops* rw = nullptr;
+  SDL_RWops* rw = nullptr;  // a WAV's file, its samples read as they lie
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<Mp3> mp3;  // or an MP3's decoder
+#endif
   std::uint64_t dataAt = 0, frames = 0;
   std::uint64_t at = 0;  // the next frame of the file to read into the block
   int inCh = 1, outCh = 1;
@@ -172,19 +268,37 @@ struct Audio::Feed {
       }
       if (plays > 0) --plays;
       at = 0;
+      if (!restart()) {
+        ended = true;
+        return;
+      }
     }
     const size_t want = static_cast<size_t>(std::min<std::uint64_t>(kBlockFrames, frames - at));
     const size_t bytes = want * static_cast<size_t>(inCh) * 2;
     block.resize(bytes);
-    if (SDL_RWseek(rw, static_cast<Sint64>(dataAt + at * static_cast<std::uint64_t>(inCh) * 2),
-                   RW_SEEK_SET) < 0 ||
-        SDL_RWread(rw, block.data(), 1, bytes) != bytes) {
+    if (!read(bytes)) {
       ended = true;
       return;
     }
     blockFrames = want;
     next = 0;
     at += want;
+  }
+  // The file's next samples into the block, from frame `at`.
+  bool read(size_t bytes) {
+#ifndef __EMSCRIPTEN__
+    if (mp3) return mp3->decode(block.data(), bytes);
+#endif
+    return SDL_RWseek(rw, static_cast<Sint64>(dataAt + at * static_cast<std::uint64_t>(inCh) * 2),
+                      RW_SEEK_SET) >= 0 &&
+           SDL_RWread(rw, block.data(), 1, bytes) == bytes;
+  }
+  // Back to the file's start for another play.
+  bool restart() {
+#ifndef __EMSCRIPTEN__
+    if (mp3) return mp3->start();
+#endif
+    return true;
   }
 };
 
@@ -219,21 +333,31 @@ void Audio::fed(int /*channel*/, void* arg) {
 std::shared_ptr<const Audio::Streamed> Audio::streamable(const std::string& file,
                                                          double* lengthMs) const {
   if (!opened_ || streamFrom_ == 0 || bytesPerSample_ != 4) return nullptr;
-  std::string path = dir_;
-  path += '/';
-  path += file;
-  WavFormat f;
-  if (!wavFormat(path, &f) || f.tag != 1 || f.bits != 16 || static_cast<int>(f.rate) != freq_ ||
-      !(f.channels == 1 || static_cast<int>(f.channels) == channelsPerFrame_))
-    return nullptr;
-  const std::uint64_t frames = f.dataBytes / (2 * f.channels);
-  const std::uint64_t held = frames * static_cast<std::uint64_t>(channelsPerFrame_) * 4;
-  if (frames == 0 || held < streamFrom_) return nullptr;
   auto s = std::make_shared<Streamed>();
-  s->path = std::move(path);
-  s->dataAt = f.dataAt;
-  s->frames = frames;
-  s->channels = static_cast<int>(f.channels);
+  s->path = dir_ + '/' + file;
+  long rate = 0;
+  WavFormat f;
+  if (wavFormat(s->path, &f)) {
+    if (f.tag != 1 || f.bits != 16 || f.channels < 1) return nullptr;
+    rate = static_cast<long>(f.rate);
+    s->channels = static_cast<int>(f.channels);
+    s->dataAt = f.dataAt;
+    s->frames = f.dataBytes / (2 * f.channels);
+  } else {
+#ifndef __EMSCRIPTEN__
+    Mp3 mp3;
+    if (!mp3Name(file) || !mp3.open(s->path)) return nullptr;
+    rate = mp3.rate();
+    s->channels = mp3.channels();
+    s->frames = mp3.frames();
+    s->mp3 = true;
+#else
+    return nullptr;
+#endif
+  }
+  if (rate != freq_ || !(s->channels == 1 || s->channels == channelsPerFrame_)) return nullptr;
+  const std::uint64_t held = s->frames * static_cast<std::uint64_t>(channelsPerFrame_) * 4;
+  if (s->frames == 0 || held < streamFrom_) return nullptr;
   // The length as the decoded samples' bytes give it.
   *lengthMs = static_cast<double>(held) / (freq_ * channelsPerFrame_ * bytesPerSample_ / 1000.0);
   return s;
@@ -241,8 +365,16 @@ std::shared_ptr<const Audio::Streamed> Audio::streamable(const std::string& file
 
 bool Audio::playStreamed(int c, const Sound& sound, int loops) {
   auto feed = std::make_unique<Feed>();
-  feed->rw = files::open(sound.streamed->path);
-  if (!feed->rw) return false;
+#ifndef __EMSCRIPTEN__
+  if (sound.streamed->mp3) {
+    feed->mp3 = std::make_unique<Mp3>();
+    if (!feed->mp3->open(sound.streamed->path)) return false;
+  } else
+#endif
+  {
+    feed->rw = files::open(sound.streamed->path);
+    if (!feed->rw) return false;
+  }
   feed->dataAt = sound.streamed->dataAt;
   feed->frames = sound.streamed->frames;
   feed->inCh = sound.streamed->channels;

@@ -61,9 +61,11 @@ class Audio {
   // none, with an error message, when the file cannot be decoded. A file is decoded once:
   // every sound loaded from it shares its samples, and once none is loaded they are kept
   // for a later load while the samples so kept stay within 4 MB (the least recently
-  // loaded are freed first). A 16-bit WAV at the mixer's rate whose samples would take
-  // streamFrom() bytes or more is not decoded at load: each channel playing it reads it
-  // from its file as the mixer asks for it, giving the same samples.
+  // loaded are freed first). A 16-bit WAV or an MP3 at the mixer's rate whose samples would
+  // take streamFrom() bytes or more is not decoded at load: each channel playing it reads it
+  // from its file as the mixer asks for it (an MP3 decoded piece by piece), giving the same
+  // samples, and its length is the same to the frame (an MP3's frames are counted at load
+  // from their headers). The browser's build streams no MP3.
   SoundId load(const std::string& file, ScopeId owner);
   // Sounds from this many bytes of decoded samples on are streamed (0: none is).
   static constexpr size_t kStreamFromBytes = 2u << 20;
@@ -131,10 +133,12 @@ class Audio {
   static constexpr int kDeviceFadeWaitMs = 100;
 
  private:
-  // A WAV file played from its file: where its 16-bit samples lie, and how many frames.
+  // A sound played from its file: a WAV's 16-bit samples read where they lie, or an MP3
+  // decoded as it plays; and how many frames it has.
   struct Streamed {
     std::string path;
-    std::uint64_t dataAt = 0, frames = 0;
+    bool mp3 = false;
+    std::uint64_t dataAt = 0, frames = 0;  // dataAt: a WAV's only
     int channels = 1;
   };
   // One channel's place in a streamed file, read and advanced by the mixer's thread.
@@ -179,8 +183,8 @@ class Audio {
   // the silence the channel plays; and frees the feed when the channel is done.
   static void feed(int channel, void* stream, int bytes, void* feed);
   static void fed(int channel, void* feed);
-  // How to stream the file, with its length, when it is a WAV this streams and long enough;
-  // else null.
+  // How to stream the file, with its length, when it is a WAV or an MP3 this streams and
+  // long enough; else null.
   std::shared_ptr<const Streamed> streamable(const std::string& file, double* lengthMs) const;
   // Starts the streamed sound on channel c; false when it cannot (the channel stays free).
   bool playStreamed(int c, const Sound& sound, int loops);

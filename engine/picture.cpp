@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if PELLWIG_PNG
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +18,16 @@
 #include "engine/display.h"
 #include "engine/files.h"
 
+#ifndef PELLWIG_PNG
+#define PELLWIG_PNG 0
+#endif
+
 namespace engine {
 
 namespace {
 
+// An 8-bit file held compact is read straight into its values where the build has libpng.
+constexpr bool kReadsValues = PELLWIG_PNG != 0;
 // A picture is kept this much denser than the screen shows it, so that an object drawn
 // somewhat larger later than when its scene was prepared still gets a pixel for each of
 // its pixels; it is made again at its new size only when it outgrows that.
@@ -139,6 +148,16 @@ SDL_Surface* reduce(const SDL_Surface* src, int w, int h, const Uint32* palette)
   return out;
 }
 
+// True when every value of the 8-bit picture has an opaque colour (ARGB, one a value).
+bool allOpaque(const SDL_Surface* s, const Uint32* colours) {
+  for (int y = 0; y < s->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if ((colours[row[x]] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
 bool allOpaque(const SDL_Surface* s) {
   const Uint32 mask = s->format->Amask;
   if (!mask) return true;
@@ -194,15 +213,106 @@ bool paletteColours(SDL_Surface* s, Uint32* out) {
   return true;
 }
 
+// The 32-bit picture as 8-bit values and the ARGB colour of each value, when it has at most
+// 256 colours; null otherwise, or when there is no memory for it.
+SDL_Surface* asValues(const SDL_Surface* s, std::vector<Uint32>* colours) {
+  SDL_Surface* values = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!values) return nullptr;
+  const SDL_PixelFormat& f = *s->format;
+  // The colours seen so far, by an open table four times as large as the most it holds.
+  constexpr size_t kSlots = 1024;
+  std::vector<Uint32> keys(kSlots);
+  std::vector<int> slot(kSlots, -1);
+  colours->clear();
+  Uint32 last = 0;
+  int lastValue = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                       static_cast<size_t>(y) * s->pitch);
+    Uint8* out = static_cast<Uint8*>(values->pixels) + static_cast<size_t>(y) * values->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = in[x];
+      if (p != last || lastValue < 0) {
+        size_t i = (p * 2654435761u) >> 22;
+        while (slot[i] >= 0 && keys[i] != p) i = (i + 1) % kSlots;
+        if (slot[i] < 0) {
+          if (colours->size() == 256) {
+            SDL_FreeSurface(values);
+            colours->clear();
+            return nullptr;
+          }
+          keys[i] = p;
+          slot[i] = static_cast<int>(colours->size());
+          const Uint32 a = f.Amask ? (p & f.Amask) >> f.Ashift : 0xff;
+          colours->push_back(a << 24 | ((p & f.Rmask) >> f.Rshift) << 16 |
+                             ((p & f.Gmask) >> f.Gshift) << 8 | (p & f.Bmask) >> f.Bshift);
+        }
+        last = p;
+        lastValue = slot[i];
+      }
+      out[x] = static_cast<Uint8>(lastValue);
+    }
+  }
+  colours->resize(256);
+  return values;
+}
+
+// An 8-bit file read straight into its values and the ARGB colour of each, never made
+// 32-bit (only where the build has libpng: in the browser, SDL_image decodes it and
+// asValues() makes it 8-bit again); null when it is no such file, when it would be reduced
+// for needW x needH, or when it cannot be read.
+SDL_Surface* fileValues(const std::string& path, double needW, double needH,
+                        std::vector<Uint32>* colours) {
+#if PELLWIG_PNG
+  SDL_RWops* rw = files::open(path);
+  if (!rw) return nullptr;
+  const Sint64 size = SDL_RWsize(rw);
+  std::vector<Uint8> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  const bool read = !bytes.empty() && SDL_RWread(rw, bytes.data(), 1, bytes.size()) == bytes.size();
+  SDL_RWclose(rw);
+  if (!read) return nullptr;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  SDL_Surface* values = nullptr;
+  if ((image.format & PNG_FORMAT_FLAG_COLORMAP) && image.colormap_entries <= 256 && w > 0 &&
+      h > 0 && reducedSide(needW, w) == w && reducedSide(needH, h) == h)
+    values = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+  if (!values) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  std::vector<Uint8> map(4 * 256);
+  if (!png_image_finish_read(&image, nullptr, values->pixels, values->pitch, map.data())) {
+    png_image_free(&image);
+    SDL_FreeSurface(values);
+    return nullptr;
+  }
+  colours->assign(256, 0);
+  for (size_t i = 0; i < image.colormap_entries; ++i) {
+    const Uint8* c = &map[4 * i];
+    (*colours)[i] = static_cast<Uint32>(c[3]) << 24 | static_cast<Uint32>(c[0]) << 16 |
+                    static_cast<Uint32>(c[1]) << 8 | c[2];
+  }
+  return values;
+#else
+  (void)path, (void)needW, (void)needH, (void)colours;
+  return nullptr;
+#endif
+}
+
 // The decoded pictures in memory at once while a scene's pictures are decoded, before they
 // are reduced (a larger one is decoded alone).
 constexpr size_t kDecodingBytes = 64u << 20;
 
 // The bytes a PNG file takes while it is decoded to be drawn over needW x needH device
 // pixels: its pixels as decoded (a byte each for a palette, else four), and four bytes a
-// pixel for the copy it is made 32-bit in, unless it is reduced from them; 0 when its
+// pixel for the copy it is made 32-bit in, unless it is reduced from them or read straight
+// into its values; 0 when its
 // header cannot be read.
-size_t decodingBytes(const std::string& path, double needW, double needH) {
+size_t decodingBytes(const std::string& path, double needW, double needH, bool compact) {
   SDL_RWops* rw = files::open(path);
   if (!rw) return 0;
   Uint8 head[26] = {};
@@ -219,7 +329,8 @@ size_t decodingBytes(const std::string& path, double needW, double needH) {
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
   const bool palette = head[25] == 3;
   const bool reduced = reducedSide(needW, w) < w || reducedSide(needH, h) < h;
-  return pixels * (palette ? 1 : 4) + (palette && !reduced ? pixels * 4 : 0);
+  const bool straight = kReadsValues && compact;  // read into its values (fileValues())
+  return pixels * (palette ? 1 : 4) + (palette && !reduced && !straight ? pixels * 4 : 0);
 }
 // The pixels kept around the part of a picture shown, so that what is drawn at the canvas's
 // edge is filtered from the same neighbours as before.
@@ -290,6 +401,22 @@ void freeDecoded(SDL_Surface* s) {
   if (under) SDL_FreeSurface(under);
 }
 
+std::vector<int> stripEdges(int n, double need, int rows) {
+  std::vector<int> edges{0};
+  rows = std::max(1, rows);
+  const double k = need > 0 ? need / n : 1;
+  const auto off = [&](int p) { return std::fabs(p * k - std::round(p * k)); };
+  for (int at = rows; at < n - rows / 2; at = edges.back() + rows) {
+    int best = at;
+    for (int d = 1; d <= rows / 4; ++d)
+      for (int p : {at - d, at + d})
+        if (p > edges.back() && p < n && off(p) < off(best) - 1e-9) best = p;
+    edges.push_back(best);
+  }
+  edges.push_back(n);
+  return edges;
+}
+
 void PictureNeed::show(const double p[4]) {
   part[0] = std::min(part[0], p[0]);
   part[1] = std::min(part[1], p[1]);
@@ -354,7 +481,7 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
 
 bool servesDecoding(const Decoded& held, const Decoded& wanted) {
   if (held.file != wanted.file || held.needW != wanted.needW || held.needH != wanted.needH ||
-      held.rgbaTaken != wanted.rgbaTaken)
+      held.rgbaTaken != wanted.rgbaTaken || held.compact != wanted.compact)
     return false;
   if (std::equal(held.part, held.part + 4, wanted.part)) return true;
   // Kept whole (or reduced, which keeps no part): it holds any part.
@@ -369,6 +496,14 @@ bool servesDecoding(const Decoded& held, const Decoded& wanted) {
 }
 
 void decode(const std::string& path, Decoded* out) {
+  if (out->compact) {
+    SDL_Surface* values = fileValues(path, out->needW, out->needH, &out->colours);
+    if (values) {
+      out->opaque = allOpaque(values, out->colours.data());
+      out->surface = values;
+      return;
+    }
+  }
   SDL_RWops* rw = files::open(path);
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
@@ -383,20 +518,18 @@ void decode(const std::string& path, Decoded* out) {
   Uint32 palette[256];
   const int w8 = reducedSide(out->needW, s->w), h8 = reducedSide(out->needH, s->h);
   if ((w8 < s->w || h8 < s->h) && paletteColours(s, palette)) {
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-      for (int x = 0; x < s->w; ++x)
-        if ((palette[row[x]] >> 24) != 0xff) {
-          opaque = false;
-          break;
-        }
-    }
-    out->opaque = opaque;
+    out->opaque = allOpaque(s, palette);
     out->surface = reduce(s, w8, h8, palette);
     out->reduced = out->surface != nullptr;
     if (!out->surface) out->error = SDL_GetError();
     SDL_FreeSurface(s);
+    return;
+  }
+  // Kept compact: its values stay as decoded, its colours read from its palette.
+  if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette)) {
+    out->colours.assign(palette, palette + 256);
+    out->opaque = allOpaque(s, palette);
+    out->surface = s;
     return;
   }
   // A 32-bit picture is read as it is; any other is made 32-bit first.
@@ -414,6 +547,15 @@ void decode(const std::string& path, Decoded* out) {
   // the headroom.
   const int w = reducedSide(out->needW, s->w), h = reducedSide(out->needH, s->h);
   SDL_Surface* made = nullptr;
+  if (out->compact && w == s->w && h == s->h) {
+    // Kept compact when it has few enough colours (a palette's, made 32-bit as decoded).
+    SDL_Surface* values = asValues(s, &out->colours);
+    if (values) {
+      SDL_FreeSurface(s);
+      out->surface = values;
+      return;
+    }
+  }
   if (w < s->w || h < s->h) {
     made = reduce(s, w, h, nullptr);
     out->reduced = made != nullptr;
@@ -454,7 +596,8 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
   }
   std::vector<size_t> bytes(jobs.size()), order(jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) {
-    bytes[i] = decodingBytes(assets.path(jobs[i].file), jobs[i].needW, jobs[i].needH);
+    bytes[i] =
+        decodingBytes(assets.path(jobs[i].file), jobs[i].needW, jobs[i].needH, jobs[i].compact);
     order[i] = i;
   }
   std::stable_sort(order.begin(), order.end(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,14 +55,19 @@ void shownPart(const Affine& m, double l, double t, double w, double h, int canv
 // than the whole; the surface then lies at atX, atY of the whole picture, wholeW x wholeH
 // (0 x 0 when the surface is the whole, or reduced from it). With rgbaTaken set, a picture
 // whose file holds its pixels in RGBA byte order keeps them so (the renderer takes that
-// format as it is); otherwise every picture ends ARGB8888.
+// format as it is); otherwise every picture ends ARGB8888. With compact set, a picture held as
+// decoded that has at most 256 colours (an 8-bit file's) ends as 8-bit values instead, and
+// `colours` holds the ARGB colour of each value (a tall picture whose textures are made a
+// strip at a time, as they are shown).
 struct Decoded {
   std::string file;
   double needW = 0, needH = 0;
   double part[4] = {0, 0, 1, 1};
   int atX = 0, atY = 0, wholeW = 0, wholeH = 0;
   bool rgbaTaken = false;
+  bool compact = false;
   SDL_Surface* surface = nullptr;
+  std::vector<std::uint32_t> colours;
   bool opaque = false;
   bool reduced = false;
   std::string error;
@@ -70,6 +76,12 @@ struct Decoded {
 // The pixels to hold along a side of `pixels` that objects draw over at most `need` device
 // pixels: `pixels` itself unless that is far more than they need (0: no need known).
 int reducedSide(double need, int pixels);
+
+// Where a picture of n rows drawn over `need` device pixels is cut into strips of about
+// `rows` rows: 0, each cut, and n. Each cut is moved by up to a quarter of a strip to the row
+// whose edge falls nearest a whole device pixel, so that the strips' pixels are drawn where
+// the whole picture's would be.
+std::vector<int> stripEdges(int n, double need, int rows);
 
 // Frees a decoded picture's surface (and the picture a reordered surface lies over).
 void freeDecoded(SDL_Surface* s);

@@ -231,6 +231,8 @@ void Renderer::picture(const Tex& tex, const Affine& m, double l, double t, doub
   const Uint8 a = byte(alpha);
   const bool tiled = tex.tiles.size() > 1;
   for (const Tile& tile : tex.tiles) {
+    // A tall picture's strip far from the canvas, not made.
+    if (!tile.tex) continue;
     // The part of the wanted rectangle that this tile holds.
     const double ix0 = std::max<double>(sx0, tile.x), ix1 = std::min<double>(sx1, tile.x + tile.w);
     const double iy0 = std::max<double>(sy0, tile.y), iy1 = std::min<double>(sy1, tile.y + tile.h);
@@ -293,7 +295,9 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
       break;
     case Kind::Image: {
       const std::string& file = static_cast<const Image&>(obj).file;
-      const Tex* tex = image(file);
+      Tex* held = image(file);
+      if (held->values) reach(*held, file, m, l, t, w, h);
+      const Tex* tex = held;
       if (tex->part) {
         double shown[4];
         shownPart(m, l, t, w, h, shown);
@@ -340,6 +344,7 @@ void Renderer::prepare(const std::vector<const Group*>& layers) {
 
 void Renderer::draw(const std::vector<const Group*>& layers) {
   if (record_) record_->clear();
+  ++draws_;
   prepare(layers);
   if (sdl_) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -353,6 +358,7 @@ void Renderer::draw(const std::vector<const Group*>& layers) {
   for (const Group* g : layers)
     if (g) drawObject(*g, Affine{}, 1.0);
   if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
+  dropStrips();
 }
 
 SDL_Surface* Renderer::capture() {

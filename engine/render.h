@@ -66,6 +66,13 @@ class Renderer {
   // The canvas on the output, in device pixels (everything drawn is clipped to it).
   void canvasRect(int* x, int* y, int* w, int* h) const;
 
+  // Whether a picture drawn far taller than the canvas, and not still, is held in strips (the
+  // default): its decoded 8-bit values kept, and each strip's texture made only while it lies
+  // on the canvas or near it and destroyed once it has left; the strips meet where the
+  // whole picture's pixels would. Off: held whole as every other picture. Takes effect for
+  // pictures loaded from now on.
+  void holdTallInStrips(bool on) { strips_ = on; }
+
   // The largest texture side used: the driver's limit, or `pixels` when that is smaller
   // and above 0 (0 lifts the override). A picture larger than this is cut into tiles that
   // meet without a seam. Takes effect for pictures loaded from now on.
@@ -81,7 +88,10 @@ class Renderer {
   // picture far denser than the largest of the objects naming it is drawn is reduced as it
   // is loaded, by averaging, to that size with a quarter to spare (a sheet never is), and
   // made again from its file if a later scene draws it larger than that; the drawn size
-  // never changes. A picture first named by an object made after that is loaded whole.
+  // never changes. A picture first named by an object made after that is loaded whole. A
+  // tall picture held in strips (see holdTallInStrips()) has the textures of the strips on
+  // the canvas made as it is drawn, and of one more near it at each draw; those that this
+  // draw did not want are destroyed once it has drawn.
   void draw(const std::vector<const Group*>& layers);
   // What draw() does first: when the layers differ from the last ones prepared, loads
   // every picture they name and releases every texture they do not name. Then, when the
@@ -106,7 +116,8 @@ class Renderer {
 
   // The memory of the textures held now: width × height × 4 bytes of each, summed.
   std::size_t textureBytes() const;
-  // The number of textures held now (each tile of a tiled picture counts).
+  // The number of textures held now (each tile of a tiled picture counts, and each strip of a
+  // tall one made).
   std::size_t textureCount() const;
   // The pictures decoded ahead (see prepare()) and held now, those given up included until
   // they are let go; and whether any decoding ahead is still running or has pictures still
@@ -124,6 +135,8 @@ class Renderer {
     SDL_Texture* tex = nullptr;
     int x = 0, y = 0, w = 0, h = 0;
     int texX = 0, texY = 0, texW = 0, texH = 0;
+    // Of a tall picture's strip: the last draw that wanted it held.
+    std::uint64_t wanted = 0;
   };
   struct Tex {
     std::vector<Tile> tiles;
@@ -135,6 +148,11 @@ class Renderer {
     // pixels from heldX0, heldY0 to heldX1, heldY1 of the whole w x h.
     bool part = false;
     int heldX0 = 0, heldY0 = 0, heldX1 = 0, heldY1 = 0;
+    // A tall picture held in strips: its decoded 8-bit values (freed by release()) and the
+    // ARGB colour of each. Its tiles are the strips, whose textures are made only while they
+    // lie near the canvas and are null otherwise.
+    SDL_Surface* values = nullptr;
+    std::vector<std::uint32_t> colours;
   };
   struct TextKey {
     std::string font;
@@ -169,8 +187,22 @@ class Renderer {
   const Tex* covering(const std::string& file, const Tex* tex, const double part[4]);
   Tex* text(const Text& t);
   Tex* loadImage(const std::string& chosen);
-  // Makes the textures of a decoded picture (taking its surface), or notes why it failed.
+  // Makes the textures of a decoded picture (taking its surface), or notes why it failed; a
+  // picture decoded compact becomes strips, none of them made yet.
   void install(Tex& t, Decoded& decoded);
+  // True when a picture of this need is held in strips (see holdTallInStrips()).
+  bool tall(const PictureNeed& n) const;
+  // Cuts the 8-bit picture into strips (textures none yet), taking its surface.
+  void installStrips(Tex& t, Decoded& decoded);
+  // For a picture held in strips, drawn into the local rectangle l, t, w, h under m: makes
+  // the textures of the strips on the canvas, and of one more near it, and marks every strip
+  // within reach of the canvas as wanted by this draw.
+  void reach(Tex& tex, const std::string& file, const Affine& m, double l, double t, double w,
+             double h);
+  // Makes a strip's texture from the picture's values; false (named once) when it cannot.
+  bool makeStrip(const Tex& tex, Tile& tile, const std::string& file);
+  // Destroys the textures of strips that the last draw did not want.
+  void dropStrips();
   // Loads every picture the layers name and releases every texture they no longer name.
   void sweep(const std::vector<const Group*>& layers);
   // The file chosen for each picture of `files` (device pixels) and what is needed of it;
@@ -236,6 +268,9 @@ class Renderer {
   std::vector<std::pair<const Group*, std::string>> lastLayers_;
   bool sweepDue_ = true;
   std::vector<DrawQuad>* record_ = nullptr;
+  // Tall pictures held in strips, and the draws so far (see reach()).
+  bool strips_ = true;
+  std::uint64_t draws_ = 0;
   SDL_Texture* blank_ = nullptr;  // the transparent pixel of letGo()
   // The driver takes pictures in RGBA byte order as they are decoded (not the software
   // renderer, which blits them fastest in its own order).

@@ -24,6 +24,13 @@ namespace engine {
 namespace {
 
 constexpr size_t kTextCacheLimit = 256;
+// A picture drawn more than this many canvases tall is held in strips of about kStripRows
+// rows. A strip's texture is made once it lies within kReach canvas heights of the canvas
+// (those on the canvas at once, one more a draw), and destroyed once it lies beyond half as
+// far again.
+constexpr double kTallCanvases = 2;
+constexpr int kStripRows = 256;
+constexpr double kReach = 0.125;
 
 }  // namespace
 
@@ -44,6 +51,8 @@ void Renderer::release(Tex& t) {
   for (Tile& tile : t.tiles)
     if (tile.tex) SDL_DestroyTexture(tile.tex);
   t.tiles.clear();
+  if (t.values) SDL_FreeSurface(t.values);
+  t.values = nullptr;
 }
 
 void Renderer::limitTextureSize(int pixels) {
@@ -58,7 +67,8 @@ int Renderer::maxTextureSize() const {
 std::size_t Renderer::textureBytes() const {
   std::size_t sum = 0;
   for (const auto& [k, t] : images_)
-    for (const Tile& tile : t.tiles) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
+    for (const Tile& tile : t.tiles)
+      if (tile.tex) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
   for (const auto& [k, t] : texts_)
     for (const Tile& tile : t.tiles) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
   return sum;
@@ -66,7 +76,9 @@ std::size_t Renderer::textureBytes() const {
 
 std::size_t Renderer::textureCount() const {
   std::size_t n = 0;
-  for (const auto& [k, t] : images_) n += t.tiles.size();
+  for (const auto& [k, t] : images_)
+    n += static_cast<size_t>(std::count_if(t.tiles.begin(), t.tiles.end(),
+                                           [](const Tile& tile) { return tile.tex != nullptr; }));
   for (const auto& [k, t] : texts_) n += t.tiles.size();
   return n;
 }
@@ -179,12 +191,107 @@ void Renderer::dropFill(Filling& f) {
 }
 
 void Renderer::install(Tex& t, Decoded& d) {
+  if (d.compact && d.surface && d.surface->format->BytesPerPixel == 1) {
+    installStrips(t, d);
+    return;
+  }
   Filling f;
   f.d = d;  // the surface is the filling's now
   d.surface = nullptr;
   beginFill(f);
   fillRows(f, std::numeric_limits<int>::max());
   endFill(t, f);
+}
+
+bool Renderer::tall(const PictureNeed& n) const {
+  const bool whole = n.part[0] <= 0 && n.part[1] <= 0 && n.part[2] >= 1 && n.part[3] >= 1;
+  return strips_ && sdl_ && !n.keep && whole && n.h > kTallCanvases * canvasH_ * scale_;
+}
+
+void Renderer::installStrips(Tex& t, Decoded& d) {
+  SDL_Surface* s = d.surface;
+  d.surface = nullptr;
+  t.loaded = true;
+  t.reduced = d.reduced;
+  t.w = s->w;
+  t.h = s->h;
+  t.opaque = d.opaque;
+  t.colours = std::move(d.colours);
+  t.colours.resize(256);
+  t.values = s;
+  // Each strip's texture holds a pixel more of each neighbour, as a tiled picture's do.
+  const int limit = maxTextureSize();
+  const int step = limit > 2 ? limit - 2 : std::max(s->w, s->h);
+  const int across = std::min(step, s->w);
+  const std::vector<int> edges = stripEdges(s->h, d.needH, std::min(kStripRows, step / 2));
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int y = edges[i], h = edges[i + 1] - y;
+    const int ty0 = std::max(0, y - 1), ty1 = std::min(s->h, y + h + 1);
+    for (int x = 0; x < s->w; x += across) {
+      const int w = std::min(across, s->w - x);
+      const int tx0 = std::max(0, x - 1), tx1 = std::min(s->w, x + w + 1);
+      t.tiles.push_back({nullptr, x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
+    }
+  }
+}
+
+bool Renderer::makeStrip(const Tex& t, Tile& tile, const std::string& file) {
+  if (!sdl_ || !t.values || failed_.count(file)) return false;
+  const int tx0 = tile.x - tile.texX, ty0 = tile.y - tile.texY;
+  std::vector<Uint32> pixels(static_cast<size_t>(tile.texW) * tile.texH);
+  for (int y = 0; y < tile.texH; ++y) {
+    const Uint8* in = static_cast<const Uint8*>(t.values->pixels) +
+                      static_cast<size_t>(ty0 + y) * t.values->pitch + tx0;
+    Uint32* out = &pixels[static_cast<size_t>(y) * tile.texW];
+    for (int x = 0; x < tile.texW; ++x) out[x] = t.colours[in[x]];
+  }
+  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       tile.texW, tile.texH);
+  if (!tex || SDL_UpdateTexture(tex, nullptr, pixels.data(), tile.texW * 4) != 0) {
+    fail(file, "cannot make a texture of \"" + file + "\": " + SDL_GetError());
+    if (tex) SDL_DestroyTexture(tex);
+    return false;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  tile.tex = tex;
+  return true;
+}
+
+void Renderer::reach(Tex& tex, const std::string& file, const Affine& m, double l, double t,
+                     double w, double h) {
+  double shown[4];
+  shownPart(m, l, t, w, h, shown);
+  // What the canvas shows of the picture, in its pixels, and how far the reach goes along each
+  // side (nothing when it is turned, and so shown whole).
+  const double x0 = shown[0] * tex.w, x1 = shown[2] * tex.w;
+  const double y0 = shown[1] * tex.h, y1 = shown[3] * tex.h;
+  const double drawnW = std::fabs(m.a * w), drawnH = std::fabs(m.d * h);
+  const bool level = m.b == 0 && m.c == 0 && drawnW > 0 && drawnH > 0;
+  const double far = kReach * canvasH_;
+  const double rx = level ? far / drawnW * tex.w : 0, ry = level ? far / drawnH * tex.h : 0;
+  const auto within = [&](const Tile& tile, double by) {
+    return tile.x + tile.w > x0 - 1 - by * rx && tile.x < x1 + 1 + by * rx &&
+           tile.y + tile.h > y0 - 1 - by * ry && tile.y < y1 + 1 + by * ry;
+  };
+  bool madeNear = false;
+  for (Tile& tile : tex.tiles) {
+    if (!tile.tex && (within(tile, 0) || (!madeNear && within(tile, 1)))) {
+      if (!within(tile, 0)) madeNear = true;
+      makeStrip(tex, tile, file);
+    }
+    if (tile.tex && within(tile, 1.5)) tile.wanted = draws_;
+  }
+}
+
+void Renderer::dropStrips() {
+  for (auto& [k, t] : images_) {
+    if (!t.values) continue;
+    for (Tile& tile : t.tiles)
+      if (tile.tex && tile.wanted != draws_) {
+        SDL_DestroyTexture(tile.tex);
+        tile.tex = nullptr;
+      }
+  }
 }
 
 Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
@@ -361,6 +468,7 @@ std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>&
     jobs.emplace_back();
     jobs.back().file = c;
     jobs.back().rgbaTaken = rgbaTaken_;
+    jobs.back().compact = tall(n);
     if (!n.keep) {
       jobs.back().needW = n.w;
       jobs.back().needH = n.h;
@@ -488,6 +596,14 @@ void Renderer::makeAhead() {
       }
       // One that failed is decoded again with its scene, which names the fault.
       const SDL_Surface* s = a.jobs[i].surface;
+      if (s && a.jobs[i].compact && s->format->BytesPerPixel == 1) {
+        // Kept as its values: its strips are made as they come into view.
+        Ahead::Made& m = a.made[a.jobs[i].file];
+        m.as = a.jobs[i];
+        m.as.surface = nullptr;
+        installStrips(m.tex, a.jobs[i]);
+        continue;
+      }
       if (!s || static_cast<size_t>(s->pitch) * s->h > kMakeAheadLargest) continue;
       a.filling = std::make_unique<Filling>();
       a.filling->d = a.jobs[i];

@@ -6,9 +6,9 @@
 # tests, bench and check.
 set -euo pipefail
 declare -A lists=(
-  [game]="cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
+  [game]="cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev libpng-dev"
   [tools]="nlohmann-json3-dev"
-  [tests]="libgtest-dev libgmock-dev desktop-file-utils"
+  [tests]="libgtest-dev libgmock-dev desktop-file-utils lame"
   [bench]="libbenchmark-dev"
   [check]="clang-format clang-tidy"
   # cpack's Debian packages, and the checks they pass.

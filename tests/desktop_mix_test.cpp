@@ -194,97 +194,191 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
   EXPECT_GT(hurt - music, 4) << "music " << music << " dBFS, hurt " << hurt << " dBFS";
 }
 
-// Sent to the background and brought back, the game fades its output out and in again
-// over a few ms instead of cutting the music off and back on with a click each way.
-// A folder holding one sound, "tone.wav": 16-bit mono at 22050 Hz, 0.6 s (more frames than
-// a streamed sound reads at once) of a falling tone that starts at full swing, so that its
-// first frame in a recording is found.
+// A folder holding one sound twice: "tone.wav", 16-bit mono at 22050 Hz, 0.6 s (more frames
+// than a streamed sound reads at once) of a falling tone that starts at full swing, so that
+// its first frame in a recording is found; and "tone.mp3", the same made into an MP3 by lame
+// as the asset script makes the game's.
 class ToneFolder {
  public:
   static constexpr std::uint32_t kRate = 22050, kFrames = kRate * 6 / 10;
   ToneFolder() {
     char dir[] = "/tmp/pellwig_tone_XXXXXX";
     if (mkdtemp(dir)) dir_ = dir;
-    std::ofstream f(dir_ + "/tone.wav", std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f << "RIFF";
-    u32(36 + 2 * kFrames);
-    f << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(2 * kRate);
-    u16(2);
-    u16(16);
-    f << "data";
-    u32(2 * kFrames);
-    for (std::uint32_t i = 0; i < kFrames; ++i)
-      u16(static_cast<std::uint16_t>(
-          static_cast<std::int16_t>(std::lround(12000 * std::cos(0.3 * i - 1e-5 * i * i)))));
+    {
+      std::ofstream f(dir_ + "/tone.wav", std::ios::binary);
+      auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+      auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+      f << "RIFF";
+      u32(36 + 2 * kFrames);
+      f << "WAVEfmt ";
+      u32(16);
+      u16(1);
+      u16(1);
+      u32(kRate);
+      u32(2 * kRate);
+      u16(2);
+      u16(16);
+      f << "data";
+      u32(2 * kFrames);
+      for (std::uint32_t i = 0; i < kFrames; ++i)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(std::lround(12000 * std::cos(0.3 * i - 1e-5 * i * i)))));
+    }
+    const std::string lame = "lame --quiet -m m -b 56 --resample 22.05 --noreplaygain '" + dir_ +
+                             "/tone.wav' '" + dir_ + "/tone.mp3'";
+    mp3_ = std::system(lame.c_str()) == 0;
   }
   ~ToneFolder() {
-    std::remove((dir_ + "/tone.wav").c_str());
+    for (const char* f : {"/tone.wav", "/tone.mp3"}) std::remove((dir_ + f).c_str());
     rmdir(dir_.c_str());
   }
   const std::string& dir() const { return dir_; }
+  // Whether tone.mp3 was made (lame is among the tests' packages in scripts/setup.sh).
+  bool mp3() const { return mp3_; }
 
  private:
   std::string dir_;
+  bool mp3_ = false;
 };
 
-// What the disk driver records of tone.wav played with `loops`, streamed from its file or
-// decoded whole, from its first frame on for `frames` frames.
-std::vector<float> recordedTone(const ToneFolder& folder, int loops, bool streamed, size_t frames) {
+// A sound of a folder played through the disk driver, streamed from its file or decoded
+// whole.
+struct Played {
+  std::string dir, file;
+  int loops = 0;
+  bool streamed = false;
+  // Paused once about halfway through its first play, for a tenth of a second.
+  bool paused = false;
+  // The disk driver's wait for each buffer in ms, -1 for the buffer's own duration (real
+  // time).
+  int delayMs = -1;
+};
+
+// What the recording holds of a sound from its first frame that is not silent, and what the
+// game said of it.
+struct Recording {
+  std::vector<float> heard;
+  double lengthMs = 0;
+  size_t decodedBytes = 0;
+};
+
+// Records the sound played as asked until `frames` frames past its start are mixed (and a
+// tenth of a second more where it was paused).
+Recording record(const Played& p, size_t frames) {
   const std::string file = testing::TempDir() + "pellwig_tone_" + std::to_string(getpid()) +
-                           (streamed ? "s" : "d") + ".raw";
+                           (p.streamed ? "s" : "d") + ".raw";
+  Recording r;
   {
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    if (p.delayMs >= 0) SDL_setenv("SDL_DISKAUDIODELAY", std::to_string(p.delayMs).c_str(), 1);
     engine::HeadlessConfig c;
-    c.assetDir = folder.dir();
+    c.assetDir = p.dir;
     c.audioDriver = "disk";
     engine::Headless host(c);
     engine::Audio& audio = host.rt().audio();
-    audio.streamFrom(streamed ? 1 : 0);
-    const engine::SoundId tone = audio.load("tone.wav", engine::kNoScope);
-    EXPECT_EQ(audio.decodedBytes(), streamed ? 0u : ToneFolder::kFrames * 4u);
+    audio.streamFrom(p.streamed ? 1 : 0);
+    const engine::SoundId sound = audio.load(p.file, engine::kNoScope);
+    EXPECT_TRUE(sound) << audio.lastError();
+    r.lengthMs = audio.length(sound);
+    r.decodedBytes = audio.decodedBytes();
     const std::uint64_t from = audio.framesMixed();
-    audio.play(tone, loops, engine::kNoScope);
+    const engine::ChannelId channel = audio.play(sound, p.loops, engine::kNoScope);
     // However slowly the driver's thread runs: until the sound and a buffer more are mixed.
-    const auto until = Clock::now() + std::chrono::seconds(30);
-    while (audio.framesMixed() < from + frames + 8192 && Clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    auto mixedTo = [&](std::uint64_t to) {
+      while (audio.framesMixed() < to && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    std::uint64_t pause = 0;
+    if (p.paused) {
+      mixedTo(from + frames / 2);
+      audio.pause(channel);
+      const std::uint64_t at = audio.framesMixed();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      pause = audio.framesMixed() - at;
+      audio.resume(channel);
+    }
+    mixedTo(from + pause + frames + 8192);
+    unsetenv("SDL_DISKAUDIODELAY");
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<float> all;
   for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);) all.push_back(f);
   std::remove(file.c_str());
   const auto first = std::find_if(all.begin(), all.end(), [](float f) { return f != 0; });
-  std::vector<float> heard(first, all.end());
-  heard.resize(frames, -2.0f);  // a recording cut short shows as samples no sound makes
-  return heard;
+  r.heard.assign(first, all.end());
+  // Where it was paused, the sound with every silent sample left out, wherever the pause
+  // fell; else the sound as it was heard, and a recording cut short shows as samples no
+  // sound makes.
+  if (p.paused)
+    std::erase(r.heard, 0.0f);
+  else
+    r.heard.resize(frames, -2.0f);
+  return r;
 }
 
-// A sound streamed from its file is heard sample for sample as the same sound decoded whole,
-// played once or looped (each play reading the file from its start again), and is silent
-// after its last play.
+// A sound streamed from its file is heard sample for sample as the same sound decoded whole by
+// the mixer, a WAV's and an MP3's alike (the MP3 decoded piece by piece as it plays), played
+// once, looped (each play from the file's start again) or paused halfway and resumed, and is
+// silent after its last play; its length is the same to the frame.
 TEST(DesktopMix, AStreamedSoundIsHeardAsItsDecodedSamples) {
   ToneFolder folder;
-  for (const int loops : {0, 2}) {
-    SCOPED_TRACE(std::to_string(loops) + " loops");
-    const size_t frames = ToneFolder::kFrames * (loops + 1) + 2000;
-    const std::vector<float> decoded = recordedTone(folder, loops, false, frames);
-    const std::vector<float> streamed = recordedTone(folder, loops, true, frames);
-    ASSERT_EQ(decoded.size(), streamed.size());
-    EXPECT_NE(decoded.front(), 0.0f);
-    EXPECT_EQ(decoded.back(), 0.0f) << "heard after its last play";
+  ASSERT_TRUE(folder.mp3()) << "lame could not make tone.mp3 (scripts/setup.sh tests installs it)";
+  const struct {
+    const char* file;
+    int loops;
+    bool paused;
+  } cases[] = {
+      {.file = "tone.wav", .loops = 0, .paused = false},
+      {.file = "tone.wav", .loops = 2, .paused = false},
+      {.file = "tone.mp3", .loops = 0, .paused = false},
+      {.file = "tone.mp3", .loops = 2, .paused = false},
+      {.file = "tone.mp3", .loops = 0, .paused = true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + std::to_string(c.loops) + " loops" +
+                 (c.paused ? ", paused" : ""));
+    const size_t frames = ToneFolder::kFrames * (c.loops + 1) + 2000;
+    Played p{.dir = folder.dir(), .file = c.file, .loops = c.loops, .paused = c.paused};
+    const Recording decoded = record(p, frames);
+    p.streamed = true;
+    const Recording streamed = record(p, frames);
+    EXPECT_GT(decoded.decodedBytes, 0u);
+    EXPECT_EQ(streamed.decodedBytes, 0u) << "not streamed";
+    EXPECT_NEAR(decoded.lengthMs, 600, 30);
+    EXPECT_EQ(decoded.lengthMs, streamed.lengthMs);
+    ASSERT_EQ(decoded.heard.size(), streamed.heard.size());
+    if (c.paused) {
+      EXPECT_GT(decoded.heard.size(), ToneFolder::kFrames * 9 / 10) << "cut short";
+    } else {
+      EXPECT_EQ(decoded.heard.back(), 0.0f) << "heard after its last play";
+    }
     size_t differ = 0;
-    for (size_t i = 0; i < frames; ++i) differ += decoded[i] != streamed[i];
+    for (size_t i = 0; i < decoded.heard.size(); ++i)
+      differ += decoded.heard[i] != streamed.heard[i];
     EXPECT_EQ(differ, 0u);
   }
 }
 
+// The epilogue's narration, the game's longest MP3, streamed is heard to its end as the
+// mixer's own decoding of it (recorded faster than real time).
+TEST(DesktopMix, TheStreamedNarrationIsHeardAsTheMixerDecodesIt) {
+  Played p{.dir = PELLWIG_ASSET_DIR, .file = "Epi4.mp3", .delayMs = 1};
+  const Recording decoded = record(p, 22050 * 116);
+  p.streamed = true;
+  const Recording streamed = record(p, 22050 * 116);
+  EXPECT_EQ(streamed.decodedBytes, 0u) << "not streamed";
+  EXPECT_EQ(decoded.lengthMs, streamed.lengthMs);
+  EXPECT_GT(decoded.lengthMs, 100000);
+  ASSERT_EQ(decoded.heard.size(), streamed.heard.size());
+  EXPECT_EQ(decoded.heard.back(), 0.0f) << "heard after its end";
+  size_t differ = 0;
+  for (size_t i = 0; i < decoded.heard.size(); ++i) differ += decoded.heard[i] != streamed.heard[i];
+  EXPECT_EQ(differ, 0u);
+}
+
+// Sent to the background and brought back, the game fades its output out and in again
+// over a few ms instead of cutting the music off and back on with a click each way.
 TEST(DesktopMix, GoingToTheBackgroundAndBackFadesTheOutputInsteadOfCuttingIt) {
   const std::string file = testing::TempDir() + "pellwig_fade_" + std::to_string(getpid()) + ".raw";
   int rate = 0, channels = 0;

@@ -91,6 +91,9 @@ TEST(Drawing, SkipsWhatCannotBeSeen) {
 
 TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
   Screens game;
+  // The tall picture held whole, as one texture of its file's size (its strips are tested
+  // apart).
+  game.renderer().holdTallInStrips(false);
   // One pixel a unit draws the "@2x" pictures.
   game.scene("scroll", [](Probe& s) {
     auto img = s.make<engine::Image>("intro.png", 1000, 5000);

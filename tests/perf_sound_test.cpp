@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: Zlib
 // Sounds are decoded once and fast: a WAV comes out as the mixer's own decoding makes it,
 // to the same length and nearly the same samples, and samples no sound uses any more are
-// kept for a later load within a bound, the latest kept first.
+// kept for a later load within a bound, the latest kept first. The long sounds are streamed
+// at the length their decoding would have, and hold their files open only while they play.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,18 @@ std::vector<std::string> soundFiles() {
       files.push_back(line.substr(0, tab));
   }
   return files;
+}
+
+// How many of this process's file descriptors are open on the asset file.
+size_t openOn(const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::canonical(fs::path(PELLWIG_ASSET_DIR) / file);
+  size_t n = 0;
+  for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code e;
+    n += fs::read_symlink(fd.path(), e) == target;
+  }
+  return n;
 }
 
 // The mixer on SDL's dummy driver, with the game's audio over it decoding every sound whole
@@ -111,6 +126,60 @@ TEST_F(Mixer, KeepsTheLatestSamplesNoSoundUsesWithinTheBound) {
   for (engine::SoundId s : all) audio_.release(s);
   audio_.release(again);
   EXPECT_LE(audio_.decodedBytes(), kBound);
+}
+
+// Every sound that would take 2 MB or more decoded, the MP3 narrations among them, is
+// streamed instead; and every sound's length, by which the flow times what waits for a
+// sound's end, is the mixer's own decoding's to the frame, streamed or not.
+TEST_F(Mixer, TheLongSoundsAreStreamedAtTheirDecodedLengths) {
+  audio_.streamFrom(engine::Audio::kStreamFromBytes);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  const double bytesPerMs = rate * channels * 4 / 1000.0;
+  std::set<std::string> streamed;
+  // Every sound held at once, so that nothing decoded is given up between two looks.
+  std::vector<engine::SoundId> loaded;
+  for (const std::string& f : soundFiles()) {
+    SCOPED_TRACE(f);
+    const size_t before = audio_.decodedBytes();
+    const engine::SoundId s = audio_.load(f, engine::kNoScope);
+    ASSERT_TRUE(s) << audio_.lastError();
+    loaded.push_back(s);
+    Mix_Chunk* theirs = Mix_LoadWAV((std::string(PELLWIG_ASSET_DIR) + "/" + f).c_str());
+    ASSERT_NE(theirs, nullptr) << Mix_GetError();
+    EXPECT_EQ(audio_.length(s), theirs->alen / bytesPerMs);
+    if (audio_.decodedBytes() == before) streamed.insert(f);
+    EXPECT_EQ(streamed.count(f) == 1, theirs->alen >= engine::Audio::kStreamFromBytes)
+        << theirs->alen << " bytes decoded";
+    Mix_FreeChunk(theirs);
+  }
+  EXPECT_TRUE(streamed.count("Intro Final.mp3") && streamed.count("Epi4.mp3"));
+  for (engine::SoundId s : loaded) audio_.release(s);
+}
+
+// A streamed sound opens its file for each channel that plays it, paused or not, and for
+// nothing else: once the scene that loaded it drops it, no file of it is left open.
+TEST_F(Mixer, AStreamedSoundsFilesAreClosedWhenItsSceneDropsIt) {
+  audio_.streamFrom(engine::Audio::kStreamFromBytes);
+  constexpr engine::ScopeId kScene = 7;
+  for (const char* f : {"Intro Final.mp3", "epibgm.wav"}) {
+    SCOPED_TRACE(f);
+    const engine::SoundId s = audio_.load(f, kScene);
+    ASSERT_TRUE(s) << audio_.lastError();
+    EXPECT_EQ(audio_.decodedBytes(), 0u) << "not streamed";
+    EXPECT_EQ(openOn(f), 0u) << "open while loaded only";
+    const engine::ChannelId once = audio_.play(s, 0, kScene);
+    audio_.play(s, -1, kScene);
+    EXPECT_EQ(openOn(f), 2u);
+    audio_.pause(once);
+    EXPECT_EQ(openOn(f), 2u);
+    audio_.stop(once);
+    EXPECT_EQ(openOn(f), 1u);
+    audio_.releaseOwnedBy(kScene);
+    EXPECT_EQ(openOn(f), 0u);
+    EXPECT_EQ(audio_.soundsOwnedBy(kScene), 0u);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ int difference(const SDL_Surface& a, const SDL_Surface& b, int x, int y) {
 }
 
 // One big picture alone on a black 800 x 1200 screen, drawn pixel for pixel from its plain
-// file ("intro.png" is 1000 x 5000), so that tiled and whole must agree exactly.
+// file ("intro.png" is 1000 x 5000), so that tiled and whole must agree exactly. It is held
+// whole, not in strips, so that only the texture limit cuts it.
 struct Pose {
   const char* name;
   double y, xScale, alpha;
@@ -67,6 +68,7 @@ void PrintTo(const Pose& p, std::ostream* os) {
 Drawn scroll(const Pose& pose, int limit) {
   harness::Game game(800, 1200);
   game.host().renderer().limitTextureSize(limit);
+  game.host().renderer().holdTallInStrips(false);
   game.rt().scenes().add("scroll", [pose](engine::Runtime& r) {
     auto p = std::make_unique<harness::Probe>(r);
     p->onCreate = [pose](harness::Probe& s) {
@@ -103,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Poses, TiledPicture, testing::ValuesIn(kPoses),
                          [](const testing::TestParamInfo<Pose>& i) { return i.param.name; });
 
 // The game's own screens on a 1080 x 1920 screen, each picture drawn from the smallest of its
-// sizes that covers it: the intro's scroll (1500 x 7500), the level's sky and water
-// (1500 x 2250) and Pellwig's sheet, the menu's trees, ground and Pellwig.
+// sizes that covers it: the intro's and the epilogue's scrolls (1500 x 7500, held in strips
+// when tiled, whole otherwise), the level's sky and water (1500 x 2250) and Pellwig's sheet,
+// the menu's trees, ground and Pellwig.
 struct Screen {
   const char* name;
   const char* scene;
@@ -115,6 +118,7 @@ struct Screen {
 
 const Screen kScreens[] = {
     {.name = "IntroScroll", .scene = "intro", .waitMs = 45000, .limit = 2048},
+    {.name = "EpilogueScroll", .scene = "epi", .waitMs = 100000, .limit = 2048},
     {.name = "LevelZero", .scene = "game scene", .waitMs = 6000, .limit = 1024},
     {.name = "MainMenu", .scene = "mainMenue", .waitMs = 7000, .limit = 2048},
 };
@@ -126,6 +130,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
 Drawn screen(const Screen& s, int limit) {
   harness::Game game(1080, 1920);
   game.host().renderer().limitTextureSize(limit);
+  game.host().renderer().holdTallInStrips(limit > 0);
   game.start(s.scene);
   game.wait(s.waitMs);
   return draw(game);
