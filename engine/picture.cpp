@@ -332,6 +332,10 @@ size_t decodingBytes(const std::string& path, double needW, double needH, bool c
   const bool straight = kReadsValues && compact;  // read into its values (fileValues())
   return pixels * (palette ? 1 : 4) + (palette && !reduced && !straight ? pixels * 4 : 0);
 }
+// How much nearer a whole device pixel one pixel's edge must fall than another's to count as
+// nearer: the products carry rounding, and an edge that falls on one is not bettered by a
+// farther edge whose product rounds a hair closer.
+constexpr double kRoundingOff = 1e-9;
 // The pixels kept around the part of a picture shown, so that what is drawn at the canvas's
 // edge is filtered from the same neighbours as before.
 constexpr int kPartMargin = 2;
@@ -350,7 +354,7 @@ void keptSpan(double a, double b, int n, double need, int* lo, int* hi) {
   const auto snap = [&](int from, int step) {
     int best = from;
     for (int p = from, i = 0; i <= kPartSnap && p > 0 && p < n; ++i, p += step)
-      if (off(p) < off(best)) best = p;
+      if (off(p) < off(best) - kRoundingOff) best = p;
     return best > 0 && best < n && off(best) > kPartNear ? (step < 0 ? 0 : n) : best;
   };
   *lo = snap(std::max(0, static_cast<int>(std::floor(a * n)) - kPartMargin), -1);
@@ -410,7 +414,7 @@ std::vector<int> stripEdges(int n, double need, int rows) {
     int best = at;
     for (int d = 1; d <= rows / 4; ++d)
       for (int p : {at - d, at + d})
-        if (p > edges.back() && p < n && off(p) < off(best) - 1e-9) best = p;
+        if (p > edges.back() && p < n && off(p) < off(best) - kRoundingOff) best = p;
     edges.push_back(best);
   }
   edges.push_back(n);

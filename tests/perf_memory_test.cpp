@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/headless.h"
+#include "engine/picture.h"
 #include "engine/render.h"
 #include "tests/harness.h"
 
@@ -239,6 +241,31 @@ TEST(StillPicture, HoldsThePartShownAndIsMadeWholeWhenMoved) {
   EXPECT_TRUE(samePixels(*whole, *part));
   EXPECT_TRUE(samePixels(*wholeMoved, *moved));
   EXPECT_TRUE(screen.renderer().errors().empty());
+}
+
+// The tutorial pages' backdrop on a 1080 x 1620 screen (1.35 times its 800 x 1200 canvas): its
+// "@3x" file drawn 0.9 device pixels a file pixel, so that every tenth pixel's edge falls on a
+// whole device pixel. The kept part ends at the first such edge past its margin, though the
+// density's product carries rounding that makes farther edges seem a hair nearer.
+TEST(StillPicture, KeepsAPartEndingAtTheNearestEdgeOnAWholeDevicePixel) {
+  const double density = 1080.0 / 800;
+  engine::Decoded d;
+  d.file = "green background@3x.png";
+  d.needW = 2000 * density;
+  d.needH = 3000 * density;
+  const double part[4] = {0.3, 0.2628333333333333, 0.7, 0.7371666666666666};
+  std::copy_n(part, 4, d.part);
+  engine::decode(engine::findAssetDir() + "/" + d.file, &d);
+  ASSERT_NE(d.surface, nullptr) << d.error;
+  ASSERT_EQ(d.wholeW, 3000);
+  ASSERT_EQ(d.wholeH, 4500);
+  // Each edge lies at most a margin and nine pixels outside the part shown.
+  const double x0 = part[0] * 3000, x1 = part[2] * 3000, y0 = part[1] * 4500, y1 = part[3] * 4500;
+  EXPECT_TRUE(d.atX <= x0 - 2 && d.atX > x0 - 12) << d.atX;
+  EXPECT_TRUE(d.atY <= y0 - 2 && d.atY > y0 - 12) << d.atY;
+  EXPECT_TRUE(d.atX + d.surface->w >= x1 + 2 && d.atX + d.surface->w < x1 + 12) << d.surface->w;
+  EXPECT_TRUE(d.atY + d.surface->h >= y1 + 2 && d.atY + d.surface->h < y1 + 12) << d.surface->h;
+  engine::freeDecoded(d.surface);
 }
 
 TEST(SheetPicture, IsNeverReducedAndItsFrameShowsNothingOfTheNext) {
