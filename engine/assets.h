@@ -116,12 +116,13 @@ class Assets {
   // The calls of expect() so far.
   std::uint64_t expectedCount() const { return expectations_; }
 
- private:
-  std::string dir_;
-  std::map<std::pair<std::string, int>, std::string> resolved_;
   // The picture's pixel size as its header gives it, read once: 0 x 0 when it is missing,
   // a width of -1 when it is there but gives none.
   std::pair<int, int> pictureSize(const std::string& file);
+
+ private:
+  std::string dir_;
+  std::map<std::pair<std::string, int>, std::string> resolved_;
   // Each picture's pixel size as pictureSize() gives it.
   std::map<std::string, std::pair<int, int>> sizes_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

@@ -485,7 +485,8 @@ std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>&
 
 bool servesDecoding(const Decoded& held, const Decoded& wanted) {
   if (held.file != wanted.file || held.needW != wanted.needW || held.needH != wanted.needH ||
-      held.rgbaTaken != wanted.rgbaTaken || held.compact != wanted.compact)
+      held.rgbaTaken != wanted.rgbaTaken ||
+      (held.compact && !held.valuesUntilMade) != wanted.compact)
     return false;
   if (std::equal(held.part, held.part + 4, wanted.part)) return true;
   // Kept whole (or reduced, which keeps no part): it holds any part.
@@ -499,12 +500,33 @@ bool servesDecoding(const Decoded& held, const Decoded& wanted) {
   return hx0 == held.atX && hy0 == held.atY && hx0 <= wx0 && wx1 <= hx1 && hy0 <= wy0 && wy1 <= hy1;
 }
 
+SDL_Surface* widenValues(const SDL_Surface* values, const std::vector<std::uint32_t>& colours) {
+  SDL_Surface* wide =
+      SDL_CreateRGBSurfaceWithFormat(0, values->w, values->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!wide || colours.size() < 256) return wide;
+  for (int y = 0; y < values->h; ++y) {
+    const Uint8* v =
+        static_cast<const Uint8*>(values->pixels) + static_cast<size_t>(y) * values->pitch;
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(wide->pixels) +
+                                          static_cast<size_t>(y) * wide->pitch);
+    for (int x = 0; x < values->w; ++x) out[x] = colours[v[x]];
+  }
+  return wide;
+}
+
 void decode(const std::string& path, Decoded* out) {
   if (out->compact) {
     SDL_Surface* values = fileValues(path, out->needW, out->needH, &out->colours);
     if (values) {
+      values = keepPart(values, out);
       out->opaque = allOpaque(values, out->colours.data());
       out->surface = values;
+      // Small enough to be made ahead as it is.
+      if (out->valuesUntilMade && static_cast<size_t>(values->w) * values->h * 4 < kValuesFrom) {
+        out->surface = widenValues(values, out->colours);
+        SDL_FreeSurface(values);
+        if (!out->surface) out->error = SDL_GetError();
+      }
       return;
     }
   }
@@ -530,7 +552,8 @@ void decode(const std::string& path, Decoded* out) {
     return;
   }
   // Kept compact: its values stay as decoded, its colours read from its palette.
-  if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette)) {
+  if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette) &&
+      !(out->valuesUntilMade && static_cast<size_t>(s->w) * s->h * 4 < kValuesFrom)) {
     out->colours.assign(palette, palette + 256);
     out->opaque = allOpaque(s, palette);
     out->surface = s;
@@ -551,7 +574,7 @@ void decode(const std::string& path, Decoded* out) {
   // the headroom.
   const int w = reducedSide(out->needW, s->w), h = reducedSide(out->needH, s->h);
   SDL_Surface* made = nullptr;
-  if (out->compact && w == s->w && h == s->h) {
+  if (out->compact && !out->valuesUntilMade && w == s->w && h == s->h) {
     // Kept compact when it has few enough colours (a palette's, made 32-bit as decoded).
     SDL_Surface* values = asValues(s, &out->colours);
     if (values) {

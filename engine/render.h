@@ -123,6 +123,9 @@ class Renderer {
   // they are let go; and whether any decoding ahead is still running or has pictures still
   // to be made into textures.
   std::size_t picturesAhead() const;
+  // The bytes of the pixels decoded or made ahead and held now (the drawing thread's: call it
+  // where no decoding ahead runs, or for a figure that may lag a picture behind).
+  std::size_t bytesAhead() const;
   bool decodingAhead() const;
   // The pictures that scenes prepared so far took from the decoding ahead.
   std::size_t takenAhead() const { return taken_; }
@@ -228,6 +231,10 @@ class Renderer {
   // Begins decoding ahead when the assets expect a new scene (see prepare()), and makes what
   // has been decoded into textures for a few ms.
   void lookAhead();
+  // Marks the largest of the pictures to decode ahead to wait as their values until their
+  // scene comes, as far as the present scene's textures and those made ahead would otherwise
+  // pass kAheadTextures.
+  void waitAsValues(std::vector<Decoded>& jobs);
   void makeAhead();
   // Stops the decoding ahead and frees its textures; the rest is let go once it has ended.
   void giveUpAhead();

@@ -106,8 +106,12 @@ bool cutTextures(SDL_Renderer* sdl, const SDL_Surface* s, int limit,
       const int tx0 = cut ? std::max(0, x - 1) : x, ty0 = cut ? std::max(0, y - 1) : y;
       const int tx1 = cut ? std::min(s->w, x + w + 1) : x + w;
       const int ty1 = cut ? std::min(s->h, y + h + 1) : y + h;
+      // 8-bit values are made into textures of their colours.
+      const Uint32 format = s->format->BytesPerPixel == 1
+                                ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)
+                                : s->format->format;
       SDL_Texture* t =
-          SDL_CreateTexture(sdl, s->format->format, SDL_TEXTUREACCESS_STATIC, tx1 - tx0, ty1 - ty0);
+          SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, tx1 - tx0, ty1 - ty0);
       if (!t) return false;
       made->push_back(t);
       rects->push_back({x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
@@ -126,6 +130,7 @@ struct Renderer::Filling {
   size_t tile = 0;
   int row = 0;  // of the tile being filled
   bool ok = true;
+  std::vector<Uint32> band;  // a band of 8-bit values' colours, put in at once
 };
 
 void Renderer::beginFill(Filling& f) {
@@ -137,11 +142,26 @@ bool Renderer::fillRows(Filling& f, int rows) {
   while (f.ok && f.tile < f.made.size() && rows > 0) {
     const auto& r = f.rects[f.tile];
     const int tx0 = r[0] - r[4], ty0 = r[1] - r[5], texW = r[6], texH = r[7];
-    const int n = std::min(rows, texH - f.row);
+    int n = std::min(rows, texH - f.row);
+    // Values' colours go in a megabyte at a time.
+    if (s->format->BytesPerPixel == 1) n = std::min(n, std::max(1, (1 << 20) / (texW * 4)));
     const SDL_Rect band{0, f.row, texW, n};
-    const Uint8* first = static_cast<const Uint8*>(s->pixels) +
-                         static_cast<size_t>(ty0 + f.row) * s->pitch + static_cast<size_t>(tx0) * 4;
-    if (SDL_UpdateTexture(f.made[f.tile], &band, first, s->pitch) != 0) f.ok = false;
+    if (s->format->BytesPerPixel == 1) {
+      // Values: their colours, a band at a time.
+      f.band.resize(static_cast<size_t>(texW) * n);
+      for (int y = 0; y < n; ++y) {
+        const Uint8* v = static_cast<const Uint8*>(s->pixels) +
+                         static_cast<size_t>(ty0 + f.row + y) * s->pitch + tx0;
+        Uint32* out = f.band.data() + static_cast<size_t>(y) * texW;
+        for (int x = 0; x < texW; ++x) out[x] = f.d.colours[v[x]];
+      }
+      if (SDL_UpdateTexture(f.made[f.tile], &band, f.band.data(), texW * 4) != 0) f.ok = false;
+    } else {
+      const Uint8* first = static_cast<const Uint8*>(s->pixels) +
+                           static_cast<size_t>(ty0 + f.row) * s->pitch +
+                           static_cast<size_t>(tx0) * 4;
+      if (SDL_UpdateTexture(f.made[f.tile], &band, first, s->pitch) != 0) f.ok = false;
+    }
     rows -= n;
     f.row += n;
     if (f.row == texH) ++f.tile, f.row = 0;
@@ -509,6 +529,22 @@ std::size_t Renderer::picturesAhead() const {
   return n;
 }
 
+std::size_t Renderer::bytesAhead() const {
+  if (!ahead_) return 0;
+  std::size_t n = 0;
+  const auto texBytes = [](const Tex& t) {
+    std::size_t b = 0;
+    for (const Tile& tile : t.tiles)
+      if (tile.tex) b += static_cast<size_t>(tile.texW) * tile.texH * 4;
+    return b;
+  };
+  for (const auto& [file, m] : ahead_->made) n += texBytes(m.tex);
+  if (ahead_->ended)
+    for (const Decoded& d : ahead_->jobs)
+      if (d.surface) n += static_cast<size_t>(d.surface->pitch) * d.surface->h;
+  return n;
+}
+
 bool Renderer::decodingAhead() const {
   if (ahead_ && !ahead_->ended) return true;
   // Decoded, and still to be made into textures over the frames to come.
@@ -539,8 +575,36 @@ constexpr size_t kBandBytes = 1u << 20;
 // on top of the present scene's textures: one larger than this stays decoded instead, and is
 // made when its scene comes, after the present scene's textures have gone.
 constexpr size_t kMakeAheadLargest = 16u << 20;
+// The present scene's textures and those made ahead of the next stay within this: beyond it,
+// the next scene's largest pictures wait as their 8-bit values (a quarter of the bytes) and
+// are made when it comes, after the present scene's textures have gone.
+constexpr size_t kAheadTextures = 56u << 20;
 
 }  // namespace
+
+void Renderer::waitAsValues(std::vector<Decoded>& jobs) {
+  // Each picture's bytes as a texture, by its header, the part kept and any reduction.
+  std::vector<std::pair<size_t, Decoded*>> sized;
+  size_t total = textureBytes();
+  for (Decoded& j : jobs) {
+    if (j.compact) continue;
+    const auto [w, h] = assets_.pictureSize(j.file);
+    if (w <= 0 || h <= 0) continue;
+    const double kept = (j.part[2] - j.part[0]) * (j.part[3] - j.part[1]);
+    const double bytes = 4.0 * std::min(w, reducedSide(j.needW, w)) *
+                         std::min(h, reducedSide(j.needH, h)) * std::clamp(kept, 0.0, 1.0);
+    sized.emplace_back(static_cast<size_t>(bytes), &j);
+    total += sized.back().first;
+  }
+  // The largest wait first, each then holding a quarter of its bytes.
+  std::sort(sized.begin(), sized.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [bytes, j] : sized) {
+    if (total <= kAheadTextures || bytes < kValuesFrom) break;
+    j->compact = j->valuesUntilMade = true;
+    total -= bytes - bytes / 4;
+  }
+}
 
 void Renderer::lookAhead() {
   // Decodings given up earlier, let go once their last picture is done.
@@ -561,6 +625,7 @@ void Renderer::lookAhead() {
       n.density *= scale_;
     }
     std::vector<Decoded> jobs = missing(choose(needs, nullptr));
+    waitAsValues(jobs);
     if (!jobs.empty() && sdl_ && kThreads) {
       ahead_ = std::make_shared<Ahead>();
       ahead_->jobs = std::move(jobs);
@@ -596,6 +661,8 @@ void Renderer::makeAhead() {
       }
       // One that failed is decoded again with its scene, which names the fault.
       const SDL_Surface* s = a.jobs[i].surface;
+      // Held as its values until its scene makes it.
+      if (s && a.jobs[i].valuesUntilMade && s->format->BytesPerPixel == 1) continue;
       if (s && a.jobs[i].compact && s->format->BytesPerPixel == 1) {
         // Kept as its values: its strips are made as they come into view.
         Ahead::Made& m = a.made[a.jobs[i].file];
@@ -648,6 +715,8 @@ void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
       return e.surface && servesDecoding(e, job);
     });
     if (d == a.jobs.end()) return false;
+    // Held as its values: made into textures of their colours now (not in strips).
+    if (d->valuesUntilMade) d->compact = false;
     install(images_[job.file], *d);
     ++taken_;
     return true;

@@ -162,6 +162,7 @@ TEST(DecodingAhead, ASceneMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
   };
   const Case cases[] = {
       {1920, "how1", "game scene1", 0},
+      {1920, "how3", "game scene3", 0},
       {1920, kit::kChart, "how1", 3},
       // The page's backdrop shows the part the canvas leaves, recorded on the 800 x 1423 one:
       // on a shorter canvas drawn as densely that part holds this one's, and on a taller one
@@ -191,6 +192,27 @@ TEST(DecodingAhead, ASceneMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
     }
     SDL_FreeSurface(cold);
   }
+}
+
+// While the third page plays, its textures and the whole of level 3's would be about 79 MB:
+// the level's largest pictures wait as their 8-bit values, a quarter of their bytes, and are
+// made with the level. Drawn, it is the level made cold (above).
+TEST(DecodingAhead, LargePicturesWaitForTheirSceneAsTheirValues) {
+  harness::Game game(1080, 1920);
+  engine::Renderer& r = game.host().renderer();
+  game.start("how3");
+  r.draw(game.rt().layers());
+  settle(game);
+  const size_t ahead = r.bytesAhead();
+  game.rt().scenes().gotoScene("game scene3");
+  game.rt().assets().expect({});
+  r.draw(game.rt().layers());
+  const size_t level = r.textureBytes();
+  EXPECT_GT(r.takenAhead(), 5u);
+  EXPECT_GT(level, 30u << 20);
+  EXPECT_GT(ahead, 0u);
+  EXPECT_LT(ahead, level * 3 / 4);
+  EXPECT_TRUE(r.errors().empty());
 }
 
 TEST(DecodingAhead, PicturesDecodedForASceneThatDoesNotComeAreLetGo) {
