@@ -500,18 +500,13 @@ bool servesDecoding(const Decoded& held, const Decoded& wanted) {
   return hx0 == held.atX && hy0 == held.atY && hx0 <= wx0 && wx1 <= hx1 && hy0 <= wy0 && wy1 <= hy1;
 }
 
-SDL_Surface* widenValues(const SDL_Surface* values, const std::vector<std::uint32_t>& colours) {
-  SDL_Surface* wide =
-      SDL_CreateRGBSurfaceWithFormat(0, values->w, values->h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!wide || colours.size() < 256) return wide;
-  for (int y = 0; y < values->h; ++y) {
-    const Uint8* v =
-        static_cast<const Uint8*>(values->pixels) + static_cast<size_t>(y) * values->pitch;
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(wide->pixels) +
-                                          static_cast<size_t>(y) * wide->pitch);
-    for (int x = 0; x < values->w; ++x) out[x] = colours[v[x]];
+void colourValues(const SDL_Surface* values, int x0, int y0, int w, int h,
+                  const std::uint32_t* colours, std::uint32_t* out) {
+  for (int y = 0; y < h; ++y) {
+    const Uint8* v = static_cast<const Uint8*>(values->pixels) +
+                     static_cast<size_t>(y0 + y) * values->pitch + x0;
+    for (int x = 0; x < w; ++x) *out++ = colours[v[x]];
   }
-  return wide;
 }
 
 void decode(const std::string& path, Decoded* out) {
@@ -521,12 +516,6 @@ void decode(const std::string& path, Decoded* out) {
       values = keepPart(values, out);
       out->opaque = allOpaque(values, out->colours.data());
       out->surface = values;
-      // Small enough to be made ahead as it is.
-      if (out->valuesUntilMade && static_cast<size_t>(values->w) * values->h * 4 < kValuesFrom) {
-        out->surface = widenValues(values, out->colours);
-        SDL_FreeSurface(values);
-        if (!out->surface) out->error = SDL_GetError();
-      }
       return;
     }
   }
@@ -552,8 +541,7 @@ void decode(const std::string& path, Decoded* out) {
     return;
   }
   // Kept compact: its values stay as decoded, its colours read from its palette.
-  if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette) &&
-      !(out->valuesUntilMade && static_cast<size_t>(s->w) * s->h * 4 < kValuesFrom)) {
+  if (out->compact && w8 == s->w && h8 == s->h && paletteColours(s, palette)) {
     out->colours.assign(palette, palette + 256);
     out->opaque = allOpaque(s, palette);
     out->surface = s;

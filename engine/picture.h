@@ -58,9 +58,9 @@ void shownPart(const Affine& m, double l, double t, double w, double h, int canv
 // format as it is); otherwise every picture ends ARGB8888. With compact set, a picture held as
 // decoded that has at most 256 colours (an 8-bit file's) ends as 8-bit values instead, and
 // `colours` holds the ARGB colour of each value (a tall picture whose textures are made a
-// strip at a time, as they are shown). With valuesUntilMade set (a picture decoded ahead of its
-// scene, to be made into textures only when its scene comes), compact applies to a picture of
-// any size, and one of fewer than kValuesFrom bytes as 32-bit pixels ends 32-bit as usual.
+// strip at a time, as they are shown). With valuesUntilMade set too (a picture decoded ahead of
+// its scene, to be made into textures only when its scene comes), it is made whole, not in
+// strips.
 struct Decoded {
   std::string file;
   double needW = 0, needH = 0;
@@ -76,13 +76,10 @@ struct Decoded {
   std::string error;
 };
 
-// The bytes of 32-bit pixels from which a picture decoded ahead of its scene is held as its
-// 8-bit values until its scene makes it (see Decoded::valuesUntilMade).
-inline constexpr std::size_t kValuesFrom = 4u << 20;
-
-// The values' colours as a new ARGB8888 surface of the same size (what decoding the file
-// 32-bit gives); null when there is no memory for it.
-SDL_Surface* widenValues(const SDL_Surface* values, const std::vector<std::uint32_t>& colours);
+// The colours of the w x h values of 8-bit `values` from x0, y0, row after row into `out`
+// (w * h ARGB pixels, what decoding the file 32-bit gives there).
+void colourValues(const SDL_Surface* values, int x0, int y0, int w, int h,
+                  const std::uint32_t* colours, std::uint32_t* out);
 
 // The pixels to hold along a side of `pixels` that objects draw over at most `need` device
 // pixels: `pixels` itself unless that is far more than they need (0: no need known).

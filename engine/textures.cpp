@@ -149,12 +149,7 @@ bool Renderer::fillRows(Filling& f, int rows) {
     if (s->format->BytesPerPixel == 1) {
       // Values: their colours, a band at a time.
       f.band.resize(static_cast<size_t>(texW) * n);
-      for (int y = 0; y < n; ++y) {
-        const Uint8* v = static_cast<const Uint8*>(s->pixels) +
-                         static_cast<size_t>(ty0 + f.row + y) * s->pitch + tx0;
-        Uint32* out = f.band.data() + static_cast<size_t>(y) * texW;
-        for (int x = 0; x < texW; ++x) out[x] = f.d.colours[v[x]];
-      }
+      colourValues(s, tx0, ty0 + f.row, texW, n, f.d.colours.data(), f.band.data());
       if (SDL_UpdateTexture(f.made[f.tile], &band, f.band.data(), texW * 4) != 0) f.ok = false;
     } else {
       const Uint8* first = static_cast<const Uint8*>(s->pixels) +
@@ -259,12 +254,7 @@ bool Renderer::makeStrip(const Tex& t, Tile& tile, const std::string& file) {
   if (!sdl_ || !t.values || failed_.count(file)) return false;
   const int tx0 = tile.x - tile.texX, ty0 = tile.y - tile.texY;
   std::vector<Uint32> pixels(static_cast<size_t>(tile.texW) * tile.texH);
-  for (int y = 0; y < tile.texH; ++y) {
-    const Uint8* in = static_cast<const Uint8*>(t.values->pixels) +
-                      static_cast<size_t>(ty0 + y) * t.values->pitch + tx0;
-    Uint32* out = &pixels[static_cast<size_t>(y) * tile.texW];
-    for (int x = 0; x < tile.texW; ++x) out[x] = t.colours[in[x]];
-  }
+  colourValues(t.values, tx0, ty0, tile.texW, tile.texH, t.colours.data(), pixels.data());
   SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        tile.texW, tile.texH);
   if (!tex || SDL_UpdateTexture(tex, nullptr, pixels.data(), tile.texW * 4) != 0) {
@@ -579,6 +569,8 @@ constexpr size_t kMakeAheadLargest = 16u << 20;
 // the next scene's largest pictures wait as their 8-bit values (a quarter of the bytes) and
 // are made when it comes, after the present scene's textures have gone.
 constexpr size_t kAheadTextures = 56u << 20;
+// The bytes as a texture from which a picture may wait as its values.
+constexpr size_t kValuesFrom = 4u << 20;
 
 }  // namespace
 
