@@ -25,6 +25,30 @@ double maxPieceSide(int textureSide) {
   return std::sqrt(std::ldexp(1.0, 29) / (4.0 * (textureSide + 1)));
 }
 
+// The visible part [0, limit) of a scaled copy's span: `d0`, `dw` its device pixels (whole
+// numbers), `s0`, `sw` its texture pixels. SDL's software renderer scales a copy that
+// reaches past the screen into a surface of its whole drawn size, then blits the visible
+// part: for a backdrop drawn beyond the screen that is several screens' worth of pixels
+// scaled, and a fresh block of memory, at every frame. Clipped here, SDL scales the visible
+// part straight onto the screen. The texture span is rounded to whole pixels, so a pixel
+// may sample its neighbour in the texture where the whole copy would not: the clipped copy
+// starts its sampling afresh at the screen's edge.
+void clipSpan(float* d0, float* dw, int* s0, int* sw, int limit) {
+  const double full0 = *d0, full1 = *d0 + *dw;
+  const double v0 = std::max(full0, 0.0), v1 = std::min(full1, static_cast<double>(limit));
+  if ((v0 == full0 && v1 == full1) || v1 <= v0) return;
+  const double perPixel = *sw / (full1 - full0);
+  const int first = *s0, last = *s0 + *sw;
+  const int a =
+      std::clamp(static_cast<int>(std::lround(first + (v0 - full0) * perPixel)), first, last - 1);
+  const int b =
+      std::clamp(static_cast<int>(std::lround(first + (v1 - full0) * perPixel)), a + 1, last);
+  *d0 = static_cast<float>(v0);
+  *dw = static_cast<float>(v1 - v0);
+  *s0 = a;
+  *sw = b - a;
+}
+
 }  // namespace
 
 void fitScreen(int* w, int* h, const std::function<int(int, int)>& canvasSide) {
@@ -163,12 +187,16 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
     if (rectangle && (gridAligned || (!tiled && !huge))) {
       int tw, th;
       SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
-      const SDL_Rect src{static_cast<int>(std::lround(q.u[0] * tw)),
-                         static_cast<int>(std::lround(q.v[0] * th)),
-                         static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),
-                         static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
+      SDL_Rect src{static_cast<int>(std::lround(q.u[0] * tw)),
+                   static_cast<int>(std::lround(q.v[0] * th)),
+                   static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),
+                   static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
       if (upright) {
-        const SDL_FRect d{q.x[0], q.y[0], q.x[1] - q.x[0], q.y[3] - q.y[0]};
+        SDL_FRect d{q.x[0], q.y[0], q.x[1] - q.x[0], q.y[3] - q.y[0]};
+        if (software_ && (static_cast<float>(src.w) != d.w || static_cast<float>(src.h) != d.h)) {
+          clipSpan(&d.x, &d.w, &src.x, &src.w, outW_);
+          clipSpan(&d.y, &d.h, &src.y, &src.h, outH_);
+        }
         SDL_RenderCopyF(sdl_, q.texture, &src, &d);
       } else {
         const float cx = (q.x[0] + q.x[2]) / 2, cy = (q.y[0] + q.y[2]) / 2;

@@ -89,9 +89,10 @@ TEST_P(TallPicture, ScrollsAsTheWholePictureHoldingOnlyWhatIsNearTheScreen) {
     const Surface b = draw(whole);
     ASSERT_TRUE(a && b);
     SCOPED_TRACE("at " + std::to_string(second) + " s");
-    // Scaled strips start their sampling afresh: an outline's pixel may land a source row
-    // apart (a seam is looked for by the tiling test).
-    EXPECT_LT(differing(*a, *b), 0.03);
+    // Scaled strips start their sampling afresh, and the whole picture at the screen's edge:
+    // an outline's pixel may land a source row apart (a seam is looked for by the tiling
+    // test).
+    EXPECT_LT(differing(*a, *b), 0.04);
   }
   // The picture is 5000 units tall: the canvas shows a share of it, and its strips reach a
   // little beyond on both sides.

@@ -138,9 +138,10 @@ Drawn screen(const Screen& s, int limit) {
 
 class TiledScreen : public testing::TestWithParam<Screen> {};
 
-// Scaled tiles start their sampling afresh, so single pixels may land a source pixel
-// apart; a seam would instead change the line of pixels along the edge where two tiles
-// meet (a gap shows what lies below, an overlap doubles a translucent picture).
+// Scaled tiles start their sampling afresh, and so does a picture where it is cut at the
+// screen's edge, so single pixels may land a source pixel apart; a seam would instead
+// change the line of pixels along the edge where two tiles meet (a gap shows what lies
+// below, an overlap doubles a translucent picture).
 TEST_P(TiledScreen, ShowsNoSeamWhereTilesMeet) {
   const Drawn whole = screen(GetParam(), 0), tiled = screen(GetParam(), GetParam().limit);
   ASSERT_TRUE(whole.pixels && tiled.pixels);
@@ -180,7 +181,7 @@ TEST_P(TiledScreen, ShowsNoSeamWhereTilesMeet) {
       for (int v : d) sum += v;
       SCOPED_TRACE((right ? "column " : "row ") + std::to_string(last));
       EXPECT_LE(d[d.size() / 2], 2);
-      EXPECT_LT(sum / static_cast<double>(d.size()), 4.0);
+      EXPECT_LT(sum / static_cast<double>(d.size()), 6.0);
     }
   }
   // The screen did show tiles meeting.

@@ -13,6 +13,7 @@
 
 #include "app/canvas.h"
 #include "engine/headless.h"
+#include "engine/memory.h"
 #include "engine/render.h"
 #include "tests/harness.h"
 
@@ -100,6 +101,67 @@ INSTANTIATE_TEST_SUITE_P(Poses, LargeScreen,
                                            Pose{"HalfTurn", 180, 1, 1},
                                            Pose{"TurnedBy30AndMirrored", 30, -1, 1}),
                          [](const ::testing::TestParamInfo<Pose>& i) { return i.param.name; });
+
+// A screen of w x h (one pixel a unit) showing the spiral picture scaled to 1600 x 2400 with
+// its centre at (x, y), drawn: the pixels, and the software renderer's large temporaries
+// that the drawing made or reused.
+struct Backdrop {
+  Surface pixels{nullptr, SDL_FreeSurface};
+  std::size_t temporaries = 0;
+};
+
+Backdrop drawBackdrop(int w, int h, double x, double y) {
+  engine::HeadlessConfig config;
+  config.pixelW = config.canvasW = w;
+  config.pixelH = config.canvasH = h;
+  config.assetDir = PELLWIG_ASSET_DIR;
+  engine::Headless host(config);
+  host.rt().scenes().add("probe", [&](engine::Runtime& rt) {
+    auto p = std::make_unique<harness::Probe>(rt);
+    p->onCreate = [&](harness::Probe& s) {
+      auto picture = s.make<engine::Image>("left green spiral.png", 1600, 2400);
+      picture->x = x;
+      picture->y = y;
+      s.add(picture);
+    };
+    return p;
+  });
+  host.rt().scenes().gotoScene("probe");
+  host.renderer().draw(host.rt().layers());  // the picture is loaded with its first drawing
+  const engine::memory::Figures before = engine::memory::figures();
+  host.renderer().draw(host.rt().layers());
+  const engine::memory::Figures after = engine::memory::figures();
+  Backdrop b;
+  b.temporaries = after.made + after.reused - before.made - before.reused;
+  b.pixels.reset(host.renderer().capture());
+  return b;
+}
+
+// A scaled picture reaching past every side of the screen is scaled onto the screen's part
+// alone: no surface of its whole drawn size at each frame, and the same pixels as the whole
+// picture drawn on a screen that holds it, each at most a source pixel from its place there.
+TEST(RendererLimits, APictureReachingPastTheScreenIsScaledForTheScreenAlone) {
+  const Backdrop part = drawBackdrop(800, 1200, 400, 600);
+  const Backdrop whole = drawBackdrop(1600, 2400, 800, 1200);
+  ASSERT_TRUE(part.pixels && whole.pixels);
+  EXPECT_EQ(part.temporaries, 0u);
+  auto at = [](const Surface& surface, int x, int y) {
+    return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+  };
+  long apart = 0, moved = 0;
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const Uint32 p = at(part.pixels, x, y);
+      if (p == at(whole.pixels, x + 400, y + 600)) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+          near = p == at(whole.pixels, x + 400 + dx, y + 600 + dy);
+      ++(near ? moved : apart);
+    }
+  EXPECT_LT(moved, 800 * 1200 / 10) << "pixels a source pixel from their place";
+  EXPECT_LT(apart, 800 * 1200 / 1000) << "pixels found nowhere near their place";
+}
 
 TEST(RendererLimits, AHeadlessScreenOrCanvasBeyondTheLimitIsRefusedNamingIt) {
   struct Case {
