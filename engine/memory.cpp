@@ -335,6 +335,11 @@ void setUp() {
   std::call_once(once, [] {
     drawingThread = std::this_thread::get_id();
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBytes));
+    // A fixed threshold also fixes the heap's trim threshold at its default of 128 KB, so
+    // that SDL's smaller temporaries, freed at the heap's top, handed its pages back at every
+    // frame and took them again (each a page the system clears): the heap keeps as much free
+    // at its top as glibc's own rule keeps once a block of kLargeBytes has come and gone.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kTrimBytes));
     // SDL on glibc allocates with the C library's functions (behind wrappers of its own):
     // its blocks are the C library's, unless someone set other functions before.
     SDL_malloc_func m, om;

@@ -20,6 +20,8 @@ namespace engine::memory {
 // A block of this size or more is large: it gets a mapping of its own, and SDL's may be
 // kept for reuse.
 constexpr std::size_t kLargeBytes = 256 * 1024;
+// The free bytes the heap keeps at its top before it hands them back to the system.
+constexpr std::size_t kTrimBytes = 2 * kLargeBytes;
 // The most bytes kept for reuse at once (the oldest kept are freed first).
 constexpr std::size_t kKeepBytes = 48u << 20;
 // A large block freed by SDL within this long of its making (a temporary) is kept for reuse

@@ -5,6 +5,8 @@
 // time, under the peak and at a scene's making, and many threads at once.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -169,6 +171,40 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   temporary(2 * kSize, 6);
   EXPECT_EQ(memory::figures().keptBlocks, 0u);
   memory::release();
+}
+
+// SDL's smaller temporaries come from the heap: freed at its top, their pages stay for the
+// next frame's, rather than being handed back and cleared again by the system each time.
+TEST(Memory, TheHeapKeepsAFreedSmallerTemporarysPages) {
+  memory::setUp();
+  constexpr size_t kSize = memory::kLargeBytes - 4096;
+  auto faults = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+  };
+  // Blocks held until one had to grow the heap: the space freed inside it is taken, and the
+  // next block of the size lies at its top.
+  std::vector<void*> held;
+  bool grew = false;
+  for (const void* top = sbrk(0); !grew && held.size() < 256; grew = sbrk(0) != top)
+    held.push_back(SDL_malloc(kSize));
+  if (!grew) {
+    for (void* p : held) SDL_free(p);
+    GTEST_SKIP() << "no heap grown at its top here (another allocator, as a sanitizer's)";
+  }
+  SDL_free(held.back());
+  held.pop_back();
+  const long before = faults();
+  for (unsigned round = 0; round < 50; ++round) {
+    void* p = SDL_malloc(kSize);
+    ASSERT_NE(p, nullptr);
+    std::memset(p, static_cast<int>(round), kSize);
+    SDL_free(p);
+  }
+  // Handed back at each free, every round would take most of its 63 pages again.
+  EXPECT_LT(faults() - before, 50 * 63 / 4);
+  for (void* p : held) SDL_free(p);
 }
 
 TEST(Memory, AKeptBlockIsLetGoWhenASceneIsMade) {
