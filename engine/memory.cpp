@@ -41,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 // The most sizes of temporaries remembered at once.
 constexpr std::size_t kSeenSizes = 64;
+// A kept block serves a temporary's size up to this many times smaller than itself.
+constexpr std::size_t kServesUpTo = 4;
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
@@ -147,12 +149,25 @@ struct Cache {
     return false;
   }
 
-  // The smallest kept block that holds `size` without wasting more than a quarter of it,
-  // taken out of the kept (null when none).
+  // Whether a temporary of about `size` was freed lately: a block of it asked for now is
+  // most likely one too.
+  bool temporarySize(std::size_t size, Clock::time_point now) const {
+    for (const Kept& k : seen)
+      if (msBetween(k.at, now) <= kKeepMs &&
+          std::max(k.size, size) - std::min(k.size, size) <= std::min(k.size, size) / 4)
+        return true;
+    return false;
+  }
+
+  // The smallest kept block that holds `size`, taken out of the kept (null when none). It
+  // wastes at most a quarter of itself, or, for a size that temporaries have lately had,
+  // holds at most kServesUpTo times it: a frame's copies of many sizes share a few blocks,
+  // while a block that lives on (a texture's) seldom holds much more than it needs.
   void* take(std::size_t size, Clock::time_point now) {
+    const std::size_t most = temporarySize(size, now) ? size * kServesUpTo : size + size / 4;
     size_t best = kept.size();
     for (size_t i = 0; i < kept.size(); ++i)
-      if (kept[i].size >= size && kept[i].size - size <= size / 4 &&
+      if (kept[i].size >= size && kept[i].size <= most &&
           (best == kept.size() || kept[i].size < kept[best].size))
         best = i;
     if (best == kept.size()) return nullptr;

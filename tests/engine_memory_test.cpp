@@ -150,6 +150,11 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   void* small = SDL_malloc(kSize / 2);
   EXPECT_NE(small, twice);
   SDL_free(small);
+  // Once temporaries of the half size have come, it is: a frame's copies of many sizes share
+  // a few blocks.
+  void* half = SDL_malloc(kSize / 2);
+  EXPECT_EQ(half, twice);
+  SDL_free(half);
   // A new block that would take the process above the most it has held lets the kept go.
   temporary(kSize, 3);
   EXPECT_EQ(memory::figures().keptBlocks, 1u);
