@@ -4,10 +4,11 @@
 // (pellwig-floor, a process of its own with the allocator as the system sets it up), which
 // makes the very SDL calls that the frames' draw lists come to, with their textures'
 // pixels read back from the game's (user counters floor_ms and ratio = game / floor). Each
-// repetition times the game's frames, then has the program draw them in the same order:
-// the repetitions alternate the two, and their median is the figure. in_process_floor_ms
-// and in_process_ratio are the same calls made by a bare loop inside this process, after
-// each of the game's frames: it shares the game's allocator settings. BM_DrawAccelerated/
+// repetition times the game's frames (their drawing: each is prepared first, untimed), then
+// has the program draw them in the same order: the repetitions alternate the two, and their
+// median is the figure. in_process_floor_ms and in_process_ratio are the same calls made by
+// a bare loop inside this process, after each of the game's frames: it shares the game's
+// allocator settings. BM_DrawAccelerated/
 // <scene>: the same with SDL's accelerated renderer in a window, where there is a display.
 // BM_Draw/level1_1080x1920: level 1 drawn in software at a phone's 1080 x 1920.
 #include <SDL.h>
@@ -92,9 +93,12 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   for (auto _ : st) {
     if (busy.keep(stage)) busy.start(stage);
     stage.frame();
-    stage.renderer().prepare(stage.rt().layers());  // a scene started again loads here
+    // A scene started again loads here, and the decoding ahead makes its share of pictures
+    // (the road's frame times count that): the frame's drawing alone is timed.
+    stage.renderer().prepare(stage.rt().layers());
     const auto t0 = Clock::now();
-    stage.draw();
+    stage.renderer().drawPrepared(stage.rt().layers());
+    bench::finish(stage.sdl());
     const double g = since(t0);
     const bench::Floor bare(list, clip);
     const auto t1 = Clock::now();

@@ -371,9 +371,13 @@ void Renderer::prepare(const std::vector<const Group*>& layers) {
 }
 
 void Renderer::draw(const std::vector<const Group*>& layers) {
+  prepare(layers);
+  drawPrepared(layers);
+}
+
+void Renderer::drawPrepared(const std::vector<const Group*>& layers) {
   if (record_) record_->clear();
   ++draws_;
-  prepare(layers);
   if (sdl_) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(sdl_, nullptr);

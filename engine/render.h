@@ -93,6 +93,9 @@ class Renderer {
   // the canvas made as it is drawn, and of one more near it at each draw; those that this
   // draw did not want are destroyed once it has drawn.
   void draw(const std::vector<const Group*>& layers);
+  // What draw() does after prepare(): draws the layers as they were last prepared, so that
+  // a measure of drawing alone leaves out the loading and the making ahead.
+  void drawPrepared(const std::vector<const Group*>& layers);
   // What draw() does first: when the layers differ from the last ones prepared, loads
   // every picture they name and releases every texture they do not name. Then, when the
   // assets expect another scene next than when last asked (Assets::expect()), begins
