@@ -8,8 +8,8 @@
 // has the program draw them in the same order: the repetitions alternate the two, and their
 // median is the figure. in_process_floor_ms and in_process_ratio are the same calls made by
 // a bare loop inside this process, after each of the game's frames: it shares the game's
-// allocator settings. BM_DrawAccelerated/
-// <scene>: the same with SDL's accelerated renderer in a window, where there is a display.
+// allocator settings. BM_DrawAccelerated/<scene>: the same with SDL's accelerated renderer
+// in a window, where there is a display.
 // BM_Draw/level1_1080x1920: level 1 drawn in software at a phone's 1080 x 1920.
 #include <SDL.h>
 #include <benchmark/benchmark.h>

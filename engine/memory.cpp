@@ -48,6 +48,11 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// Whether two blocks' sizes differ by at most a quarter of the smaller.
+bool aboutAsLarge(std::size_t a, std::size_t b) {
+  return std::max(a, b) - std::min(a, b) <= std::min(a, b) / 4;
+}
+
 // The bytes the C library gave the block (at least what was asked).
 std::size_t sizeOf(void* block) {
 #ifdef __GLIBC__
@@ -141,7 +146,7 @@ struct Cache {
   bool recurs(std::size_t size, Clock::time_point now) {
     std::erase_if(seen, [&](const Kept& k) { return msBetween(k.at, now) > kKeepMs; });
     for (Kept& k : seen)
-      if (std::max(k.size, size) - std::min(k.size, size) <= std::min(k.size, size) / 4) {
+      if (aboutAsLarge(k.size, size)) {
         k.at = now;
         return true;
       }
@@ -153,9 +158,7 @@ struct Cache {
   // most likely one too.
   bool temporarySize(std::size_t size, Clock::time_point now) const {
     for (const Kept& k : seen)
-      if (msBetween(k.at, now) <= kKeepMs &&
-          std::max(k.size, size) - std::min(k.size, size) <= std::min(k.size, size) / 4)
-        return true;
+      if (msBetween(k.at, now) <= kKeepMs && aboutAsLarge(k.size, size)) return true;
     return false;
   }
 

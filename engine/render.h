@@ -253,6 +253,8 @@ class Renderer {
   // Ends every decoding ahead, waiting for each.
   void endAllAhead();
   void release(Tex& t);
+  // The bytes of the textures that `t` holds now: width × height × 4 of each tile made.
+  static std::size_t bytesOf(const Tex& t);
   // Mesa's OpenGL drivers keep every texture the last frame drew, destroyed or not, until a
   // later draw uses another one: a transparent pixel drawn and flushed after a scene's
   // textures are released lets them go before the next scene's are made, rather than

@@ -64,13 +64,17 @@ int Renderer::maxTextureSize() const {
   return driverLimit_ > 0 ? driverLimit_ : limit_;
 }
 
+std::size_t Renderer::bytesOf(const Tex& t) {
+  std::size_t sum = 0;
+  for (const Tile& tile : t.tiles)
+    if (tile.tex) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
+  return sum;
+}
+
 std::size_t Renderer::textureBytes() const {
   std::size_t sum = 0;
-  for (const auto& [k, t] : images_)
-    for (const Tile& tile : t.tiles)
-      if (tile.tex) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
-  for (const auto& [k, t] : texts_)
-    for (const Tile& tile : t.tiles) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
+  for (const auto& [k, t] : images_) sum += bytesOf(t);
+  for (const auto& [k, t] : texts_) sum += bytesOf(t);
   return sum;
 }
 
@@ -522,13 +526,7 @@ std::size_t Renderer::picturesAhead() const {
 std::size_t Renderer::bytesAhead() const {
   if (!ahead_) return 0;
   std::size_t n = 0;
-  const auto texBytes = [](const Tex& t) {
-    std::size_t b = 0;
-    for (const Tile& tile : t.tiles)
-      if (tile.tex) b += static_cast<size_t>(tile.texW) * tile.texH * 4;
-    return b;
-  };
-  for (const auto& [file, m] : ahead_->made) n += texBytes(m.tex);
+  for (const auto& [file, m] : ahead_->made) n += bytesOf(m.tex);
   if (ahead_->ended)
     for (const Decoded& d : ahead_->jobs)
       if (d.surface) n += static_cast<size_t>(d.surface->pitch) * d.surface->h;
