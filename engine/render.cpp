@@ -49,6 +49,23 @@ void clipSpan(float* d0, float* dw, int* s0, int* sw, int limit) {
   *sw = b - a;
 }
 
+// An upright picture of one texture whose rounded quad is within a pixel of its texture
+// part's own size, on both axes, is drawn at that size from its top left corner: a picture
+// file a little larger than it is shown would otherwise be scaled by a pixel, which doubles
+// or drops one row or column of it, and which SDL's software renderer blends pixel by pixel
+// in its generic loop, some three times slower than an unscaled blend.
+void keepOwnSize(DrawQuad& q) {
+  const float w = q.x[1] - q.x[0], h = q.y[3] - q.y[0];
+  if (w <= 0 || h <= 0) return;  // mirrored or flipped: drawn turned
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th) != 0) return;
+  const auto pw = static_cast<float>(std::lround((q.u[1] - q.u[0]) * tw));
+  const auto ph = static_cast<float>(std::lround((q.v[3] - q.v[0]) * th));
+  if (pw <= 0 || ph <= 0 || std::fabs(w - pw) > 1 || std::fabs(h - ph) > 1) return;
+  q.x[1] = q.x[2] = q.x[0] + pw;
+  q.y[2] = q.y[3] = q.y[0] + ph;
+}
+
 }  // namespace
 
 void fitScreen(int* w, int* h, const std::function<int(int, int)>& canvasSide) {
@@ -152,6 +169,7 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
         q.x[i] = std::round(q.x[i]);
         q.y[i] = std::round(q.y[i]);
       }
+      if (level && q.texture && !tiled) keepOwnSize(q);
     }
   }
   const double e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];

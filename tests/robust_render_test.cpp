@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/canvas.h"
 #include "engine/headless.h"
@@ -161,6 +163,63 @@ TEST(RendererLimits, APictureReachingPastTheScreenIsScaledForTheScreenAlone) {
     }
   EXPECT_LT(moved, 800 * 1200 / 10) << "pixels a source pixel from their place";
   EXPECT_LT(apart, 800 * 1200 / 1000) << "pixels found nowhere near their place";
+}
+
+// A picture shown within a pixel of its file's size (a file a little larger than it is
+// shown) is copied at that size, each of its rows and columns once: its pixels are those of
+// the picture shown at the file's own size. Two pixels smaller, it is still drawn smaller.
+TEST(RendererLimits, APictureWithinAPixelOfItsFilesSizeIsCopiedAtThatSize) {
+  engine::HeadlessConfig config;
+  config.pixelW = config.canvasW = 600;
+  config.pixelH = config.canvasH = 700;
+  config.assetDir = PELLWIG_ASSET_DIR;
+  engine::Headless host(config);
+  std::shared_ptr<engine::Image> picture;
+  host.rt().scenes().add("probe", [&](engine::Runtime& rt) {
+    auto p = std::make_unique<harness::Probe>(rt);
+    p->onCreate = [&](harness::Probe& s) {
+      picture = s.make<engine::Image>("left green spiral.png", 300, 300);
+      picture->anchorX = picture->anchorY = 0;
+      picture->x = 40;
+      picture->y = 30;
+      s.add(picture);
+    };
+    return p;
+  });
+  host.rt().scenes().gotoScene("probe");
+  std::vector<engine::DrawQuad> list;
+  host.renderer().record(&list);
+  auto drawn = [&](double w, double h) {
+    picture->width = w;
+    picture->height = h;
+    host.renderer().draw(host.rt().layers());
+    return Surface(host.renderer().capture(), SDL_FreeSurface);
+  };
+  drawn(300, 300);
+  ASSERT_EQ(list.size(), 1u);
+  int tw = 0, th = 0;
+  ASSERT_EQ(SDL_QueryTexture(list[0].texture, nullptr, nullptr, &tw, &th), 0);
+  const Surface own = drawn(tw, th);
+  ASSERT_TRUE(own);
+  struct Case {
+    double dw, dh;
+    bool atOwnSize;
+  };
+  for (const Case c :
+       {Case{-0.6, 0, true}, Case{0, -0.7, true}, Case{0.6, -0.6, true}, Case{-2, 0, false}}) {
+    SCOPED_TRACE("shown " + std::to_string(c.dw) + ", " + std::to_string(c.dh) +
+                 " pixels off the file's size");
+    const Surface shown = drawn(tw + c.dw, th + c.dh);
+    ASSERT_TRUE(shown && list.size() == 1);
+    EXPECT_EQ(list[0].x[1] - list[0].x[0] == static_cast<float>(tw) &&
+                  list[0].y[3] - list[0].y[0] == static_cast<float>(th),
+              c.atOwnSize);
+    if (c.atOwnSize) {
+      EXPECT_EQ(std::memcmp(shown->pixels, own->pixels, static_cast<size_t>(own->pitch) * own->h),
+                0);
+    }
+  }
+  host.renderer().record(nullptr);
 }
 
 TEST(RendererLimits, AHeadlessScreenOrCanvasBeyondTheLimitIsRefusedNamingIt) {
