@@ -119,15 +119,18 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   st.counters["in_process_floor_ms"] = floor / n * 1e3;
   st.counters["in_process_ratio"] = floor > 0 ? game / floor : 0;
   st.counters["quads"] = quads / n;
-  // A file of its own, made afresh for this process alone (never one already there).
-  std::string file = (std::filesystem::temp_directory_path() / "pellwig-frames-XXXXXX").string();
-  const int fd = mkstemp(file.data());
-  if (fd >= 0) close(fd);
+  // A file of its own, made afresh for this process alone (never one already there) and
+  // unlinked at once: it is reached through its descriptor alone, which the floor program
+  // inherits under the same number, so nothing of it is left however this process ends.
+  std::string name = (std::filesystem::temp_directory_path() / "pellwig-frames-XXXXXX").string();
+  const int fd = mkstemp(name.data());
+  if (fd >= 0) unlink(name.c_str());
+  const std::string file = "/proc/self/fd/" + std::to_string(fd);
   std::string why = fd < 0 ? "no file for the frames" : "the textures' pixels cannot be read back";
   const double bareMs = fd >= 0 && recorded && recorder.frames().save(file)
                             ? drawBare(file, software, st.iterations(), &why)
                             : -1;
-  if (fd >= 0) std::filesystem::remove(file);
+  if (fd >= 0) close(fd);
   if (bareMs <= 0) {
     st.SkipWithError(("the bare floor program: " + why).c_str());
     return;
