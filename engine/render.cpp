@@ -49,6 +49,17 @@ void clipSpan(float* d0, float* dw, int* s0, int* sw, int limit) {
   *sw = b - a;
 }
 
+// The texture pixels that a quad of one texture shows: its texture coordinates rounded to
+// whole pixels (an empty part when the texture cannot tell its size).
+SDL_Rect texturePart(const DrawQuad& q) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th) != 0) return SDL_Rect{};
+  return SDL_Rect{static_cast<int>(std::lround(q.u[0] * tw)),
+                  static_cast<int>(std::lround(q.v[0] * th)),
+                  static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),
+                  static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
+}
+
 // An upright picture of one texture whose rounded quad is within a pixel of its texture
 // part's own size, on both axes, is drawn at that size from its top left corner: a picture
 // file a little larger than it is shown would otherwise be scaled by a pixel, which doubles
@@ -57,10 +68,8 @@ void clipSpan(float* d0, float* dw, int* s0, int* sw, int limit) {
 void keepOwnSize(DrawQuad& q) {
   const float w = q.x[1] - q.x[0], h = q.y[3] - q.y[0];
   if (w <= 0 || h <= 0) return;  // mirrored or flipped: drawn turned
-  int tw = 0, th = 0;
-  if (SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th) != 0) return;
-  const auto pw = static_cast<float>(std::lround((q.u[1] - q.u[0]) * tw));
-  const auto ph = static_cast<float>(std::lround((q.v[3] - q.v[0]) * th));
+  const SDL_Rect part = texturePart(q);
+  const auto pw = static_cast<float>(part.w), ph = static_cast<float>(part.h);
   if (pw <= 0 || ph <= 0 || std::fabs(w - pw) > 1 || std::fabs(h - ph) > 1) return;
   q.x[1] = q.x[2] = q.x[0] + pw;
   q.y[2] = q.y[3] = q.y[0] + ph;
@@ -203,12 +212,7 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
     // turn all of it in memory first.
     const bool huge = software_ && len1 * len2 > 4.0 * outW_ * outH_;
     if (rectangle && (gridAligned || (!tiled && !huge))) {
-      int tw, th;
-      SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
-      SDL_Rect src{static_cast<int>(std::lround(q.u[0] * tw)),
-                   static_cast<int>(std::lround(q.v[0] * th)),
-                   static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),
-                   static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
+      SDL_Rect src = texturePart(q);
       if (upright) {
         SDL_FRect d{q.x[0], q.y[0], q.x[1] - q.x[0], q.y[3] - q.y[0]};
         if (software_ && (static_cast<float>(src.w) != d.w || static_cast<float>(src.h) != d.h)) {

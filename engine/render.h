@@ -181,8 +181,10 @@ class Renderer {
   // Corners of the local rectangle on the output; false when they lie wholly off the canvas.
   bool corners(const Affine& m, double l, double t, double w, double h, float* xs, float* ys) const;
   // Hands the quad to SDL as the cheapest call that draws it: a copy, a turned copy, a
-  // filled rectangle, or two triangles (sheared quads, and turned tiles of a picture). On
-  // the software renderer a scaled upright copy is cut to the screen's part first.
+  // filled rectangle, or two triangles (sheared quads, and turned tiles of a picture). An
+  // upright picture within a pixel of its texture part's size takes that size (the quad is
+  // changed, and recorded so); on the software renderer a scaled upright copy is cut to the
+  // screen's part first.
   void emit(DrawQuad& q, bool tiled);
   Tex* image(const std::string& file);
   // The share of the local rectangle l, t, w, h under m that lies on the canvas, as left, top,

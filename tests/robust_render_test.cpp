@@ -23,6 +23,34 @@ namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
+// A headless screen of pixelW x pixelH pixels on a canvas of canvasW x canvasH units
+// showing one picture, the spiral, w x h units with its centre at the canvas's origin until
+// a test moves it.
+struct SpiralScreen {
+  SpiralScreen(int pixelW, int pixelH, int canvasW, int canvasH, double w, double h)
+      : host([&] {
+          engine::HeadlessConfig config;
+          config.pixelW = pixelW;
+          config.pixelH = pixelH;
+          config.canvasW = canvasW;
+          config.canvasH = canvasH;
+          config.assetDir = PELLWIG_ASSET_DIR;
+          return config;
+        }()) {
+    host.rt().scenes().add("probe", [this, w, h](engine::Runtime& rt) {
+      auto p = std::make_unique<harness::Probe>(rt);
+      p->onCreate = [this, w, h](harness::Probe& s) {
+        picture = s.make<engine::Image>("left green spiral.png", w, h);
+        s.add(picture);
+      };
+      return p;
+    });
+    host.rt().scenes().gotoScene("probe");
+  }
+  engine::Headless host;
+  std::shared_ptr<engine::Image> picture;
+};
+
 // A turn or mirroring of the picture, and where a screen pixel of it comes from in the
 // picture drawn plainly.
 struct Pose {
@@ -43,22 +71,10 @@ class LargeScreen : public ::testing::TestWithParam<Pose> {};
 // mirrored. Drawn so, it shows the plain drawing turned or mirrored, pixel for pixel.
 TEST_P(LargeScreen, DrawsATurnedOrMirroredPictureAsThePlainOneTurned) {
   const Pose pose = GetParam();
-  engine::HeadlessConfig config;
-  config.pixelW = config.pixelH = 2048;
-  config.canvasW = config.canvasH = 1200;
-  config.assetDir = PELLWIG_ASSET_DIR;
-  engine::Headless host(config);
-  std::shared_ptr<engine::Image> picture;
-  host.rt().scenes().add("probe", [&](engine::Runtime& rt) {
-    auto p = std::make_unique<harness::Probe>(rt);
-    p->onCreate = [&](harness::Probe& s) {
-      picture = s.make<engine::Image>("left green spiral.png", 1100, 1100);
-      picture->x = picture->y = 600;
-      s.add(picture);
-    };
-    return p;
-  });
-  host.rt().scenes().gotoScene("probe");
+  SpiralScreen screen(2048, 2048, 1200, 1200, 1100, 1100);
+  engine::Headless& host = screen.host;
+  const std::shared_ptr<engine::Image>& picture = screen.picture;
+  picture->x = picture->y = 600;
   auto capture = [&] {
     host.renderer().draw(host.rt().layers());
     return Surface(host.renderer().capture(), SDL_FreeSurface);
@@ -113,22 +129,10 @@ struct Backdrop {
 };
 
 Backdrop drawBackdrop(int w, int h, double x, double y) {
-  engine::HeadlessConfig config;
-  config.pixelW = config.canvasW = w;
-  config.pixelH = config.canvasH = h;
-  config.assetDir = PELLWIG_ASSET_DIR;
-  engine::Headless host(config);
-  host.rt().scenes().add("probe", [&](engine::Runtime& rt) {
-    auto p = std::make_unique<harness::Probe>(rt);
-    p->onCreate = [&](harness::Probe& s) {
-      auto picture = s.make<engine::Image>("left green spiral.png", 1600, 2400);
-      picture->x = x;
-      picture->y = y;
-      s.add(picture);
-    };
-    return p;
-  });
-  host.rt().scenes().gotoScene("probe");
+  SpiralScreen screen(w, h, w, h, 1600, 2400);
+  engine::Headless& host = screen.host;
+  screen.picture->x = x;
+  screen.picture->y = y;
   host.renderer().draw(host.rt().layers());  // the picture is loaded with its first drawing
   const engine::memory::Figures before = engine::memory::figures();
   host.renderer().draw(host.rt().layers());
@@ -169,24 +173,12 @@ TEST(RendererLimits, APictureReachingPastTheScreenIsScaledForTheScreenAlone) {
 // shown) is copied at that size, each of its rows and columns once: its pixels are those of
 // the picture shown at the file's own size. Two pixels smaller, it is still drawn smaller.
 TEST(RendererLimits, APictureWithinAPixelOfItsFilesSizeIsCopiedAtThatSize) {
-  engine::HeadlessConfig config;
-  config.pixelW = config.canvasW = 600;
-  config.pixelH = config.canvasH = 700;
-  config.assetDir = PELLWIG_ASSET_DIR;
-  engine::Headless host(config);
-  std::shared_ptr<engine::Image> picture;
-  host.rt().scenes().add("probe", [&](engine::Runtime& rt) {
-    auto p = std::make_unique<harness::Probe>(rt);
-    p->onCreate = [&](harness::Probe& s) {
-      picture = s.make<engine::Image>("left green spiral.png", 300, 300);
-      picture->anchorX = picture->anchorY = 0;
-      picture->x = 40;
-      picture->y = 30;
-      s.add(picture);
-    };
-    return p;
-  });
-  host.rt().scenes().gotoScene("probe");
+  SpiralScreen screen(600, 700, 600, 700, 300, 300);
+  engine::Headless& host = screen.host;
+  const std::shared_ptr<engine::Image>& picture = screen.picture;
+  picture->anchorX = picture->anchorY = 0;
+  picture->x = 40;
+  picture->y = 30;
   std::vector<engine::DrawQuad> list;
   host.renderer().record(&list);
   auto drawn = [&](double w, double h) {
