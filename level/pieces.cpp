@@ -13,6 +13,24 @@ namespace {
 using engine::Color;
 using engine::ObjectPtr;
 using engine::Prop;
+
+// The water picture: its size and its centre's height.
+constexpr double kWaterW = 1100, kWaterH = 1200, kWaterY = 980;
+// The colour of the picture's deepest band, along its whole bottom edge.
+constexpr Color kDeepest{19 / 255.0, 68 / 255.0, 52 / 255.0};
+// How far the deep water reaches up under the picture, so that no row of the screen lies
+// between the two whatever the scale.
+constexpr double kDeepOverlap = 4;
+
+Color times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+
+// `over` drawn at opacity a on `under`, as the renderer blends them.
+Color blend(Color under, Color over, double a) {
+  return {under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a,
+          under.b + (over.b - under.b) * a};
+}
 }  // namespace
 
 ObjectPtr Stage::piece(Piece p) const {
@@ -83,6 +101,26 @@ std::vector<ObjectPtr> Assembly::spirals(const std::vector<Spiral>& list, const 
   return out;
 }
 
+void Assembly::makeDeepWater() {
+  const double W = level_.canvasW(), H = level_.canvasH();
+  const double top = kWaterY + kWaterH / 2 - kDeepOverlap;
+  if (H <= kWaterY + kWaterH / 2) return;
+  auto deep = level_.rect("deep water", kWaterW, H - top, W / 2, top, kit::kUntinted);
+  deep->anchorY = 0;
+  stage_.deepWater = deep;
+  // The water picture's tint and the NightShade over it change only by tweens of the
+  // NightShade's opacity, but the colour follows both, whatever changes them.
+  Stage& s = stage_;
+  const auto follow = [&s] {
+    if (!s.deepWater || !s.water) return;
+    Color c = times(kDeepest, s.water->tint);
+    if (s.nightShade) c = blend(c, times(kDeepest, s.nightShade->tint), s.nightShade->alpha);
+    s.deepWater->tint = c;
+  };
+  follow();
+  level_.onFrame(follow);
+}
+
 void Assembly::makePlayer() {
   auto p = level_.sprite("PlayerSprite", sprites::kPellwigSheet, sprites::Pellwig_Data(),
                          sprites::Pellwig_SheetAnimations());
@@ -105,11 +143,14 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
       s.sky = level_.image("sky", {"pink background.png", 1100, 400}, W / 2, 200, pal.sky);
       return {s.sky};
     case Piece::Water:
-      s.water = level_.image("water", {"green background.png", 1100, 1200}, W / 2, 980, pal.water);
+      s.water = level_.image("water", {"green background.png", kWaterW, kWaterH}, W / 2, kWaterY,
+                             pal.water);
+      makeDeepWater();
+      if (s.deepWater) return {s.deepWater, s.water};
       return {s.water};
     case Piece::NightShade:
-      s.nightShade = level_.image("NightShade", {"green background.png", 1100, 1200}, W / 2, 980,
-                                  pal.nightShade);
+      s.nightShade = level_.image("NightShade", {"green background.png", kWaterW, kWaterH}, W / 2,
+                                  kWaterY, pal.nightShade);
       level_.tween(s.nightShade, {{Prop::Alpha, 0.8}}, 3000);
       return {s.nightShade};
     case Piece::SkySpirals:

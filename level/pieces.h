@@ -44,6 +44,9 @@ struct Stage {
 
   engine::ObjectPtr sky, water, nightShade, rod, dropPad, leftButton, rightButton;
   engine::ObjectPtr leftPad, rightPad, pauseButton, hurtFlash, curtain;
+  // The water's deepest band carried on below the water picture on a canvas taller than it;
+  // null on a canvas the picture reaches the bottom of.
+  std::shared_ptr<engine::Rect> deepWater;
   // The line, the Hook and what hangs in its place: their one owner.
   FishingLine line;
   std::shared_ptr<engine::Sprite> player;
@@ -79,6 +82,9 @@ class Assembly {
   std::vector<engine::ObjectPtr> spirals(const std::vector<Spiral>& list, const char* name,
                                          engine::Color tint);
   std::shared_ptr<engine::Rect> pad(const char* name, double w, double h, double x, double y);
+  // The deep water under the water picture, when the canvas reaches below the picture, kept
+  // in the colour the picture's bottom shows under the NightShade at every frame.
+  void makeDeepWater();
 
   LevelContext& level_;
   Stage& stage_;
