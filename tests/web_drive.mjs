@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: Zlib
 // Plays the browser build by touch in headless Chromium at a phone's metrics, over the
-// DevTools protocol with node's own WebSocket, and checks what a player would see.
+// DevTools protocol (tests/cdp.mjs), and checks what a player would see.
 //
-//   node --experimental-websocket tests/web_drive.mjs URL OUT_DIR PLACES.json
+//   node tests/web_drive.mjs URL OUT_DIR PLACES.json
 //
 // PLACES gives, in CSS pixels, the Play button, the pause button and the point held in the
 // water, and, in device pixels, the fishing line's column and top (from scenario dumps at
 // the phone's size). Screenshots and the log are kept in OUT_DIR. Exits 1 on a failure.
 // The whole story road is web/measure.sh's.
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { launch } from './cdp.mjs';
 
 const [url, out, placesFile] = process.argv.slice(2);
 const places = JSON.parse(readFileSync(placesFile, 'utf8'));
@@ -21,21 +21,18 @@ const t0 = Date.now();
 const log = (...a) => console.log(`[${((Date.now() - t0) / 1000).toFixed(1)} s]`, ...a);
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-const profile = mkdtempSync(join(tmpdir(), 'pellwig-chromium-'));
-const port = 9300 + Math.floor(Math.random() * 600);
 // No autoplay switch: sound must wait for the first touch, as on a phone.
-const chrome = spawn('chromium', ['--headless', '--no-sandbox', `--remote-debugging-port=${port}`,
-  `--user-data-dir=${profile}`, '--window-size=390,844', '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
-  '--disable-background-networking', 'about:blank'], { stdio: 'ignore' });
+let browser;
+try {
+  browser = await launch({ args: ['--window-size=390,844'] });
+} catch (e) {
+  log('FAILED: Chromium did not start:', e.message);
+  process.exit(1);
+}
 let failed = false;
-const finish = code => {
-  chrome.once('exit', () => {
-    try { rmSync(profile, { recursive: true, force: true }); } catch {}
-    process.exit(code);
-  });
-  chrome.kill('SIGKILL');
-  setTimeout(() => process.exit(code), 3000);
+const finish = async code => {
+  await browser.close();
+  process.exit(code);
 };
 // A failed check ends the run: it is logged, and the run stops at the catch below.
 class Failure extends Error {}
@@ -45,45 +42,19 @@ const fail = what => {
   throw new Failure(what);
 };
 
-let ws;
-for (let i = 0; i < 200 && !ws; i++) {
-  try {
-    const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const p = list.find(t => t.type === 'page');
-    if (p) ws = new WebSocket(p.webSocketDebuggerUrl);
-  } catch {}
-  if (!ws) await sleep(100);
-}
-if (!ws) {
-  log('FAILED: Chromium did not start');
-  finish(1);
-  await sleep(10000);
-}
-await new Promise(r => { ws.onopen = r; });
-let id = 0;
 // The rest of the game's files are held back until the menu is up, so that a file the
 // splash screen or the menu open but the page loads later shows as a failure.
 let holding = !process.env.PELLWIG_WEB_NET;
 const heldBack = [];
-const pending = new Map();
-ws.onmessage = ev => {
-  const m = JSON.parse(ev.data);
-  if (m.id && pending.has(m.id)) { pending.get(m.id)(m); pending.delete(m.id); return; }
-  if (m.method === 'Fetch.requestPaused') {
-    if (holding) heldBack.push(m.params.requestId);
-    else send('Fetch.continueRequest', { requestId: m.params.requestId }).catch(() => {});
-    return;
-  }
-  if (m.method === 'Runtime.exceptionThrown')
-    log('page exception:', (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text).slice(0, 600));
-};
-const send = (method, params = {}) => new Promise((resolve, reject) => {
-  const i = ++id;
-  pending.set(i, m => (m.error ? reject(new Error(`${method}: ${m.error.message}`)) : resolve(m.result)));
-  ws.send(JSON.stringify({ id: i, method, params }));
-  // A loaded machine draws a phone-sized screenshot in software slowly: wait long for it.
-  setTimeout(() => { if (pending.has(i)) { pending.delete(i); reject(new Error(`${method} timed out`)); } }, 120000);
+// A loaded machine draws a phone-sized screenshot in software slowly: the module waits
+// two minutes for each answer.
+const send = (method, params) => browser.send(method, params);
+browser.on('Fetch.requestPaused', params => {
+  if (holding) heldBack.push(params.requestId);
+  else send('Fetch.continueRequest', { requestId: params.requestId }).catch(() => {});
 });
+browser.on('Runtime.exceptionThrown', params =>
+  log('page exception:', (params.exceptionDetails.exception?.description || params.exceptionDetails.text).slice(0, 600)));
 const js = async e => (await send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
 const game = () => js('JSON.stringify({p: window.pellwig || null, page: window.pellwigPage || null})').then(JSON.parse);
 const scene = async () => (await game()).p?.scene;
@@ -271,4 +242,4 @@ try {
   failed = true;
   await shot('error').catch(() => {});
 }
-finish(failed ? 1 : 0);
+await finish(failed ? 1 : 0);

@@ -30,7 +30,8 @@ fail() {
   exit 1
 }
 
-bash "$here/../scripts/setup.sh" chromium imagemagick python3 nodejs
+# Without a sandbox of its own, Chromium runs as a user only where user namespaces are open.
+bash "$here/../scripts/setup.sh" chromium chromium-sandbox imagemagick python3 nodejs
 PELLWIG_WERROR=ON bash "$here/../scripts/web.sh" --build-only --build "$build/web" >"$out/build.log" 2>&1 ||
   { tail -30 "$out/build.log" >&2; fail "the browser version did not build"; }
 
@@ -60,7 +61,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 address=$(grep -o 'http://[^ ]*' "$out/server.log") || fail "the server did not start"
-node --experimental-websocket --no-warnings "$here/web_drive.mjs" "${address}index.html" "$out" \
+node "$here/web_drive.mjs" "${address}index.html" "$out" \
   "$out/places.json" 2>&1 | tee "$out/drive.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "see $out/drive.log"
 echo "web test: passed"

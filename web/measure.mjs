@@ -1,49 +1,27 @@
 // SPDX-License-Identifier: Zlib
 // Figures of the browser version in headless Chromium at a phone's metrics (390 x 844 at
-// 3 device pixels each), over the DevTools protocol with node's own WebSocket:
+// 3 device pixels each), over the DevTools protocol (tests/cdp.mjs):
 //
-//   node --experimental-websocket web/measure.mjs first URL [LATENCY_MS,KBITS]
+//   node web/measure.mjs first URL [LATENCY_MS,KBITS]
 //       the time from navigation to the game's first frame, five loads, over an emulated
 //       network when one is given
-//   node --experimental-websocket web/measure.mjs level1 URL
+//   node web/measure.mjs level1 URL
 //       the page of pellwig-road in real time: main-thread time per frame over 20 s of
 //       level 1
-//   node --experimental-websocket web/measure.mjs road URL
+//   node web/measure.mjs road URL
 //       the page of pellwig-road with its frames run by this driver: the whole story road by
 //       touch, and the heap's peak over it (the WebAssembly memory only grows); exits 1
 //       when the road does not come back to the menu from the credits
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { launch } from '../tests/cdp.mjs';
 
 const [mode, url, net] = process.argv.slice(2);
 const sleep = ms => new Promise(r => setTimeout(r, ms));
-const profile = mkdtempSync(join(tmpdir(), 'pellwig-measure-'));
-const port = 9900 + Math.floor(Math.random() * 90);
-const chrome = spawn('chromium', ['--headless', '--no-sandbox', `--remote-debugging-port=${port}`,
-  `--user-data-dir=${profile}`, '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required', '--no-first-run', 'about:blank'], { stdio: 'ignore' });
+const browser = await launch({ args: ['--autoplay-policy=no-user-gesture-required'] });
 const done = async code => {
-  const gone = new Promise(r => chrome.once('exit', r));
-  chrome.kill('SIGKILL');
-  await gone;
-  try { rmSync(profile, { recursive: true, force: true }); } catch {}
+  await browser.close();
   process.exit(code);
 };
-let ws;
-for (let i = 0; i < 200 && !ws; i++) {
-  try {
-    const p = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).find(t => t.type === 'page');
-    if (p) ws = new WebSocket(p.webSocketDebuggerUrl);
-  } catch {}
-  if (!ws) await sleep(100);
-}
-await new Promise(r => { ws.onopen = r; });
-let id = 0;
-const pending = new Map();
-ws.onmessage = ev => { const m = JSON.parse(ev.data); if (pending.has(m.id)) { pending.get(m.id)(m.result); pending.delete(m.id); } };
-const send = (method, params = {}) => new Promise(r => { pending.set(++id, r); ws.send(JSON.stringify({ id, method, params })); });
+const send = (method, params) => browser.send(method, params);
 const js = async e => (await send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
 await send('Page.enable');
 await send('Performance.enable');

@@ -46,10 +46,10 @@ trap 'kill $server' EXIT
 for _ in $(seq 50); do grep -q http build-web/measure-server.log && break; sleep 0.1; done
 address=$(grep -o 'http://[^ ]*' build-web/measure-server.log)
 if [ "$road" = only ]; then
-  node --experimental-websocket --no-warnings web/measure.mjs road "${address}road.html"
+  node web/measure.mjs road "${address}road.html"
   exit
 fi
-node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html"
+node web/measure.mjs first "${address}index.html"
 if [ -x build/bin/pellwig-perf ]; then
   # The main thread's CPU time (user and system, in clock ticks) from 8 s to 20 s into level
   # 1, over the 30 frames a second it runs.
@@ -73,7 +73,7 @@ if [ -x build/bin/pellwig-perf ]; then
   awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" 'BEGIN {
     printf "desktop level 1 in its window: main thread %.2f ms a frame\n", 1000 * d / hz / (12 * 30) }'
 fi
-node --experimental-websocket --no-warnings web/measure.mjs first "${address}index.html" 40,10000
+node web/measure.mjs first "${address}index.html" 40,10000
 [ "$road" = 1 ] || exit 0
-node --experimental-websocket --no-warnings web/measure.mjs level1 "${address}road.html"
-node --experimental-websocket --no-warnings web/measure.mjs road "${address}road.html"
+node web/measure.mjs level1 "${address}road.html"
+node web/measure.mjs road "${address}road.html"
