@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct Flow::Row {
 
 Flow::Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story)
     : rt_(rt), story_(story), state_(state) {
+  // Whatever the roads ask, no scene the game has left keeps running behind the one shown.
+  rt_.scenes().removeLeft(true);
   using kit::kAbout, kit::kChart, kit::kCredits, kit::kDeath, kit::kEpilogue, kit::kIntro,
       kit::kMainMenu, kit::kPause, kit::kSplash, kit::kSuccess, kit::kSuccessFinal, kit::AfterWin;
   const Step removeSelf{Op::RemoveSelf}, hide{Op::HideOverlay}, removeAll{Op::RemoveAllLevels};
@@ -162,10 +165,37 @@ void removeAllLevels(engine::Scenes& scenes, kit::Story story) {
   for (const kit::StoryLevel& level : story) scenes.remove(level.scene);
 }
 
+namespace {
+
+// The showing of `scene` that may report now: the current scene or the Overlay shown.
+const engine::Scene* shown(const engine::Scenes& scenes, const std::string& scene) {
+  const engine::Scene* s = scenes.find(scene);
+  if (!s || !s->created()) return nullptr;
+  return s == scenes.current() || s == scenes.overlay() ? s : nullptr;
+}
+
+}  // namespace
+
+bool Flow::takes(const std::string& scene) const {
+  const engine::Scene* s = shown(rt_.scenes(), scene);
+  if (!s) return false;
+  return takenFrame_ != rt_.clock().frame() ||
+         std::find(taken_.begin(), taken_.end(), s->scope()) == taken_.end();
+}
+
 void Flow::report(const std::string& scene, Outcome what) {
-  rt_.queue([this, scene, what] {
-    const engine::Scene* s = rt_.scenes().find(scene);
-    if (s && s->created()) follow(scene, what);
+  // Two buttons of one panel in one frame (two clicks, two fingers, a script): the first
+  // road wins, and the panel it hides says nothing more.
+  if (!takes(scene)) return;
+  const engine::ScopeId showing = rt_.scenes().find(scene)->scope();
+  if (takenFrame_ != rt_.clock().frame()) {
+    takenFrame_ = rt_.clock().frame();
+    taken_.clear();
+  }
+  taken_.push_back(showing);
+  rt_.queue([this, scene, what, showing] {
+    const engine::Scene* s = shown(rt_.scenes(), scene);
+    if (s && s->scope() == showing) follow(scene, what);
   });
 }
 

@@ -4,6 +4,7 @@
 // (kit::Outcome); only this file makes the four requests of the scene manager.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,9 +47,15 @@ class Flow : public kit::Flow {
   Flow(const Flow&) = delete;
   Flow& operator=(const Flow&) = delete;
   // Queues the road from `scene` on `what` on the runtime: its requests are made in order
-  // after the frame's handlers and before it is drawn. By then a scene that an earlier
-  // road of the frame destroyed has nothing more to say: its later outcomes are dropped.
+  // after the frame's handlers and before it is drawn. Out of one showing of a scene only
+  // the first road of a frame is taken: what it reports after that in the same frame is
+  // dropped, and so is whatever it reports once it is no longer shown (destroyed by an
+  // earlier road, left behind, or an Overlay fading out).
   void report(const std::string& scene, kit::Outcome what) override;
+  // True when a report from `scene` now would be taken: the scene is the current one or
+  // the Overlay shown (not fading out), and no road out of this showing of it was
+  // reported in this frame.
+  bool takes(const std::string& scene) const override;
   // Makes the requests of the road from `scene` on `what` now. An outcome with no road
   // from that scene is a fault of the game: it asserts, and does nothing in a release
   // build.
@@ -65,6 +72,9 @@ class Flow : public kit::Flow {
   kit::Story story_;
   std::vector<Row> rows_;
   const kit::GameState& state_;
+  // The showings (scene scopes) that reported a road in frame takenFrame_.
+  std::uint64_t takenFrame_ = 0;
+  std::vector<engine::ScopeId> taken_;
 };
 
 }  // namespace app

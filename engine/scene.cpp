@@ -118,6 +118,11 @@ void Scenes::gotoScene(const std::string& name) {
     old->willHide();
     old->didHide();
   }
+  if (removeLeft_) {
+    // The Overlay above belonged to the scene left; the one fading out is already leaving.
+    if (overlay_ && !leaving_) finishOverlay();
+    if (old && find(old->name()) == old) remove(old->name());
+  }
   if (onShow_) onShow_(name);
 }
 
@@ -170,6 +175,13 @@ void Scenes::remove(const std::string& name) {
   // The module may be running the handler that removed it: free it after the frame.
   graveyard_.push_back(std::move(it->second));
   modules_.erase(it);
+}
+
+std::vector<std::string> Scenes::left() const {
+  std::vector<std::string> out;
+  for (const auto& [name, s] : modules_)
+    if (s->created() && s.get() != current_ && s.get() != overlay_) out.push_back(name);
+  return out;
 }
 
 std::vector<const Group*> Scenes::layers() const {

@@ -109,7 +109,9 @@ class Scenes {
   bool has(const std::string& name) const { return factories_.count(name) != 0; }
 
   // Go to: loads the module if needed, creates the scene if it has no objects, shows it
-  // (about to be shown, shown), then hides the scene that was current. No effect.
+  // (about to be shown, shown), then hides the scene that was current. No effect. With
+  // removeLeft() on, the scene hidden is removed too, and an Overlay shown over the scene
+  // left is hidden and destroyed at once (one fading out fades on).
   void gotoScene(const std::string& name);
   // Shows a scene as an Overlay above the current one, which keeps running. A request
   // for the Overlay already shown is ignored; another Overlay shown at the time is hidden
@@ -124,6 +126,14 @@ class Scenes {
   // Calls fn with the scene's name each time a go-to or an Overlay has shown a scene (after
   // all its lifecycle calls), from now on; replaces the one set before.
   void onShow(std::function<void(const std::string&)> fn) { onShow_ = std::move(fn); }
+  // From now on, no scene that a go-to leaves stays made: whatever the requests, the only
+  // scenes made are the current one and the Overlay (shown or fading out), so nothing of a
+  // scene left behind (its timers above all) runs on. Off, a go-to only hides the scene it
+  // leaves, which keeps its objects to be shown again.
+  void removeLeft(bool on) { removeLeft_ = on; }
+  // The scenes made that are neither the current one nor the Overlay, shown or fading out;
+  // always none while removeLeft() is on.
+  std::vector<std::string> left() const;
 
   Scene* current() const { return current_; }
   // The Overlay shown (not one fading out), or null.
@@ -153,6 +163,7 @@ class Scenes {
   Scene* current_ = nullptr;
   Scene* overlay_ = nullptr;
   bool leaving_ = false;
+  bool removeLeft_ = false;
   TweenId fade_;
   std::function<void(const std::string&)> onShow_;
 };

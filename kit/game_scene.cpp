@@ -55,7 +55,11 @@ void GameScene::makeButton(const engine::ObjectPtr& button, std::function<void()
         break;
       case engine::Phase::Ended:
         if (touch.focus().get() == raw) touch.releaseFocus();
-        if (mine) steps();
+        if (!mine) break;
+        if (flow_.takes(name()))
+          steps();
+        else
+          raw->tint = look.rest;
         break;
       case engine::Phase::Cancelled:
         raw->tint = look.rest;

@@ -58,8 +58,10 @@ class GameScene : public engine::Scene {
                                      const char* font = kFont);
 
   // Makes `button` a button. Touch began: it takes the touch focus and the pressed tint.
-  // Touch ended, wherever the finger is lifted: it runs `steps` (which may report), then
-  // gives the focus back. Touch cancelled: it takes its resting tint again and gives the
+  // Touch ended, wherever the finger is lifted: it runs `steps` (which report), then
+  // gives the focus back; when the flow takes no road from the scene any more (it has
+  // left the scene, or taken one from it in this frame), it only takes its resting tint
+  // again. Touch cancelled: it takes its resting tint again and gives the
   // focus back; nothing else happens. A touch that began before this scene was created
   // (a finger held down while an Overlay opened) does nothing to its end. Every phase
   // is reported handled.

@@ -38,6 +38,12 @@ class Flow {
   // in the same frame, once every handler has run, so the scene is still whole when this
   // returns.
   virtual void report(const std::string& scene, Outcome what) = 0;
+  // Whether a report from `scene` now would be taken; a button whose scene the flow no
+  // longer listens to does nothing.
+  virtual bool takes(const std::string& scene) const {
+    (void)scene;
+    return true;
+  }
 };
 
 }  // namespace kit

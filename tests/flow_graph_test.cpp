@@ -141,7 +141,7 @@ TEST(FlowGraph, TheEpilogueAndCreditsEndInAFreshMenuWithNoLevelLeft) {
   FlowGame g;
   g.start("game scene5");
   g.frame();
-  g.rt().scenes().gotoScene("epi");  // the level is still loaded as Continue finds it
+  g.rt().scenes().gotoScene("epi");  // the level is removed as the scene left
   const double epi = g.rt().now();
   EXPECT_TRUE(g.state().replay);
   g.wait(2000);
@@ -159,7 +159,7 @@ TEST(FlowGraph, TheEpilogueAndCreditsEndInAFreshMenuWithNoLevelLeft) {
   g.tap(400, 600);
   g.wait(54600);
   EXPECT_EQ(g.scene(), "end");
-  EXPECT_TRUE(loaded(g, "game scene5"));
+  EXPECT_FALSE(loaded(g, "game scene5"));
   g.wait(200);
   ASSERT_EQ(g.scene(), "mainMenue");
   EXPECT_FALSE(loaded(g, "end"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Faults the monkey found in the game, each replayed by hand as the monkey's run met it.
 #include "tests/level_fixture.h"
+#include "tools/monkey/monkey.h"
 
 namespace {
 
@@ -26,6 +27,31 @@ TEST(MonkeyFindings, AHeadLandedAfterTheLastHookLeavesTheCountAtZero) {
   EXPECT_EQ(g.text("HooksLeftLabel"), "0");
   EXPECT_EQ(g.state().score, 1100) << "the landing under the panel still scores";
   EXPECT_EQ(g.text("score text"), "1000") << "the panel shows the score it opened with";
+}
+
+// Found by these three runs (on the game as it stood then): two buttons of one panel
+// pressed in one frame both took their roads, and the tutorial page the first led to
+// stayed made behind the menu the second led to; its timer later took the game into a
+// level nobody had asked for, built over one still raining. Each run now holds every rule
+// to its end, the rule that nothing the game has left stays made among them.
+TEST(MonkeyFindings, TwoRoadsInOneFrameOutOfOnePanel) {
+  struct Run {
+    std::uint32_t seed;
+    int w, h;
+    std::uint64_t events;
+  };
+  for (const Run& run :
+       {Run{1011, 720, 1280, 13168}, Run{1005, 1440, 3120, 23539}, Run{1040, 1, 1, 11484}}) {
+    monkey::Config c;
+    c.seed = run.seed;
+    c.screenW = run.w;
+    c.screenH = run.h;
+    c.events = run.events;
+    c.cover = true;
+    const monkey::Report r = monkey::run(c);
+    EXPECT_TRUE(r.ok()) << monkey::replayLine(c, r.failedAt) << ": " << r.failure;
+    EXPECT_EQ(r.events, run.events);
+  }
 }
 
 }  // namespace

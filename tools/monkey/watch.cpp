@@ -124,6 +124,12 @@ std::string Watch::checkLives() {
   }
   if (overlays > 1)
     return std::to_string(overlays) + " Overlays are made at once (" + scenes.overlayName() + ")";
+  // Only the scene shown and its Overlay are made: one the game has left runs on with its
+  // timers, and would later take the game somewhere nobody asked to go.
+  if (const std::vector<std::string> left = scenes.left(); !left.empty())
+    return "\"" + left.front() +
+           "\" is still made, with its timers, after the game left it for \"" +
+           scenes.currentName() + "\"";
   if (lives_.size() == alive_.size()) return {};
   for (auto it = lives_.begin(); it != lives_.end();) {
     if (std::find(alive_.begin(), alive_.end(), it->first) != alive_.end()) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // The rules a running game keeps whatever the player does, checked after every frame: one
 // Overlay at most, a score that never falls within an attempt, hearts, hooks and rain
-// within their bounds, nothing left behind by a scene once it is gone, and the same
+// within their bounds, no scene made but the one shown and its Overlay, nothing left
+// behind by a scene once it is gone, and the same
 // counts of live things whenever the game comes back to the same scene.
 #pragma once
 
