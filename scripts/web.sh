@@ -40,6 +40,11 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$build/bin/pellwig.js" "$build/bin/pellwig.wasm" web/index.html "$site/"
 python3 web/package.py assets web/first.txt "$site"
+# What makes it an app on a phone's home screen: the manifest, the icons, the keep-awake
+# video, the service worker; then the list of the files with their hashes, once all are in.
+cp web/manifest.webmanifest web/sw.js "$site/"
+cp -r web/app "$site/app"
+python3 web/stamp.py "$site"
 echo "The browser version is in $site"
 [ "$serve" = 1 ] || exit 0
 exec python3 web/serve.py "$site" "$port"
