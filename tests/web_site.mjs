@@ -91,7 +91,7 @@ export async function openPhone(log) {
     await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
   // The message over the game, '' while none shows.
-  const message = () => js(`(m => getComputedStyle(m).display === 'none' ? '' : m.querySelector('#text').textContent)(document.getElementById('message'))`);
+  const message = async () => (await js(`(m => !m || getComputedStyle(m).display === 'none' ? '' : m.querySelector('#text').textContent)(document.getElementById('message'))`)) || '';
   // Taps the message's Retry button where it is on the screen.
   const tapRetry = async () => {
     const r = JSON.parse(await js('JSON.stringify(document.getElementById("retry").getBoundingClientRect())'));
