@@ -126,6 +126,11 @@ class Text : public DisplayObject {
   Text(std::string font, double size, const std::string& text);
   const std::string font;
   const double size;
+  // The width in canvas units of an outline round the letters, in a darker shade of the
+  // text's colour: its tint times outlineShade (0 to 1). The letters keep their place and
+  // size, the outline lies round them; 0 draws none.
+  double outline = 0;
+  double outlineShade = 0.25;
   const std::string& text() const { return text_; }
   // Replaces the text and measures it again.
   void setText(const std::string& t);

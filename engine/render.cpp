@@ -358,7 +358,10 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
     }
     case Kind::Text: {
       const Tex* tex = text(static_cast<const Text&>(obj));
-      picture(*tex, m, l, t, w, h, 0, 0, tex->w, tex->h, obj.tint, alpha);
+      // The outline lies round the letters' own rectangle.
+      const double pad = tex->pad / scale_;
+      picture(*tex, m, l - pad, t - pad, w + 2 * pad, h + 2 * pad, 0, 0, tex->w, tex->h, obj.tint,
+              alpha);
       break;
     }
     case Kind::Sprite: {

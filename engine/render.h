@@ -159,13 +159,19 @@ class Renderer {
     // lie near the canvas and are null otherwise.
     SDL_Surface* values = nullptr;
     std::vector<std::uint32_t> colours;
+    // A line of text with an outline: the outline's pixels round the letters on each side.
+    int pad = 0;
   };
+  // A line of text as made into a texture: font, size and outline in device pixels, and
+  // the outline's grey (0 to 255), which the text's tint colours with the letters.
   struct TextKey {
     std::string font;
     int pt;
     std::string text;
+    int outline = 0, shade = 0;
     bool operator<(const TextKey& o) const;
   };
+  TextKey keyOf(const Text& txt) const;
   // Where a quad goes on the canvas and what it shows.
   struct Piece {
     const Tile* tile;

@@ -36,9 +36,42 @@ constexpr double kReach = 0.125;
 
 bool Renderer::TextKey::operator<(const TextKey& o) const {
   if (pt != o.pt) return pt < o.pt;
+  if (outline != o.outline) return outline < o.outline;
+  if (shade != o.shade) return shade < o.shade;
   if (font != o.font) return font < o.font;
   return text < o.text;
 }
+
+Renderer::TextKey Renderer::keyOf(const Text& txt) const {
+  TextKey key{txt.font, std::max(1, static_cast<int>(std::lround(txt.size * scale_))), txt.text()};
+  if (txt.outline > 0) {
+    key.outline = std::max(1, static_cast<int>(std::lround(txt.outline * scale_)));
+    key.shade = static_cast<int>(std::lround(std::clamp(txt.outlineShade, 0.0, 1.0) * 255));
+  }
+  return key;
+}
+
+namespace {
+
+// The letters in white over their outline in grey `shade`, `px` pixels wide all round:
+// a new surface (the caller frees it), or null.
+SDL_Surface* outlined(TTF_Font* f, const std::string& text, SDL_Surface* letters, int px,
+                      int shade) {
+  const Uint8 g = static_cast<Uint8>(shade);
+  TTF_SetFontOutline(f, px);
+  SDL_Surface* ring = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{g, g, g, 255});
+  TTF_SetFontOutline(f, 0);
+  if (!ring) return nullptr;
+  SDL_Rect at{px, px, letters->w, letters->h};
+  SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
+  if (SDL_BlitSurface(letters, nullptr, ring, &at) != 0) {
+    SDL_FreeSurface(ring);
+    return nullptr;
+  }
+  return ring;
+}
+
+}  // namespace
 
 Renderer::~Renderer() {
   endAllAhead();
@@ -353,8 +386,8 @@ Renderer::Tex* Renderer::image(const std::string& file) {
 }
 
 Renderer::Tex* Renderer::text(const Text& txt) {
-  const int pt = std::max(1, static_cast<int>(std::lround(txt.size * scale_)));
-  TextKey key{txt.font, pt, txt.text()};
+  TextKey key = keyOf(txt);
+  const int pt = key.pt, outline = key.outline, shade = key.shade;
   auto it = texts_.find(key);
   if (it != texts_.end()) return &it->second;
   if (texts_.size() >= kTextCacheLimit) {
@@ -368,6 +401,12 @@ Renderer::Tex* Renderer::text(const Text& txt) {
     fail(txt.font, assets_.lastError());
   } else if (!txt.text().empty()) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, txt.text().c_str(), SDL_Color{255, 255, 255, 255});
+    if (s && outline > 0) {
+      SDL_Surface* ring = outlined(f, txt.text(), s, outline, shade);
+      SDL_FreeSurface(s);
+      s = ring;
+      t.pad = outline;
+    }
     if (s) {
       SDL_Texture* tex = sdl_ ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
       if (tex) {
@@ -396,8 +435,7 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     g->forEach([&](DisplayObject& o) {
       if (o.kind == Kind::Text) {
         const auto& t = static_cast<const Text&>(o);
-        lines.insert(
-            {t.font, std::max(1, static_cast<int>(std::lround(t.size * scale_))), t.text()});
+        lines.insert(keyOf(t));
       }
     });
   }

@@ -22,6 +22,10 @@ constexpr Color kDeepest{19 / 255.0, 68 / 255.0, 52 / 255.0};
 // between the two whatever the scale.
 constexpr double kDeepOverlap = 4;
 
+// The header texts' outline: its width, a share of the letters' size, and its shade of
+// their colour.
+constexpr double kHeaderOutline = 0.08, kHeaderOutlineShade = 0.1;
+
 Color times(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b};
 }
@@ -225,6 +229,10 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
           line = std::to_string(table.targetScore.value_or(0));
         auto t = level_.text(h.name, line, h.size, h.x, h.y, pal.texts);
         t->anchorX = h.anchorX;
+        // A dark edge keeps the letters readable over the sky and the spirals turning through
+        // them.
+        t->outline = h.size * kHeaderOutline;
+        t->outlineShade = kHeaderOutlineShade;
         if (h.content == HeaderContent::Score) s.scoreLabel = t;
         s.headerTexts.push_back(t);
       }

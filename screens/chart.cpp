@@ -74,7 +74,9 @@ const ScreenObject kObjects[] = {
      .x = fromCentre(0),
      .y = fromEnd(-80),
      .tint = kValueFill,
-     .alpha = 0},
+     .alpha = 0,
+     // A dark edge reads the light letters off the pink.
+     .outline = 6},
     kCurtain,
 };
 

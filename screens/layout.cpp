@@ -23,6 +23,8 @@ void Screen::build(std::span<const ScreenObject> table) {
         break;
       case Shape::Text:
         o = text(r.name, r.text, r.size, x, y, r.tint, r.font);
+        static_cast<engine::Text&>(*o).outline = r.outline;
+        static_cast<engine::Text&>(*o).outlineShade = r.outlineShade;
         break;
     }
     o->anchorX = r.anchorX;

@@ -65,6 +65,8 @@ struct ScreenObject {
   // The fill of a rectangle or a text, the tint of an image.
   engine::Color tint = kit::kUntinted;
   double alpha = 1;
+  // A text's outline round its letters, in canvas units, in its fill times outlineShade.
+  double outline = 0, outlineShade = 0.25;
   // An image that stays where it is made: only the part of its picture the canvas shows is
   // held.
   bool still = false;
