@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
-folders='(app|engine|kit|level|overlays|screens|sprites|tools/args|tools/scenario|tools/monkey|tests|bench)'
+folders='(app|engine|kit|level|overlays|screens|sprites|tools/args|tools/scenario|tools/monkey|tools/flash|tests|bench)'
 run-clang-tidy -p build -j"$(nproc)" -quiet "$PWD/$folders/.*\.cpp" >build/clang-tidy.log 2>&1 || {
   grep -E "(warning|error):" build/clang-tidy.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u
   echo "clang-tidy found the problems above"
