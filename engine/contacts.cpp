@@ -19,12 +19,13 @@ void Contacts::setHandler(BodyId id, ContactHandler fn) {
 }
 
 void Contacts::remove(BodyId id) {
-  bodies_.kill(id);
+  if (Body* b = live(id)) b->dead = killed_ = true;
   if (!stepping_) sweep();
 }
 
 void Contacts::removeOwnedBy(ScopeId owner) {
   bodies_.killOwnedBy(owner);
+  killed_ = true;
   if (!stepping_) sweep();
 }
 
@@ -41,15 +42,22 @@ size_t Contacts::liveCount() const {
   return bodies_.liveCount();
 }
 
+Contacts::Body* Contacts::live(BodyId id) {
+  // Bodies are added with rising ids and swept in place, so the list stays in id order.
+  auto it = std::lower_bound(bodies_.items.begin(), bodies_.items.end(), id,
+                             [](const Body& b, BodyId want) { return b.id < want; });
+  return it != bodies_.items.end() && it->id == id && !it->dead ? &*it : nullptr;
+}
+
 void Contacts::sweep() {
+  // Every pair kept touching is of bodies alive at their step: with none gone since, all
+  // still are, and there is nothing to sweep.
+  if (!killed_) return;
+  killed_ = false;
+  const size_t before = bodies_.items.size();
   bodies_.sweep();
-  if (touching_.empty()) return;
-  // The live bodies' ids, looked up by halves rather than each pair walking every body.
-  std::vector<BodyId> live;
-  live.reserve(bodies_.items.size());
-  for (const Body& b : bodies_.items) live.push_back(b.id);
-  std::sort(live.begin(), live.end());
-  auto alive = [&](BodyId id) { return std::binary_search(live.begin(), live.end(), id); };
+  if (touching_.empty() || bodies_.items.size() == before) return;
+  auto alive = [&](BodyId id) { return live(id) != nullptr; };
   touching_.erase(
       std::remove_if(touching_.begin(), touching_.end(),
                      [&](const auto& pair) { return !alive(pair.first) || !alive(pair.second); }),
@@ -57,15 +65,11 @@ void Contacts::sweep() {
 }
 
 void Contacts::step() {
-  struct Placed {
-    BodyId id;
-    unsigned category, mask;
-    double x, y, r;
-  };
-  std::vector<Placed> placed;
+  std::vector<Placed>& placed = placed_;
+  placed.clear();
   for (auto& b : bodies_.items) {
     if (b.obj.expired() || b.at->removed()) {
-      b.dead = true;
+      b.dead = killed_ = true;
       continue;
     }
     if (b.dead) continue;
@@ -73,10 +77,14 @@ void Contacts::step() {
     b.at->worldCentre(&p.x, &p.y);
     placed.push_back(p);
   }
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& a, const Placed& b) { return a.category < b.category; });
+  // Pairs are reported in the order of the bodies sorted by category, then as added: a
+  // body's place in that order is its category, then its place in `placed`.
+  auto before = [&](size_t i, size_t j) {
+    return placed[i].category != placed[j].category ? placed[i].category < placed[j].category
+                                                    : i < j;
+  };
   std::vector<std::pair<BodyId, BodyId>> now;
-  // The pairs that began to touch, as places i < j in `placed`: reported in that order.
+  // The pairs that began to touch, the earlier in that order first.
   std::vector<std::pair<size_t, size_t>> begun;
   auto test = [&](size_t i, size_t j) {
     const Placed& a = placed[i];
@@ -86,72 +94,95 @@ void Contacts::step() {
     if (dx * dx + dy * dy >= rr * rr) return;
     const std::pair<BodyId, BodyId> key = std::minmax(a.id, b.id);
     now.push_back(key);
-    if (!std::binary_search(touching_.begin(), touching_.end(), key)) begun.emplace_back(i, j);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key))
+      begun.push_back(before(i, j) ? std::pair{i, j} : std::pair{j, i});
   };
-  // A grid of square cells as wide as the largest pair of radii: two bodies that touch lie in
-  // the same cell or in neighbouring ones, so each is tested only against those. A body at
-  // no finite place is tested against all.
+  // A grid of square cells at least as wide as the largest pair of radii: two bodies that
+  // touch lie in the same cell or in neighbouring ones, so each is tested only against
+  // those. The cells are widened until there are at most about eight for each body, so
+  // that the grid is counted out in one pass over them, however far apart the bodies lie.
+  // A body at no finite place is tested against all.
   std::vector<size_t> anywhere;
   double minX = 0, minY = 0, maxX = 0, maxY = 0, cell = 0;
-  bool first = true;
+  size_t finite = 0;
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.r)) {
       anywhere.push_back(i);
       continue;
     }
+    const bool first = finite++ == 0;
     minX = first ? p.x : std::min(minX, p.x), maxX = first ? p.x : std::max(maxX, p.x);
     minY = first ? p.y : std::min(minY, p.y), maxY = first ? p.y : std::max(maxY, p.y);
     cell = std::max(cell, 2 * p.r);
-    first = false;
   }
-  // At most 2^20 cells along a side, however far apart the bodies are.
-  constexpr double kMostCells = 1 << 20;
-  cell = std::max({cell, (maxX - minX) / kMostCells, (maxY - minY) / kMostCells});
-  if (!std::isfinite(cell) || cell <= 0) cell = 1;
-  struct InCell {
-    std::int64_t key;  // column * 2^21 + row
-    size_t at;         // in placed
+  const double w = maxX - minX, h = maxY - minY, count = static_cast<double>(finite);
+  cell =
+      std::max({cell, std::sqrt(w / (4 * count)) * std::sqrt(h), w / (2 * count), h / (2 * count)});
+  // Places so far apart that their distance overflows share one cell: each pair is tested.
+  const bool spread = std::isfinite(cell) && cell > 0;
+  const auto side = [&](double extent) {
+    return spread ? static_cast<size_t>(std::min(2 * count, std::floor(extent / cell))) + 1 : 1;
   };
-  std::vector<InCell> cells;
-  cells.reserve(placed.size());
-  constexpr std::int64_t kRow = std::int64_t{1} << 21;
+  const size_t columns = finite ? side(w) : 0, rows = finite ? side(h) : 0;
+  auto along = [&](double d, size_t n) {
+    return spread ? static_cast<size_t>(std::min(static_cast<double>(n - 1), d / cell)) : 0;
+  };
+  // The bodies counted out by cell (column after column): cell c holds
+  // inCell_[start_[c]] up to inCell_[start_[c + 1]].
+  cellOf_.assign(placed.size(), 0);
+  start_.assign(columns * rows + 1, 0);
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.r)) continue;
-    const auto column = static_cast<std::int64_t>(std::min(kMostCells, (p.x - minX) / cell));
-    const auto row = static_cast<std::int64_t>(std::min(kMostCells, (p.y - minY) / cell));
-    cells.push_back({column * kRow + row, i});
+    cellOf_[i] =
+        static_cast<std::uint32_t>(along(p.x - minX, columns) * rows + along(p.y - minY, rows));
+    ++start_[cellOf_[i] + 1];
   }
-  std::sort(cells.begin(), cells.end(),
-            [](const InCell& a, const InCell& b) { return a.key < b.key; });
-  // The next column's cells are met in the order of this column's: one pointer walks them.
-  auto across = cells.begin();
-  for (auto run = cells.begin(); run != cells.end();) {
-    const std::int64_t key = run->key;
-    auto end = run;
-    while (end != cells.end() && end->key == key) ++end;
-    for (auto a = run; a != end; ++a)
-      for (auto b = a + 1; b != end; ++b) test(std::min(a->at, b->at), std::max(a->at, b->at));
-    // The neighbours after this cell in the sort, the next row down and the next column's
-    // three: each pair of neighbouring cells is met once.
-    auto meet = [&](std::vector<InCell>::const_iterator b) {
-      for (auto a = run; a != end; ++a) test(std::min(a->at, b->at), std::max(a->at, b->at));
-    };
-    for (auto b = end; b != cells.end() && b->key == key + 1; ++b) meet(b);
-    while (across != cells.end() && across->key < key + kRow - 1) ++across;
-    for (auto b = across; b != cells.end() && b->key <= key + kRow + 1; ++b) meet(b);
-    run = end;
+  for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+  inCell_.resize(finite);
+  {
+    std::vector<std::uint32_t>& next = cursor_;
+    next.assign(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const Placed& p = placed[i];
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.r))
+        inCell_[next[cellOf_[i]]++] = static_cast<std::uint32_t>(i);
+    }
   }
+  // Each cell against itself, the next row down and the next column's three: each pair of
+  // neighbouring cells is met once.
+  for (size_t column = 0; column < columns; ++column)
+    for (size_t row = 0; row < rows; ++row) {
+      const size_t c = column * rows + row;
+      const size_t from = start_[c], to = start_[c + 1];
+      if (from == to) continue;
+      for (size_t a = from; a < to; ++a)
+        for (size_t b = a + 1; b < to; ++b) test(inCell_[a], inCell_[b]);
+      auto meet = [&](size_t other) {
+        for (size_t a = from; a < to; ++a)
+          for (size_t b = start_[other]; b < start_[other + 1]; ++b) test(inCell_[a], inCell_[b]);
+      };
+      if (row + 1 < rows) meet(c + 1);
+      if (column + 1 < columns) {
+        const size_t right = c + rows;
+        if (row > 0) meet(right - 1);
+        meet(right);
+        if (row + 1 < rows) meet(right + 1);
+      }
+    }
   for (size_t k = 0; k < anywhere.size(); ++k)
     for (size_t i = 0; i < placed.size(); ++i) {
       const size_t o = anywhere[k];
       // A pair of two such bodies is tested once, from the later of them.
       if (i == o || (i > o && std::find(anywhere.begin(), anywhere.end(), i) != anywhere.end()))
         continue;
-      test(std::min(i, o), std::max(i, o));
+      test(i, o);
     }
-  std::sort(begun.begin(), begun.end());
+  std::sort(begun.begin(), begun.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return before(a.first, b.first);
+    return a.second != b.second && before(a.second, b.second);
+  });
   std::vector<std::pair<BodyId, BodyId>> began;
   began.reserve(begun.size());
   for (const auto& [i, j] : begun) began.emplace_back(placed[i].id, placed[j].id);
@@ -161,12 +192,12 @@ void Contacts::step() {
   stepping_ = true;
   for (const auto& [a, b] : began) {
     // A handler may remove bodies: a removed body reports nothing more.
-    Body* ba = bodies_.find(a);
-    Body* bb = bodies_.find(b);
+    Body* ba = live(a);
+    Body* bb = live(b);
     if (!ba || !bb) continue;
     ContactHandler fa = ba->fn, fb = bb->fn;
     if (fa) fa(b);
-    if (fb && bodies_.find(a) && bodies_.find(b)) fb(a);
+    if (fb && live(a) && live(b)) fb(a);
   }
   stepping_ = false;
   sweep();

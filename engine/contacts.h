@@ -55,13 +55,27 @@ class Contacts {
     ContactHandler fn;
     bool dead;
   };
+  struct Placed {
+    BodyId id;
+    unsigned category, mask;
+    double x, y, r;
+  };
+  // The live body with that id, or null: found by halves, the list being in id order.
+  Body* live(BodyId id);
   void sweep();
 
   HandleList<Body> bodies_;
   // The pairs touching at the last step, lower id first, sorted.
   std::vector<std::pair<BodyId, BodyId>> touching_;
+  // A step's working lists, kept so that a step makes no allocation once they have grown:
+  // the bodies placed, each one's cell, where each cell's bodies start in inCell_, the
+  // bodies by cell, and the next free place of each cell while they are counted out.
+  std::vector<Placed> placed_;
+  std::vector<std::uint32_t> cellOf_, start_, inCell_, cursor_;
   std::uint64_t next_ = 1;
   bool stepping_ = false;
+  // Whether a body has been marked dead since the last sweep.
+  bool killed_ = false;
 };
 
 }  // namespace engine
