@@ -338,6 +338,9 @@ void release() {
     c.keptBytes = 0;
   }
   freeAll(all);
+#ifdef __GLIBC__
+  malloc_trim(kTrimPadBytes);
+#endif
 }
 
 Figures figures() {
@@ -354,9 +357,10 @@ void setUp() {
     drawingThread = std::this_thread::get_id();
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBytes));
     // A fixed threshold also fixes the heap's trim threshold at its default of 128 KB, so
-    // that SDL's smaller temporaries, freed at the heap's top, handed its pages back at every
-    // frame and took them again (each a page the system clears): the heap keeps as much free
-    // at its top as glibc's own rule keeps once a block of kLargeBytes has come and gone.
+    // that the blocks a frame frees at the heap's top (the GL driver's as it presents, SDL's
+    // smaller temporaries) handed its pages back at every frame and took them again, each a
+    // page the system clears: half the main thread's time in a window. The heap keeps its
+    // free pages through a scene and hands them back when the next is made.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kTrimBytes));
     // SDL on glibc allocates with the C library's functions (behind wrappers of its own):
     // its blocks are the C library's, unless someone set other functions before.

@@ -10,7 +10,9 @@
 // converted once), are kept for the next block of their size; they are freed when unused
 // for a second, beyond kKeepBytes, when a scene is made, and before a new block would take
 // the process more than kAbovePeakBytes above the most it has held by itself. The other threads'
-// blocks (the decode threads', the mixer's) are never kept.
+// blocks (the decode threads', the mixer's) are never kept. The heap of smaller blocks
+// keeps the pages that a scene's frames free, up to kTrimBytes at its top, and hands them
+// back when the next scene is made.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +22,14 @@ namespace engine::memory {
 // A block of this size or more is large: it gets a mapping of its own, and SDL's may be
 // kept for reuse.
 constexpr std::size_t kLargeBytes = 256 * 1024;
-// The free bytes the heap keeps at its top before it hands them back to the system.
-constexpr std::size_t kTrimBytes = 2 * kLargeBytes;
+// The free bytes the heap keeps at its top before it hands them back to the system while
+// a scene plays: more than any frame's temporaries, so that what a frame frees (the GL
+// driver's blocks freed as a frame is presented, SDL's smaller copies) stays mapped for the
+// next frame instead of being handed back and faulted in again. What a scene freed is
+// handed back when the next is made (release()).
+constexpr std::size_t kTrimBytes = 64u << 20;
+// What release() leaves free at the heap's top for the new scene's first frames.
+constexpr std::size_t kTrimPadBytes = 2 * kLargeBytes;
 // The most bytes kept for reuse at once (the oldest kept are freed first).
 constexpr std::size_t kKeepBytes = 48u << 20;
 // A large block freed by SDL within this long of its making (a temporary) is kept for reuse
@@ -44,8 +52,9 @@ constexpr std::size_t kAbovePeakBytes = 16u << 20;
 // library is not glibc, or SDL's allocation was already set otherwise, nothing changes.
 void setUp();
 
-// Frees every block kept for reuse. The runtime calls it when it makes a scene, so that
-// the drawing of the scene before holds nothing at the new one's making.
+// Frees every block kept for reuse and hands the heaps' free pages back to the system (all
+// but kTrimPadBytes at the top). The runtime calls it when it makes a scene, so that the
+// drawing of the scene before holds nothing at the new one's making.
 void release();
 
 // What the functions below have done so far: the blocks kept now and their bytes, and the

@@ -5,6 +5,7 @@
 // time, under the peak and at a scene's making, and many threads at once.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -210,6 +211,26 @@ TEST(Memory, TheHeapKeepsAFreedSmallerTemporarysPages) {
   // Handed back at each free, every round would take most of its 63 pages again.
   EXPECT_LT(faults() - before, 50 * 63 / 4);
   for (void* p : held) SDL_free(p);
+}
+
+// Small blocks freed by a frame stay mapped through a scene (no trimming, so no faults at
+// the next frame); when a scene is made, the heap's free top goes back to the system.
+TEST(Memory, TheHeapKeepsWhatAFrameFreesUntilASceneIsMade) {
+  engine::Runtime rt{engine::RuntimeConfig{}};  // sets the allocation up
+  for (const char* name : {"one", "two"})
+    rt.scenes().add(name, [](engine::Runtime& r) { return std::make_unique<harness::Probe>(r); });
+  rt.scenes().gotoScene("one");
+  // 8 MB in blocks too small for mappings of their own, as a GL driver's at each frame.
+  std::vector<void*> held;
+  const void* top = sbrk(0);
+  for (int i = 0; i < 256; ++i) held.push_back(std::malloc(32 * 1024));
+  const bool grew = static_cast<const char*>(sbrk(0)) >= static_cast<const char*>(top) + (4 << 20);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) std::free(*it);
+  if (!grew) GTEST_SKIP() << "no heap grown at its top here (another allocator, as a sanitizer's)";
+  std::free(std::malloc(32 * 1024));
+  EXPECT_GE(mallinfo2().keepcost, 4u << 20) << "freed at a frame, kept for the next";
+  rt.scenes().gotoScene("two");
+  EXPECT_LE(mallinfo2().keepcost, memory::kTrimPadBytes + (64u << 10));
 }
 
 TEST(Memory, AKeptBlockIsLetGoWhenASceneIsMade) {
