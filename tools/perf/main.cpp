@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: Zlib
-// pellwig-perf: the figures that a benchmark cannot give, each from the real runtime.
+// pellwig-perf: the figures that a benchmark cannot give, each from the real runtime. Every
+// figure is printed with the machine's load average as it was taken.
 //
-//   pellwig-perf speed [--scenes] [--screen WxH]
+//   pellwig-perf speed [--step-only | --all-drawn] [--scenes] [--screen WxH]
 //                                      the full story road headless, as fast as it runs:
 //                                      game time as a multiple of real time (and the
 //                                      scenes along it), on a screen of W x H pixels
-//                                      (1080 x 1920 unless given)
+//                                      (1080 x 1920 unless given). Each frame is stepped
+//                                      and prepared (its pictures decoded and made into
+//                                      textures as a scene needs them) and one a second
+//                                      drawn in software, as the memory road does;
+//                                      --all-drawn draws every frame; --step-only only
+//                                      steps the runtime: nothing decoded, prepared or
+//                                      drawn, the game's logic alone
 //   pellwig-perf memory [--window] [--cold]
 //                                      the same road drawn at 1080 x 1920 (in a window with
 //                                      the accelerated renderer, or headless): the texture
@@ -14,19 +21,28 @@
 //                                      the peak over the road, and a histogram of the
 //                                      frames' times with the longest frame and the frames
 //                                      over 50 ms by scene; --cold decodes nothing ahead of
-//                                      its scene
+//                                      its scene. In a window, the game's share is its peak
+//                                      less the peak of a bare SDL window with its renderer
+//                                      in a process of its own, started just before
+//   pellwig-perf bare-window           that bare window: SDL's window and accelerated
+//                                      renderer at 1080 x 1920, one cleared frame shown;
+//                                      prints its peak resident memory
 //   pellwig-perf pictures              writes app/scene_pictures.cpp to standard output: the
 //                                      pictures each scene names as it is made, recorded
 //                                      from the scenes on the 800 x 1423 canvas
 //   pellwig-perf cpu [SECONDS]         level 1 in the game's own window loop at 30 fps, and
 //                                      the bare SDL loop drawing that frame's draw list at
 //                                      30 fps, in turn over five rounds sharing SECONDS: the
-//                                      medians of each one's CPU use as a share of one core
-//                                      and of the frames a second it reached
+//                                      medians of each one's CPU use as a share of one core,
+//                                      of the frames a second it reached, and of its main
+//                                      thread's CPU time and page faults a frame
 //
 // Each fails with a message when the game's assets are not beside it.
 #include <SDL.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +84,25 @@ double cpuNow() {
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+// The machine's load average over the last minute, for the figures taken beside it.
+double loadNow() {
+  double load[1] = {-1};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// This thread's CPU time in s and page faults (minor and major) so far.
+double threadCpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+long threadFaultsNow() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 double peakResidentMb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -84,19 +119,28 @@ engine::HeadlessConfig headless() {
   return hc;
 }
 
-int speed(bool verbose) {
+// What the speed road does at each frame besides stepping the runtime.
+enum class Work { StepOnly, Prepared, AllDrawn };
+
+int speed(Work work, bool verbose) {
   std::unique_ptr<app::Game> game;
   engine::Headless host(headless());
   game = std::make_unique<app::Game>(host.rt());
   engine::Runtime& rt = host.rt();
+  engine::Renderer& r = host.renderer();
   perf::Road road(rt);
   rt.scenes().gotoScene(kit::kSplash);
   long frames = 0;
+  const double load0 = loadNow();
   const double t0 = wallNow();
   std::string last;
   while (!road.done() && rt.now() < kRoadLimitMs) {
     road.play();
-    host.frame();
+    rt.step(engine::kFrameMs);
+    if (work == Work::AllDrawn || (work == Work::Prepared && frames % 30 == 0))
+      r.draw(rt.layers());
+    else if (work == Work::Prepared)
+      r.prepare(rt.layers());
     ++frames;
     if (verbose && road.where() != last) {
       last = road.where();
@@ -104,9 +148,16 @@ int speed(bool verbose) {
     }
   }
   const double wall = wallNow() - t0;
-  std::printf("road: %s, %ld frames, %.1f s of game time in %.3f s: %.0f times real time\n",
-              road.done() ? "to the credits and back to the menu" : "STUCK", frames,
-              rt.now() / 1000, wall, rt.now() / 1000 / wall);
+  static constexpr const char* kWork[] = {
+      "each frame stepped alone: nothing decoded, prepared or drawn",
+      "each frame stepped and prepared, one a second drawn in software",
+      "each frame stepped and drawn in software"};
+  std::printf(
+      "road (%s, %d x %d): %s, %ld frames, %.1f s of game time in %.3f s: %.0f times real "
+      "time; load average %.1f to %.1f\n",
+      kWork[static_cast<int>(work)], screenW, screenH,
+      road.done() ? "to the credits and back to the menu" : "STUCK", frames, rt.now() / 1000, wall,
+      rt.now() / 1000 / wall, load0, loadNow());
   game.reset();
   return road.done() ? 0 : 1;
 }
@@ -186,6 +237,62 @@ class FrameTimes {
   std::map<std::string, Slow> slow_;
 };
 
+// A bare SDL window with its accelerated renderer, one cleared frame shown, as the memory
+// road's window is before the game holds anything: its peak resident memory.
+int bareWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "pellwig-perf: no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* win = SDL_CreateWindow("Pellwig bare", 0, 0, screenW, screenH, SDL_WINDOW_SHOWN);
+  SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!sdl) {
+    std::fprintf(stderr, "pellwig-perf: no accelerated renderer: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  SDL_RenderPresent(sdl);
+  std::printf("a bare SDL window with its renderer, %d x %d: peak resident memory %.1f MB\n",
+              screenW, screenH, peakResidentMb());
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+  return 0;
+}
+
+// The peak of this program's bare-window, run in a process of its own; -1 when it fails.
+double separateBareWindowMb() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = 0;
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  char mode[] = "bare-window";
+  char* args[] = {self, mode, nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t got; spawned == 0 && (got = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  const size_t at = text.find("memory ");
+  return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 7);
+}
+
 int memory(bool window, bool cold) {
   SDL_Window* win = nullptr;
   SDL_Renderer* sdl = nullptr;
@@ -193,8 +300,10 @@ int memory(bool window, bool cold) {
   std::unique_ptr<engine::Headless> host;
   std::unique_ptr<engine::Runtime> own;
   std::unique_ptr<engine::Renderer> renderer;
-  double bareMb = 0;
+  double bareMb = 0, separateMb = -1;
   if (window) {
+    // Before this process opens its own window, so that the two do not run at once.
+    separateMb = separateBareWindowMb();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "pellwig-perf: no display: %s\n", SDL_GetError());
       return 1;
@@ -224,6 +333,7 @@ int memory(bool window, bool cold) {
   game = std::make_unique<app::Game>(rt);
   // Nothing expected ahead: every scene's pictures decoded as it is made.
   if (cold) rt.scenes().onShow({});
+  const double load0 = loadNow();
   perf::Road road(rt);
   rt.scenes().gotoScene(kit::kSplash);
   std::map<std::string, SceneFigures> figures;
@@ -279,11 +389,20 @@ int memory(bool window, bool cold) {
               screenH);
   std::printf("most texture memory at one scene: %.1f MB; peak resident memory: %.1f MB\n", worst,
               peakResidentMb());
-  if (window)
+  if (window) {
     std::printf(
-        "a bare SDL window with its renderer: %.1f MB resident; the game's own share of "
-        "the peak: %.1f MB\n",
+        "in this process, a bare SDL window with its renderer: %.1f MB resident; the game's "
+        "share of the peak: %.1f MB\n",
         bareMb, peakResidentMb() - bareMb);
+    if (separateMb > 0)
+      std::printf(
+          "against a bare SDL window in a process of its own, just before: %.1f MB at its "
+          "peak; the game's share: %.1f MB\n",
+          separateMb, peakResidentMb() - separateMb);
+    else
+      std::printf("no bare window in a process of its own could be measured\n");
+  }
+  std::printf("load average %.1f at the start, %.1f at the end\n", load0, loadNow());
   times.print(window ? "every frame drawn" : "a frame a second drawn, the others prepared");
   game.reset();
   renderer.reset();
@@ -294,9 +413,11 @@ int memory(bool window, bool cold) {
   return road.done() ? 0 : 1;
 }
 
-// A share of one core used, and the frames a second drawn meanwhile.
+// A share of one core used, and the frames a second drawn meanwhile; the main thread's
+// CPU time a frame in ms, and its page faults a frame.
 struct Load {
   double share = -1, fps = 0;
+  double threadMs = 0, faults = 0;
 };
 
 // Level 1 in the game's own window loop: CPU and frames from 4 s (past the opening) for
@@ -311,8 +432,8 @@ Load gameCpu(double seconds) {
   wc.canvasH = c.h;
   wc.assetDir = engine::findAssetDir();
   std::unique_ptr<app::Game> game;
-  double cpu0 = 0, wall0 = 0;
-  long frames = 0, frames0 = 0;
+  double cpu0 = 0, wall0 = 0, thread0 = 0;
+  long frames = 0, frames0 = 0, faults0 = 0;
   Load load;
   engine::runWindow(wc, [&](engine::Runtime& rt) {
     game = std::make_unique<app::Game>(rt);
@@ -320,12 +441,19 @@ Load gameCpu(double seconds) {
     rt.onFrame([&] { ++frames; }, engine::kNoScope);
     // Timers on the runtime's clock, which the window advances in real time.
     rt.timers().start(
-        4000, 1, [&] { cpu0 = cpuNow(), wall0 = wallNow(), frames0 = frames; }, engine::kNoScope);
+        4000, 1,
+        [&] {
+          cpu0 = cpuNow(), wall0 = wallNow(), frames0 = frames;
+          thread0 = threadCpuNow(), faults0 = threadFaultsNow();
+        },
+        engine::kNoScope);
     rt.timers().start(
         4000 + seconds * 1000, 1,
         [&] {
           const double wall = wallNow() - wall0;
-          load = {(cpuNow() - cpu0) / wall, (frames - frames0) / wall};
+          const double n = static_cast<double>(std::max(1L, frames - frames0));
+          load = {(cpuNow() - cpu0) / wall, (frames - frames0) / wall,
+                  (threadCpuNow() - thread0) * 1000 / n, (threadFaultsNow() - faults0) / n};
           SDL_Event quit{};
           quit.type = SDL_QUIT;
           SDL_PushEvent(&quit);
@@ -362,7 +490,8 @@ Load floorCpu(double seconds) {
     const bench::Floor bare(list, clip);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     engine::FramePacer pacer(freq, 30, SDL_GetPerformanceCounter());
-    const double cpu0 = cpuNow(), wall0 = wallNow();
+    const double cpu0 = cpuNow(), wall0 = wallNow(), thread0 = threadCpuNow();
+    const long faults0 = threadFaultsNow();
     long frames = 0;
     while (wallNow() - wall0 < seconds) {
       ++frames;
@@ -376,7 +505,9 @@ Load floorCpu(double seconds) {
       if (due > now) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
     }
     const double wall = wallNow() - wall0;
-    load = {(cpuNow() - cpu0) / wall, frames / wall};
+    const double n = static_cast<double>(std::max(1L, frames));
+    load = {(cpuNow() - cpu0) / wall, frames / wall, (threadCpuNow() - thread0) * 1000 / n,
+            (threadFaultsNow() - faults0) / n};
     game.reset();
   }
   SDL_DestroyRenderer(sdl);
@@ -395,7 +526,9 @@ double median(std::vector<double> v) {
 }
 
 int cpu(double seconds) {
-  std::vector<double> gameShare, gameFps, bareShare, bareFps;
+  std::vector<double> gameShare, gameFps, gameMs, gameFaults, bareShare, bareFps, bareMs,
+      bareFaults;
+  const double load0 = loadNow();
   for (int round = 0; round < kCpuRounds; ++round) {
     const Load game = gameCpu(seconds / kCpuRounds);
     const Load bare = floorCpu(seconds / kCpuRounds);
@@ -405,10 +538,17 @@ int cpu(double seconds) {
     }
     gameShare.push_back(game.share);
     gameFps.push_back(game.fps);
+    gameMs.push_back(game.threadMs);
+    gameFaults.push_back(game.faults);
     bareShare.push_back(bare.share);
     bareFps.push_back(bare.fps);
-    std::printf("round %d: the game %.1f%% at %.1f fps, the bare loop %.1f%% at %.1f fps\n",
-                round + 1, game.share * 100, game.fps, bare.share * 100, bare.fps);
+    bareMs.push_back(bare.threadMs);
+    bareFaults.push_back(bare.faults);
+    std::printf(
+        "round %d: the game %.1f%% at %.1f fps, main thread %.3f ms and %.1f page faults a "
+        "frame; the bare loop %.1f%% at %.1f fps, main thread %.3f ms and %.1f faults a frame\n",
+        round + 1, game.share * 100, game.fps, game.threadMs, game.faults, bare.share * 100,
+        bare.fps, bare.threadMs, bare.faults);
   }
   const double game = median(gameShare), bare = median(bareShare);
   const double fps = median(gameFps);
@@ -418,6 +558,11 @@ int cpu(double seconds) {
       "%.1f (ratio %.2f)\n",
       screenW, screenH, kCpuRounds, seconds / kCpuRounds, game * 100, fps,
       fps >= 29.5 ? "30 reached" : "30 NOT reached", bare * 100, median(bareFps), game / bare);
+  std::printf(
+      "level 1's main thread a frame, medians: the game %.3f ms and %.1f page faults, the bare "
+      "loop %.3f ms and %.1f page faults (ratio %.2f); load average %.1f to %.1f\n",
+      median(gameMs), median(gameFaults), median(bareMs), median(bareFaults),
+      median(gameMs) / median(bareMs), load0, loadNow());
   return fps >= 29.5 ? 0 : 1;
 }
 
@@ -442,10 +587,15 @@ int main(int argc, char** argv) {
   }
   if (mode == "speed") {
     bool scenes = false, fine = true;
+    Work work = Work::Prepared;
     for (int i = 2; i < argc && fine; ++i) {
       char end = 0;
       if (!std::strcmp(argv[i], "--scenes"))
         scenes = true;
+      else if (!std::strcmp(argv[i], "--step-only") && work == Work::Prepared)
+        work = Work::StepOnly;
+      else if (!std::strcmp(argv[i], "--all-drawn") && work == Work::Prepared)
+        work = Work::AllDrawn;
       else if (!std::strcmp(argv[i], "--screen") && i + 1 < argc &&
                std::sscanf(argv[i + 1], "%dx%d%c", &screenW, &screenH, &end) == 2 && screenW > 0 &&
                screenH > 0 && screenW <= 16384 && screenH <= 16384)
@@ -453,7 +603,7 @@ int main(int argc, char** argv) {
       else
         fine = false;
     }
-    if (fine) return speed(scenes);
+    if (fine) return speed(work, scenes);
   }
   if (mode == "memory") {
     bool window = false, cold = false, fine = true;
@@ -467,6 +617,7 @@ int main(int argc, char** argv) {
     }
     if (fine) return memory(window, cold);
   }
+  if (mode == "bare-window" && argc == 2) return bareWindow();
   if (mode == "pictures" && argc == 2) {
     std::fputs(app::scenePicturesSource(800, 1423).c_str(), stdout);
     return 0;
@@ -474,7 +625,7 @@ int main(int argc, char** argv) {
   if (mode == "cpu" && argc <= 3) return cpu(argc == 3 ? std::atof(argv[2]) : 20);
   std::fprintf(
       stderr,
-      "usage: pellwig-perf speed [--scenes] [--screen WxH] | memory [--window] [--cold] | cpu "
-      "[SECONDS] | pictures\n");
+      "usage: pellwig-perf speed [--step-only | --all-drawn] [--scenes] [--screen WxH] | memory "
+      "[--window] [--cold] | bare-window | cpu [SECONDS] | pictures\n");
   return 2;
 }
