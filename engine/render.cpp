@@ -60,6 +60,20 @@ SDL_Rect texturePart(const DrawQuad& q) {
                   static_cast<int>(std::lround((q.v[3] - q.v[0]) * th))};
 }
 
+// Sets a recorded upright copy to the part drawn: `d` on the screen from `src` of its texture.
+void recordAsDrawn(DrawQuad* q, const SDL_FRect& d, const SDL_Rect& src) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(q->texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+  q->x[0] = q->x[3] = d.x;
+  q->x[1] = q->x[2] = d.x + d.w;
+  q->y[0] = q->y[1] = d.y;
+  q->y[2] = q->y[3] = d.y + d.h;
+  q->u[0] = q->u[3] = static_cast<float>(src.x) / static_cast<float>(tw);
+  q->u[1] = q->u[2] = static_cast<float>(src.x + src.w) / static_cast<float>(tw);
+  q->v[0] = q->v[1] = static_cast<float>(src.y) / static_cast<float>(th);
+  q->v[2] = q->v[3] = static_cast<float>(src.y + src.h) / static_cast<float>(th);
+}
+
 // An upright picture of one texture whose rounded quad is within a pixel of its texture
 // part's own size, on both axes, is drawn at that size from its top left corner: a picture
 // file a little larger than it is shown would otherwise be scaled by a pixel, which doubles
@@ -218,6 +232,8 @@ void Renderer::emit(DrawQuad& q, bool tiled) {
         if (software_ && (static_cast<float>(src.w) != d.w || static_cast<float>(src.h) != d.h)) {
           clipSpan(&d.x, &d.w, &src.x, &src.w, outW_);
           clipSpan(&d.y, &d.h, &src.y, &src.h, outH_);
+          // The list holds what is drawn: the copy as cut.
+          if (record_) recordAsDrawn(&record_->back(), d, src);
         }
         SDL_RenderCopyF(sdl_, q.texture, &src, &d);
       } else {
