@@ -6,18 +6,22 @@
 // it is made again in the same runtime. BM_StartUp: from nothing to the first drawn frame of
 // the splash screen (the asset check, the runtime, the game, the scene, its pictures and
 // its drawing), headless and, where there is a display, in a window with the accelerated
-// renderer. In ms. Each cold start also closes a runtime, whose audio thread takes tens of
+// renderer: the runtime's share, in a process whose libraries are loaded and whose files
+// have been read. BM_StartUp/process is the game as a player starts it, beside a bare SDL
+// program (below). In ms. Each cold start also closes a runtime, whose audio thread takes tens of
 // ms to end, so the counts of iterations are fixed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "bench/stage.h"
 #include "engine/assets.h"
 #include "kit/names.h"
+#include "tools/perf/start.h"
 
 namespace {
 
@@ -153,16 +157,53 @@ void startUpWindow(benchmark::State& st) {
     SDL_DestroyWindow(win);
   }
 }
+// The game as a player starts it: its program from nothing to its first presented frame,
+// then the bare SDL program to its own (a window of the same size, one cleared frame), each
+// a process of its own, in turn. The time is the game's; bare_ms and ratio the bare
+// program's and game / bare, over the same runs; cpu_ms and bare_cpu_ms their CPU time.
+void startUpProcess(benchmark::State& st) {
+  static perf::StartUp start;
+  static std::string why;
+  static const bool ready = start.ready(&why);
+  if (!ready) {
+    st.SkipWithError(why.c_str());
+    return;
+  }
+  double game = 0, bare = 0, gameCpu = 0, bareCpu = 0;
+  for (auto _ : st) {
+    const perf::Run g = start.game();
+    const perf::Run b = start.bare();
+    if (!g.ok || !b.ok) {
+      st.SkipWithError("a start-up run failed");
+      return;
+    }
+    st.SetIterationTime(g.wallMs / 1000);
+    game += g.wallMs, bare += b.wallMs, gameCpu += g.cpuMs, bareCpu += b.cpuMs;
+  }
+  const double n = static_cast<double>(st.iterations());
+  st.counters["bare_ms"] = bare / n;
+  st.counters["ratio"] = game / bare;
+  st.counters["cpu_ms"] = gameCpu / n;
+  st.counters["bare_cpu_ms"] = bareCpu / n;
+}
+
 // Only where there is a display (BM_DrawAccelerated says so when there is none).
 const bool kWindowRegistered = [] {
   const char* display = SDL_getenv("DISPLAY");
-  if (display && *display)
+  if (display && *display) {
     benchmark::RegisterBenchmark("BM_StartUp/window", startUpWindow)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_StartUp/process", startUpProcess)
+        ->UseManualTime()
+        ->Iterations(2)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
   return true;
 }();
 

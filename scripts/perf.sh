@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
 # Every performance figure of docs/performance.md: the benchmarks (the accelerated pairs and
-# the window's start-up under Xvfb), the full story road's speed and memory, and the CPU use
-# of level 1 in the window beside the bare SDL loop. Needs xvfb for the window figures.
+# the window's start-up under Xvfb), the full story road's speed (the game's logic alone,
+# and with every frame prepared) and memory, start-up as whole processes against a bare SDL
+# program, and level 1 in the window beside the bare SDL loop (CPU, the main thread's time
+# and page faults a frame). Needs xvfb for the window figures. Each figure comes with the
+# load average it was taken at; PELLWIG_PERF_CPUS=4-7 pins every run to those processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh game tools bench
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLWIG_TOOLS=ON -DPELLWIG_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target pellwig_bench pellwig-perf
-echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-build/bin/pellwig-perf speed
-build/bin/pellwig-perf memory
+pin=()
+[ -n "${PELLWIG_PERF_CPUS:-}" ] && pin=(taskset -c "$PELLWIG_PERF_CPUS")
+echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+"${pin[@]}" build/bin/pellwig-perf speed --step-only
+"${pin[@]}" build/bin/pellwig-perf speed
+"${pin[@]}" build/bin/pellwig-perf memory
 if command -v Xvfb >/dev/null; then
   display=:$((90 + RANDOM % 9))
   Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb"' EXIT
   sleep 1
-  DISPLAY=$display build/bin/pellwig_bench --benchmark_counters_tabular=true
-  DISPLAY=$display build/bin/pellwig-perf memory --window
+  DISPLAY=$display "${pin[@]}" build/bin/pellwig_bench --benchmark_counters_tabular=true
+  DISPLAY=$display "${pin[@]}" build/bin/pellwig-perf start 21
+  DISPLAY=$display "${pin[@]}" build/bin/pellwig-perf memory --window
   # The same road with nothing decoded ahead, for the frames and the peak without it.
-  DISPLAY=$display build/bin/pellwig-perf memory --window --cold
-  DISPLAY=$display build/bin/pellwig-perf cpu 20
+  DISPLAY=$display "${pin[@]}" build/bin/pellwig-perf memory --window --cold
+  DISPLAY=$display "${pin[@]}" build/bin/pellwig-perf cpu 20
 else
   echo "no Xvfb: the window figures are skipped"
-  build/bin/pellwig_bench --benchmark_counters_tabular=true
+  "${pin[@]}" build/bin/pellwig_bench --benchmark_counters_tabular=true
 fi

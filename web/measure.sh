@@ -50,30 +50,32 @@ if [ "$road" = only ]; then
   exit
 fi
 node web/measure.mjs first "${address}index.html"
-if [ -x build/bin/pellwig-perf ]; then
-  # The main thread's CPU time (user and system, in clock ticks) from 8 s to 20 s into level
-  # 1, over the 30 frames a second it runs.
+# The desktop's level 1 beside the page's: the main thread's CPU time a frame in the game's
+# own rounds of level 1 alone (past its opening), which pellwig-perf cpu takes in turn with
+# the bare loop's rounds and gives apart from them.
+desktop_level1() {
+  [ -x build/bin/pellwig-perf ] || { echo "desktop level 1: no build/bin/pellwig-perf"; return; }
   bash scripts/setup.sh xvfb
-  display=""
+  local display="" n xvfb_pid
   for n in $(seq 150 199); do
     [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
   done
   Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   sleep 1
-  DISPLAY=$display SDL_AUDIODRIVER=dummy build/bin/pellwig-perf cpu 20 >/dev/null 2>&1 &
-  perf_pid=$!
-  ticks() { awk '{ print $14 + $15 }' "/proc/$perf_pid/task/$perf_pid/stat"; }
-  sleep 7
-  t0=$(ticks)
-  sleep 12
-  t1=$(ticks)
-  wait "$perf_pid" || true
+  DISPLAY=$display SDL_AUDIODRIVER=dummy build/bin/pellwig-perf cpu 20 >build-web/measure-cpu.log 2>&1 || true
   kill "$xvfb_pid"
-  awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" 'BEGIN {
-    printf "desktop level 1 in its window: main thread %.2f ms a frame\n", 1000 * d / hz / (12 * 30) }'
-fi
+  grep "main thread a frame" build-web/measure-cpu.log |
+    sed 's/^level 1.s main thread a frame, medians: /desktop level 1 in its window, main thread a frame: /' ||
+    echo "desktop level 1: pellwig-perf cpu failed (build-web/measure-cpu.log)"
+}
 node web/measure.mjs first "${address}index.html" 40,10000
-[ "$road" = 1 ] || exit 0
+if [ "$road" = 0 ]; then
+  desktop_level1
+  exit 0
+fi
+# Level 1 in the page between two of the desktop's, so that both are taken at one load.
+desktop_level1
 node web/measure.mjs level1 "${address}road.html"
+desktop_level1
 node web/measure.mjs road "${address}road.html"

@@ -73,6 +73,7 @@
 #include "engine/window.h"
 #include "kit/names.h"
 #include "tools/perf/road.h"
+#include "tools/perf/start.h"
 
 extern char** environ;
 
@@ -422,89 +423,22 @@ int memory(bool window, bool cold) {
   return road.done() ? 0 : 1;
 }
 
-// This program's folder, with its last slash ("" when unknown).
-std::string ownFolder() {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  const std::string path(self, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/') + 1);
-}
-
-// One process started and waited for: its wall time from start to end, its CPU time (user
-// and system), and what it wrote to standard output.
-struct Run {
-  bool ok = false;
-  double wallMs = 0, cpuMs = 0;
-  std::string said;
-};
-
-// Runs `args` with `preload` preloaded into it.
-Run runPreloaded(const std::vector<std::string>& args, const std::string& preload) {
-  std::vector<std::string> env{"LD_PRELOAD=" + preload};
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.emplace_back(*e);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  Run run;
-  int out[2];
-  if (pipe(out) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  pid_t pid = -1;
-  const double t0 = wallNow();
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char buf[256];
-  for (ssize_t got; spawned == 0 && (got = read(out[0], buf, sizeof buf)) > 0;)
-    run.said.append(buf, static_cast<size_t>(got));
-  close(out[0]);
-  int status = 0;
-  rusage used{};
-  if (spawned != 0 || wait4(pid, &status, 0, &used) != pid) return run;
-  run.wallMs = (wallNow() - t0) * 1000;
-  run.cpuMs = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3 +
-              (used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-3;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           run.said.find("first frame ") != std::string::npos;
-  return run;
-}
-
 double median(std::vector<double> v);
 
 // The game's start-up to its first presented frame, against the bare SDL program's to its
 // own, each a process of its own, in turn: `runs` of each after one of each not counted.
 int startUp(int runs) {
-  const std::string dir = ownFolder();
-  const std::string preload = dir + "pellwig-first-frame.so";
-  const std::vector<std::string> game{dir + "pellwig"};
-  Run first = runPreloaded(game, preload);
-  int w = 0, h = 0;
-  const size_t at = first.said.find("first frame ");
-  if (!first.ok || at == std::string::npos ||
-      std::sscanf(first.said.c_str() + at, "first frame %d x %d", &w, &h) != 2) {
-    std::fprintf(stderr, "pellwig-perf: %spellwig did not reach its first frame (a display?)\n",
-                 dir.c_str());
-    return 1;
-  }
-  const std::vector<std::string> bare{dir + "pellwig-bare-start", std::to_string(w),
-                                      std::to_string(h)};
-  if (!runPreloaded(bare, preload).ok) {
-    std::fprintf(stderr, "pellwig-perf: %spellwig-bare-start failed\n", dir.c_str());
+  perf::StartUp start;
+  std::string why;
+  if (!start.ready(&why)) {
+    std::fprintf(stderr, "pellwig-perf: %s\n", why.c_str());
     return 1;
   }
   std::vector<double> gameWall, gameCpu, bareWall, bareCpu, ratio;
   const double load0 = loadNow();
   for (int i = 0; i < runs; ++i) {
-    const Run g = runPreloaded(game, preload);
-    const Run b = runPreloaded(bare, preload);
+    const perf::Run g = start.game();
+    const perf::Run b = start.bare();
     if (!g.ok || !b.ok) {
       std::fprintf(stderr, "pellwig-perf: a start-up run failed\n");
       return 1;
@@ -518,8 +452,8 @@ int startUp(int runs) {
       "start-up to the first presented frame in a %d x %d window, %d runs of each in turn, "
       "medians: the game %.1f ms (%.1f ms of CPU), a bare SDL program %.1f ms (%.1f ms of "
       "CPU); ratio %.2f (pair by pair %.2f to %.2f); load average %.1f to %.1f\n",
-      w, h, runs, median(gameWall), median(gameCpu), median(bareWall), median(bareCpu),
-      median(ratio), *fastest, *slowest, load0, loadNow());
+      start.width(), start.height(), runs, median(gameWall), median(gameCpu), median(bareWall),
+      median(bareCpu), median(ratio), *fastest, *slowest, load0, loadNow());
   return 0;
 }
 
