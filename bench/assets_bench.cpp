@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "engine/assets.h"
 #include "engine/manifest.h"
 
@@ -22,7 +23,7 @@ void BM_AssetCheck(benchmark::State& st) {
     if (!problems.empty()) st.SkipWithError(problems.front().c_str());
   }
 }
-BENCHMARK(BM_AssetCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AssetCheck)->Unit(benchmark::kMillisecond)->MinTime(bench::atLeast(1.0));
 
 // Every file the list names, with its files at the other rungs of the ladder.
 std::vector<std::string> listedFiles(const engine::Assets& assets) {
@@ -61,6 +62,6 @@ void BM_AssetCheckBare(benchmark::State& st) {
 BENCHMARK(BM_AssetCheckBare)
     ->Name("BM_AssetCheck/bare")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(bench::atLeast(1.0));
 
 }  // namespace

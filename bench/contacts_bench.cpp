@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "engine/contacts.h"
 #include "engine/display.h"
 
@@ -48,7 +49,7 @@ BENCHMARK(BM_Contacts)
     ->Arg(1000)
     ->Arg(3000)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::times(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

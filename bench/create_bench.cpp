@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/smoke.h"
 #include "bench/stage.h"
 #include "engine/assets.h"
 #include "kit/names.h"
@@ -51,9 +52,9 @@ void BM_LevelCreateCold(benchmark::State& st) {
 BENCHMARK(BM_LevelCreateCold)
     ->Name("BM_LevelCreate/cold")
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(bench::times(10))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::times(5))
     ->ReportAggregatesOnly(true);
 
 // Level 1 made after its tutorial page has played in a fresh runtime, while its pictures were
@@ -83,9 +84,9 @@ void BM_LevelCreateAhead(benchmark::State& st) {
 BENCHMARK(BM_LevelCreateAhead)
     ->Name("BM_LevelCreate/ahead")
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(bench::times(10))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::times(5))
     ->ReportAggregatesOnly(true);
 
 void BM_LevelCreateWarm(benchmark::State& st) {
@@ -101,9 +102,9 @@ void BM_LevelCreateWarm(benchmark::State& st) {
 BENCHMARK(BM_LevelCreateWarm)
     ->Name("BM_LevelCreate/warm")
     ->UseManualTime()
-    ->Iterations(50)
+    ->Iterations(bench::times(50))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::times(5))
     ->ReportAggregatesOnly(true);
 
 void firstFrame(bench::Stage& stage) {
@@ -126,9 +127,9 @@ void BM_StartUpHeadless(benchmark::State& st) {
 BENCHMARK(BM_StartUpHeadless)
     ->Name("BM_StartUp/headless")
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(bench::times(10))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::times(5))
     ->ReportAggregatesOnly(true);
 
 void startUpWindow(benchmark::State& st) {
@@ -193,15 +194,15 @@ const bool kWindowRegistered = [] {
   if (display && *display) {
     benchmark::RegisterBenchmark("BM_StartUp/window", startUpWindow)
         ->UseManualTime()
-        ->Iterations(10)
+        ->Iterations(bench::times(10))
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(bench::times(5))
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartUp/process", startUpProcess)
         ->UseManualTime()
-        ->Iterations(2)
+        ->Iterations(bench::times(2))
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(bench::times(5))
         ->ReportAggregatesOnly(true);
   }
   return true;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "bench/floor.h"
+#include "bench/smoke.h"
 #include "bench/stage.h"
 #include "engine/memory.h"
 
@@ -203,21 +204,21 @@ const bool kRegistered = [] {
                                  kH)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(bench::times(5))
         ->ReportAggregatesOnly(true);
     if (display)
       benchmark::RegisterBenchmark((std::string("BM_DrawAccelerated/") + b.label).c_str(),
                                    drawAccelerated, b)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
-          ->Repetitions(5)
+          ->Repetitions(bench::times(5))
           ->ReportAggregatesOnly(true);
     // Level 1 on a 1080-wide phone, where the software renderer's copies are largest.
     if (std::string(b.label) == "level1")
       benchmark::RegisterBenchmark("BM_Draw/level1_1080x1920", drawSoftware, b, 1080, 1920)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
-          ->Repetitions(5)
+          ->Repetitions(bench::times(5))
           ->ReportAggregatesOnly(true);
   }
   return true;

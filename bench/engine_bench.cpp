@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/smoke.h"
 #include "engine/runtime.h"
 
 namespace {
@@ -49,7 +50,7 @@ void BM_RuntimeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeFrame)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::times(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

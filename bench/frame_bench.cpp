@@ -3,6 +3,7 @@
 // per-frame listeners, contacts; drawing excluded) in each scene at its busiest, in µs.
 #include <benchmark/benchmark.h>
 
+#include "bench/smoke.h"
 #include "bench/stage.h"
 
 namespace {
@@ -34,8 +35,8 @@ const bool kRegistered = [] {
         ->Unit(benchmark::kMicrosecond)
         // 200 s of game time: the scenes started again along the way (the menu every
         // 5.2 s) cost as much as the frames, so a fixed count keeps the run short.
-        ->Iterations(6000)
-        ->Repetitions(5)
+        ->Iterations(bench::times(6000))
+        ->Repetitions(bench::times(5))
         ->ReportAggregatesOnly(true);
   return true;
 }();

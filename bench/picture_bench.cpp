@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/smoke.h"
 #include "engine/assets.h"
 #include "engine/picture.h"
 
@@ -33,11 +34,11 @@ void decodeSheet(benchmark::State& st, bool rgba) {
 BENCHMARK_CAPTURE(decodeSheet, rgba, true)
     ->Name("BM_DecodeSheet/rgba")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+    ->MinTime(bench::atLeast(0.5));
 BENCHMARK_CAPTURE(decodeSheet, argb, false)
     ->Name("BM_DecodeSheet/argb")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+    ->MinTime(bench::atLeast(0.5));
 
 void BM_DecodeSheetBare(benchmark::State& st) {
   const std::string path = engine::Assets(engine::findAssetDir()).path(kSheet);
@@ -53,6 +54,6 @@ void BM_DecodeSheetBare(benchmark::State& st) {
 BENCHMARK(BM_DecodeSheetBare)
     ->Name("BM_DecodeSheet/bare")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+    ->MinTime(bench::atLeast(0.5));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "bench/smoke.h"
 #include "bench/stage.h"
 #include "kit/names.h"
 #include "tools/perf/road.h"
@@ -44,7 +45,8 @@ void road(benchmark::State& st, bool ahead) {
     rt.scenes().gotoScene(kit::kSplash);
     stage.renderer().prepare(rt.layers());
     double ms = 0;
-    while (!robot.done() && rt.now() < kRoadLimitMs) {
+    const long most = bench::roadFrames();
+    while (!robot.done() && rt.now() < kRoadLimitMs && (most < 0 || frames < most)) {
       const auto t0 = Clock::now();
       const double cpu0 = threadCpuMs();
       robot.play();
@@ -60,7 +62,7 @@ void road(benchmark::State& st, bool ahead) {
       slow += ms > kSlowMs ? 1 : 0;
       ++frames;
     }
-    if (!robot.done()) st.SkipWithError("the road did not reach the credits");
+    if (!robot.done() && most < 0) st.SkipWithError("the road did not reach the credits");
     st.SetIterationTime(longest / 1000);
   }
   st.counters["longest_ms"] = longest;
@@ -72,12 +74,12 @@ void road(benchmark::State& st, bool ahead) {
 BENCHMARK_CAPTURE(road, ahead, true)
     ->Name("BM_RoadLongestFrame/ahead")
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(bench::times(1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(road, cold, false)
     ->Name("BM_RoadLongestFrame/cold")
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(bench::times(1))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
