@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/canvas.h"
 #include "app/game.h"
 #include "engine/assets.h"
+#include "engine/files.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/window.h"
@@ -21,8 +24,14 @@
 #define PELLWIG_FIRST_SCENE "splashscreen"
 #endif
 
-int main(int, char**) {
+namespace {
+
+// What the game was doing, for the message when memory runs out.
+const char* doing = "starting";
+
+int run() {
   std::vector<std::string> looked;
+  doing = "looking for its assets";
   const std::string dir = engine::findAssetDir(&looked);
   if (dir.empty()) {
     std::fprintf(stderr, "Pellwig cannot start: no asset folder with its list (manifest.tsv) in\n");
@@ -31,14 +40,17 @@ int main(int, char**) {
     return 1;
   }
   {
+    doing = "checking its assets";
     engine::Assets check(dir);
     const auto problems = check.checkManifest();
     if (!problems.empty()) {
       std::fprintf(stderr, "Pellwig cannot start; these assets are missing or damaged:\n");
-      for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+      for (const auto& p : engine::firstProblems(problems))
+        std::fprintf(stderr, "  %s\n", p.c_str());
       return 1;
     }
   }
+  doing = "opening its window";
   std::string error;
   int sw = 0, sh = 0;
   if (!engine::screenSize(&sw, &sh, &error)) {
@@ -77,7 +89,28 @@ int main(int, char**) {
   std::unique_ptr<app::Game> game;
   const int code = engine::runWindow(wc, [&game](engine::Runtime& rt) {
     game = std::make_unique<app::Game>(rt);
+    doing = "playing";
     rt.scenes().gotoScene(PELLWIG_FIRST_SCENE);
   });
   return code;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  // Before any library opens a file: a closed standard stream would be taken by the first.
+  engine::files::openStandardStreams();
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "Pellwig ran out of memory while %s.\n", doing);
+  } catch (const std::system_error& e) {
+    // A thread the system could not make (no room for its stack, or a limit reached).
+    if (e.code() == std::errc::resource_unavailable_try_again ||
+        e.code() == std::errc::not_enough_memory)
+      std::fprintf(stderr, "Pellwig ran out of memory while %s (%s).\n", doing, e.what());
+    else
+      std::fprintf(stderr, "Pellwig stopped while %s: %s\n", doing, e.what());
+  }
+  return 1;
 }

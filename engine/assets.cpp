@@ -10,11 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/checksum.h"
 #include "engine/files.h"
@@ -402,16 +405,24 @@ std::string hex(std::uint32_t v) {
 // another rung of the ladder: empty when the game can use it, else the message that names
 // it. `crc` is the checksum the list gives, null for a variant it does not list.
 std::string checkFile(const std::string& path, const std::string& file, const AssetRow& e,
-                      double variant, const std::uint32_t* crc) {
+                      double variant, const std::uint32_t* crc, const std::uint64_t* size) {
   const std::string quoted = "\"" + file + "\"";
-  switch (files::probe(path)) {
+  std::uint64_t length = 0;
+  switch (files::probe(path, &length)) {
     case files::Found::Missing:
       return "missing: " + quoted;
     case files::Found::Unreadable:
       return "unreadable: " + quoted;
+    case files::Found::NotAFile:
+      return "not a regular file: " + quoted;
+    case files::Found::WrongSize:
     case files::Found::File:
       break;
   }
+  // Refused before it is read: a file far larger than listed would be read whole.
+  if (size && length != *size)
+    return "damaged: " + quoted + " is " + std::to_string(length) + " bytes, not " +
+           std::to_string(*size) + " as the asset list gives";
   std::string bytes;
   if (!files::readAll(path, &bytes)) return "unreadable: " + quoted;
   if (bytes.empty()) return "empty: " + quoted;
@@ -462,7 +473,7 @@ static_assert(std::size(kLadder) == kRungs,
 // The messages for one row: its plain file, then its files at the other rungs that are
 // there, checked once the plain one passes.
 std::vector<std::string> checkRow(const Assets& assets, const AssetRow& e) {
-  const std::string plain = checkFile(assets.path(e.file), e.file, e, 1, &e.crc[0]);
+  const std::string plain = checkFile(assets.path(e.file), e.file, e, 1, &e.crc[0], &e.bytes[0]);
   if (!plain.empty()) return {plain};
   std::vector<std::string> problems;
   if (e.type != "image" && e.type != "sheet") return problems;
@@ -470,9 +481,10 @@ std::vector<std::string> checkRow(const Assets& assets, const AssetRow& e) {
     const std::string file = variantName(e.file, kLadder[rung]);
     // A variant may be missing, listed or not (a package for one density leaves the others
     // out): a smaller one is drawn.
-    if (!assets.exists(file)) continue;
+    if (files::probe(assets.path(file)) == files::Found::Missing) continue;
     const std::string m = checkFile(assets.path(file), file, e, kLadder[rung],
-                                    e.listed[rung] ? &e.crc[rung] : nullptr);
+                                    e.listed[rung] ? &e.crc[rung] : nullptr,
+                                    e.listed[rung] ? &e.bytes[rung] : nullptr);
     if (!m.empty()) problems.push_back(m);
   }
   return problems;
@@ -497,7 +509,10 @@ std::vector<std::string> Assets::checkManifest() const {
     case files::Found::Missing:
       return {named + " is missing"};
     case files::Found::Unreadable:
+    case files::Found::WrongSize:
       return {named + " is unreadable"};
+    case files::Found::NotAFile:
+      return {named + " is not a regular file"};
     case files::Found::File:
       break;
   }
@@ -506,23 +521,55 @@ std::vector<std::string> Assets::checkManifest() const {
   std::vector<AssetRow> rows;
   const std::string wrong = readAssetList(text, &rows);
   if (!wrong.empty()) return {named + " " + wrong};
+  // From now on every file the list names is opened only at the size it gives.
+  std::unordered_map<std::string, std::uint64_t> sizes;
+  for (const AssetRow& e : rows)
+    for (size_t rung = 0; rung < kRungs; ++rung)
+      if (e.listed[rung]) sizes[variantName(e.file, kLadder[rung])] = e.bytes[rung];
+  files::expectSizes(dir_, std::move(sizes));
 
   // Each file is read whole for its checksum: the rows are shared among a few threads,
   // each taking the next row not yet taken, and the messages kept in the list's order.
+  // What a thread cannot do (memory ran out) stops the others and is thrown here.
   std::vector<std::vector<std::string>> found(rows.size());
   std::atomic<size_t> next{0};
+  std::mutex failedMutex;
+  std::exception_ptr failed;
   auto work = [&] {
-    for (size_t i = next++; i < rows.size(); i = next++) found[i] = checkRow(*this, rows[i]);
+    try {
+      for (size_t i = next++; i < rows.size(); i = next++) found[i] = checkRow(*this, rows[i]);
+    } catch (...) {
+      next = rows.size();
+      std::lock_guard<std::mutex> lock(failedMutex);
+      if (!failed) failed = std::current_exception();
+    }
   };
   const size_t workers =
       std::min<size_t>({rows.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
   std::vector<std::thread> pool;
-  for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+  pool.reserve(workers);
+  for (size_t w = 1; w < workers; ++w) {
+    // A thread that cannot be made (no memory for its stack, a limit on threads) leaves
+    // its share to those that could, this one among them.
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
   work();
   for (std::thread& t : pool) t.join();
+  if (failed) std::rethrow_exception(failed);
   std::vector<std::string> problems;
   for (auto& f : found) problems.insert(problems.end(), f.begin(), f.end());
   return problems;
+}
+
+std::vector<std::string> firstProblems(const std::vector<std::string>& problems, size_t most) {
+  if (problems.size() <= most) return problems;
+  std::vector<std::string> out(problems.begin(), problems.begin() + static_cast<long>(most));
+  out.push_back("and " + std::to_string(problems.size() - most) + " more");
+  return out;
 }
 
 std::pair<int, int> Assets::pictureSize(const std::string& name) {

@@ -19,8 +19,8 @@ namespace engine {
 
 // The asset folder beside the executable: the first of "assets", "../assets" and
 // "../share/pellwig/assets" of the executable's folder that holds the asset list
-// (manifest.tsv), never found from the working directory. Empty when none does, with
-// every place looked in added to *looked (when given).
+// (manifest.tsv, readable or not), never found from the working directory. Empty when none does,
+// with every place looked in added to *looked (when given).
 std::string findAssetDir(std::vector<std::string>* looked = nullptr);
 
 // The variant to draw at a density of pixelsPerUnit device pixels per canvas unit: 3
@@ -54,6 +54,9 @@ std::string readWav(const ReadAt& read, std::uint64_t size, WavFormat* format);
 // The format of the WAV file at path, read through the asset folder's file interface (its
 // header and chunk headers only); false when it is not a whole WAV as readWav() tells.
 bool wavFormat(const std::string& path, WavFormat* format);
+
+// The first `most` of the problems, and a last line "and 1234 more" for the rest.
+std::vector<std::string> firstProblems(const std::vector<std::string>& problems, size_t most = 20);
 
 class Assets {
  public:
@@ -94,9 +97,12 @@ class Assets {
   // audio frames in a row, a font without a whole TrueType table directory), or when its
   // bytes do not match the list's checksum. The variants present ("@1.5x", "@2x", "@3x")
   // are checked as their plain picture is, against the list's checksum where it gives one;
-  // a variant may be missing (a smaller one is drawn). A manifest that is missing,
-  // unreadable, empty or not an asset list gives that one message. The files are read on
-  // a few threads at once.
+  // a variant may be missing (a smaller one is drawn). A file that is not a regular file
+  // (a FIFO, a device) or not of the size the list gives is named before it is read, and
+  // from then on is not opened (files::expectSizes()). A manifest that is missing,
+  // unreadable, not a regular file, empty or not an asset list gives that one message.
+  // The files are read on a few threads at once, fewer when no more can be made; throws
+  // std::bad_alloc when memory runs out.
   std::vector<std::string> checkManifest() const;
   // Notes that a file could not be decoded when the game came to use it (the message
   // names it); the first one noted is kept. Safe from any thread.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <unordered_map>
 
 namespace engine {
 
@@ -36,6 +37,18 @@ bool checksumOf(const std::string& column, std::uint32_t* crc) {
   return true;
 }
 
+// Decimal digits alone as a length in bytes, up to a petabyte; false for anything else.
+bool bytesOf(const std::string& column, std::uint64_t* bytes) {
+  if (column.empty() || column.size() > 15) return false;
+  std::uint64_t v = 0;
+  for (char c : column) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  *bytes = v;
+  return true;
+}
+
 std::vector<std::string> columnsOf(std::string_view line) {
   std::vector<std::string> cols;
   for (size_t b = 0;;) {
@@ -51,6 +64,8 @@ std::vector<std::string> columnsOf(std::string_view line) {
 
 std::string readAssetList(std::string_view text, std::vector<AssetRow>* rows) {
   rows->clear();
+  // The line each file was first listed on.
+  std::unordered_map<std::string, int> firstLine;
   int number = 0;
   for (size_t at = 0; at < text.size();) {
     const size_t end = std::min(text.find('\n', at), text.size());
@@ -61,14 +76,14 @@ std::string readAssetList(std::string_view text, std::vector<AssetRow>* rows) {
     if (number == 1) {
       if (line != kAssetListHeader)
         return "is not an asset list (its first line is not \"file, type, width, height, "
-               "crc32, crc32@1.5x, crc32@2x, crc32@3x\")";
+               "crc32, crc32@1.5x, crc32@2x, crc32@3x, size, size@1.5x, size@2x, size@3x\")";
       continue;
     }
     if (line.empty()) continue;
     std::vector<std::string> cols = columnsOf(line);
     const std::string where = "is not an asset list (line " + std::to_string(number);
-    if (cols.size() > 8) return where + " has more than eight columns)";
-    cols.resize(8);
+    if (cols.size() > 4 + 2 * kRungs) return where + " has more than twelve columns)";
+    cols.resize(4 + 2 * kRungs);
     const bool control = std::any_of(cols[0].begin(), cols[0].end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (cols[0].empty() || control || cols[0].find('/') != std::string::npos || cols[0] == "." ||
@@ -86,13 +101,28 @@ std::string readAssetList(std::string_view text, std::vector<AssetRow>* rows) {
       return where + " gives no drawn size for \"" + r.file + "\")";
     if (!checksumOf(cols[4], &r.crc[0]))
       return where + " gives no checksum for \"" + r.file + "\")";
+    if (!bytesOf(cols[4 + kRungs], &r.bytes[0]))
+      return where + " gives no size for \"" + r.file + "\")";
     for (size_t rung = 1; rung < kRungs; ++rung) {
-      if (cols[4 + rung].empty()) continue;
+      const std::string& size = cols[4 + kRungs + rung];
+      if (cols[4 + rung].empty()) {
+        if (!size.empty())
+          return where + " gives a size but no checksum for the " + std::string(kRungNames[rung]) +
+                 " file of \"" + r.file + "\")";
+        continue;
+      }
       if (!picture || !checksumOf(cols[4 + rung], &r.crc[rung]))
         return where + " has a broken checksum for the " + std::string(kRungNames[rung]) +
                " file of \"" + r.file + "\")";
+      if (!bytesOf(size, &r.bytes[rung]))
+        return where + " gives no size for the " + std::string(kRungNames[rung]) + " file of \"" +
+               r.file + "\")";
       r.listed[rung] = true;
     }
+    const auto [first, fresh] = firstLine.try_emplace(r.file, number);
+    if (!fresh)
+      return where + " lists \"" + r.file + "\" again, first listed on line " +
+             std::to_string(first->second) + ")";
     rows->push_back(std::move(r));
   }
   if (rows->empty()) return "is empty";

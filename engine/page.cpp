@@ -77,7 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_assets_arrived() {
   const auto problems = engine::Assets(dir).checkManifest();
   if (problems.empty()) return 1;
   std::fprintf(stderr, "Pellwig cannot go on; these assets are missing or damaged:\n");
-  for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+  for (const auto& p : engine::firstProblems(problems)) std::fprintf(stderr, "  %s\n", p.c_str());
   emscripten_cancel_main_loop();
   return 0;
 }

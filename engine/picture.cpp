@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/assets.h"
@@ -623,31 +624,46 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
   size_t next = 0, decoding = 0, begun = 0;
   std::vector<size_t> finished;
   std::vector<std::thread> pool;
-  for (size_t w = 0; w < workers; ++w)
-    pool.emplace_back([&] {
-      std::unique_lock<std::mutex> lock(m);
-      while (next < order.size()) {
-        if (stopped()) {
-          // Nothing more is begun: the handing out ends with those begun.
-          next = order.size();
-          ended.notify_one();
-          break;
-        }
-        const size_t i = order[next];
-        if (decoding > 0 && decoding + bytes[i] > kDecodingBytes) {
-          roomMade.wait(lock);
-          continue;
-        }
-        ++begun;
-        ++next;
-        decoding += bytes[i];
-        lock.unlock();
-        decode(assets.path(jobs[i].file), &jobs[i]);
-        lock.lock();
-        finished.push_back(i);
+  const auto work = [&] {
+    std::unique_lock<std::mutex> lock(m);
+    while (next < order.size()) {
+      if (stopped()) {
+        // Nothing more is begun: the handing out ends with those begun.
+        next = order.size();
         ended.notify_one();
+        break;
       }
-    });
+      const size_t i = order[next];
+      if (decoding > 0 && decoding + bytes[i] > kDecodingBytes) {
+        roomMade.wait(lock);
+        continue;
+      }
+      ++begun;
+      ++next;
+      decoding += bytes[i];
+      lock.unlock();
+      decode(assets.path(jobs[i].file), &jobs[i]);
+      lock.lock();
+      finished.push_back(i);
+      ended.notify_one();
+    }
+  };
+  for (size_t w = 0; w < workers; ++w) {
+    // A thread that cannot be made (no room for its stack) leaves its share to the others.
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (pool.empty()) {
+    for (Decoded& d : jobs) {
+      if (stopped()) return;
+      decode(assets.path(d.file), &d);
+      done(d);
+    }
+    return;
+  }
   std::unique_lock<std::mutex> lock(m);
   for (size_t handed = 0; handed < jobs.size();) {
     ended.wait(lock,

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/assets.h"
@@ -658,17 +659,23 @@ void Renderer::lookAhead() {
       ahead_ = std::make_shared<Ahead>();
       ahead_->jobs = std::move(jobs);
       Ahead* a = ahead_.get();
-      a->thread = std::thread([a, &assets = assets_] {
-        decodeAll(
-            a->jobs, assets,
-            [a](Decoded& d) {
-              if (d.surface) ++a->decoded;
-              const std::lock_guard<std::mutex> lock(a->m);
-              a->finished.push_back(static_cast<size_t>(&d - a->jobs.data()));
-            },
-            kAheadThreads, &a->stop);
-        a->ended = true;
-      });
+      // Without a thread for it (no room for its stack) the pictures are decoded as their
+      // scene draws them.
+      try {
+        a->thread = std::thread([a, &assets = assets_] {
+          decodeAll(
+              a->jobs, assets,
+              [a](Decoded& d) {
+                if (d.surface) ++a->decoded;
+                const std::lock_guard<std::mutex> lock(a->m);
+                a->finished.push_back(static_cast<size_t>(&d - a->jobs.data()));
+              },
+              kAheadThreads, &a->stop);
+          a->ended = true;
+        });
+      } catch (const std::system_error&) {
+        ahead_.reset();
+      }
     }
   }
   makeAhead();

@@ -16,6 +16,14 @@
 
 namespace assetlist {
 
+// The file's length in bytes in decimal digits; "0" when it is not there.
+inline std::string sizeOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto bytes =
+      std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+  return std::to_string(ec ? 0 : bytes);
+}
+
 // The CRC-32 of the file in eight hex digits; "00000000" when it is not there.
 inline std::string sumOf(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file)) return "00000000";
@@ -27,7 +35,8 @@ inline std::string sumOf(const std::filesystem::path& file) {
 }
 
 // The asset list of `dir` with the rows given ("hook.png\timage\t80\t100"): each with the
-// checksum of its file, and a picture with those of its files at the other rungs there.
+// checksum and size of its file, and a picture with those of its files at the other rungs
+// there.
 inline std::string of(const std::filesystem::path& dir, const std::vector<std::string>& rows) {
   std::string list = std::string(engine::kAssetListHeader) + "\n";
   for (const std::string& row : rows) {
@@ -35,11 +44,17 @@ inline std::string of(const std::filesystem::path& dir, const std::vector<std::s
     const bool picture =
         row.find("\timage\t") != std::string::npos || row.find("\tsheet\t") != std::string::npos;
     list += row + "\t" + sumOf(dir / file);
+    std::string sizes = "\t" + sizeOf(dir / file);
     for (const double rung : {1.5, 2.0, 3.0}) {
       const std::filesystem::path variant = dir / engine::variantName(file, rung);
       list += '\t';  // appended apart: GCC 12 sees a false overlap in "\t" + string
-      if (picture && std::filesystem::exists(variant)) list += sumOf(variant);
+      sizes += '\t';
+      if (picture && std::filesystem::exists(variant)) {
+        list += sumOf(variant);
+        sizes += sizeOf(variant);
+      }
     }
+    list += sizes;
     list += "\n";
   }
   return list;

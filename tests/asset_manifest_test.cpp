@@ -104,7 +104,9 @@ bool AssetManifest::ttfUp = false;
 TEST_F(AssetManifest, ListsEachFileOnceWithAKnownTypeAndSize) {
   std::string header;
   const auto entries = readManifest(&header);
-  EXPECT_EQ(header, "file\ttype\twidth\theight\tcrc32\tcrc32@1.5x\tcrc32@2x\tcrc32@3x");
+  EXPECT_EQ(header,
+            "file\ttype\twidth\theight\tcrc32\tcrc32@1.5x\tcrc32@2x\tcrc32@3x\tsize\tsize@1.5x\t"
+            "size@2x\tsize@3x");
   ASSERT_FALSE(entries.empty());
   std::set<std::string> seen;
   const std::set<std::string> types{"image", "sheet", "sound", "font"};

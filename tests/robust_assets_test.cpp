@@ -2,8 +2,11 @@
 // Damaged assets: the start-up check names every file it could not use, and the manifest
 // itself, before the first frame; a file that still fails when a scene loads it is named,
 // and the game stops as it would at start-up.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 
 #include "engine/assets.h"
 #include "engine/checksum.h"
+#include "engine/files.h"
 #include "tests/asset_list.h"
 #include "tests/harness.h"
 
@@ -329,7 +333,7 @@ TEST(AssetCheck, AManifestThatIsNoAssetListIsNamedAsSuch) {
       {"another table", put("manifest.tsv", "name,kind\nhook.png,image\n"), "is not an asset list"},
       {"an unknown type",
        put("manifest.tsv",
-           std::string(kHeader) + "hook.png\timage\t80\t100\t0a1b2c3d\nx.gif\tgif\t\t\n"),
+           std::string(kHeader) + "hook.png\timage\t80\t100\t0a1b2c3d\t\t\t\t9\nx.gif\tgif\t\t\n"),
        "line 3 has the unknown type \"gif\""},
       {"a picture without its size",
        put("manifest.tsv", std::string(kHeader) + "hook.png\timage\t\t\t0a1b2c3d\n"),
@@ -341,7 +345,8 @@ TEST(AssetCheck, AManifestThatIsNoAssetListIsNamedAsSuch) {
        put("manifest.tsv", std::string(kHeader) + "hurt.wav\tsound\t\t\t0a1b2c3\n"),
        "gives no checksum for \"hurt.wav\""},
       {"a sound with a variant's checksum",
-       put("manifest.tsv", std::string(kHeader) + "hurt.wav\tsound\t\t\t0a1b2c3d\t0a1b2c3d\n"),
+       put("manifest.tsv",
+           std::string(kHeader) + "hurt.wav\tsound\t\t\t0a1b2c3d\t0a1b2c3d\t\t\t9\n"),
        "a broken checksum for the @1.5x file of \"hurt.wav\""},
       {"a file in another folder",
        put("manifest.tsv", std::string(kHeader) + "../hurt.wav\tsound\t\t\t0a1b2c3d\n"),
@@ -459,6 +464,152 @@ TEST(AssetCheck, TheGameNamesADamagedFileAndStopsBeforeItsFirstFrame) {
   EXPECT_NE(said.find("damaged: \"hook.png\" is cut short"), std::string::npos) << said;
   EXPECT_EQ(said.find("hurt.wav"), std::string::npos) << said;
   EXPECT_EQ(said.find("display"), std::string::npos) << said;
+}
+
+// The game's own start: its copy beside an asset folder of ours, run to its end with no
+// display (it stops there once the assets pass). The exit code and what it said.
+struct Started {
+  int code;
+  std::string said;
+};
+Started startGame(const Folder& root, const std::string& before = "") {
+  const fs::path err = root.dir / "err.txt";
+  const std::string cmd = before +
+                          " DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen timeout 20 '" +
+                          (root.dir / "bin" / "pellwig").string() + "' 2> '" + err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  return {WEXITSTATUS(status), bytesOf(err)};
+}
+
+// A copy of the game with the asset folder `assets/` beside its bin folder.
+struct GameCopy : Folder {
+  fs::path assets = dir / "assets";
+  explicit GameCopy(const std::string& tag) : Folder(tag) {
+    fs::create_directories(dir / "bin");
+    fs::create_directories(assets);
+    fs::copy_file(fs::path(PELLWIG_SCENARIO).parent_path() / "pellwig", dir / "bin" / "pellwig");
+  }
+};
+
+// Something that is not a regular file where a listed file or the list should be: the
+// check names it at once, never waiting on it, and the game stops.
+TEST(AssetCheck, AFifoOrADeviceInTheAssetFolderIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  };
+  auto fifo = [](const char* file) {
+    return [file](const fs::path& d) {
+      fs::remove(d / file);
+      ASSERT_EQ(::mkfifo((d / file).c_str(), 0644), 0);
+    };
+  };
+  const Case cases[] = {
+      {"a FIFO for a sound", fifo("hurt.wav"), "not a regular file: \"hurt.wav\""},
+      {"a device for a picture",
+       [](const fs::path& d) {
+         fs::remove(d / "hook.png");
+         fs::create_symlink("/dev/zero", d / "hook.png");
+       },
+       "not a regular file: \"hook.png\""},
+      {"a FIFO for the list", fifo("manifest.tsv"), "manifest.tsv\" is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameCopy g("special");
+    std::ofstream(g.assets / "hook.png", std::ios::binary) << real("hook.png");
+    std::ofstream(g.assets / "hurt.wav", std::ios::binary) << real("hurt.wav");
+    std::ofstream(g.assets / "manifest.tsv")
+        << assetlist::of(g.assets, {"hook.png\timage\t80\t100", "hurt.wav\tsound\t\t"});
+    c.make(g.assets);
+    const Started s = startGame(g);
+    EXPECT_EQ(s.code, 1) << s.said;
+    EXPECT_NE(s.said.find(c.says), std::string::npos) << s.said;
+  }
+}
+
+// Past the check, a FIFO in place of a sound its scene loads: the scene's loading names
+// it and the game stops, where it used to wait on the FIFO for ever.
+TEST(AssetDecoding, AFifoInPlaceOfASoundStopsTheGameWhenItsSceneComes) {
+  const GameAssets assets({});
+  ASSERT_EQ(joined(assets.check()), "");
+  fs::remove(assets.dir / "start bg.wav");
+  ASSERT_EQ(::mkfifo((assets.dir / "start bg.wav").c_str(), 0644), 0);
+  engine::HeadlessConfig config;
+  config.assetDir = assets.dir.string();
+  scenario::Session g(800, 1200, 1, config);
+  g.start("mainMenue");
+  g.host().wait(500);
+  EXPECT_NE(g.rt().brokenAsset().find("start bg.wav"), std::string::npos) << g.rt().brokenAsset();
+}
+
+// A file of another length than the list gives is refused before it is read: a sparse
+// 4 GB file in place of a sound takes no memory and no time. Past the check, the game
+// does not open it either, and a file that grows as it is read is read to its length.
+TEST(AssetCheck, AFileOfAnotherSizeIsRefusedUnread) {
+  GameAssets assets({});
+  const fs::path rainy = assets.dir / "rainy.wav";
+  const std::uintmax_t listed = fs::file_size(kAssets / "rainy.wav");
+  fs::remove(rainy);
+  { std::ofstream(rainy, std::ios::binary) << real("rainy.wav"); }
+  fs::resize_file(rainy, 4ull << 30);
+  const std::vector<std::string> problems = assets.check();
+  ASSERT_EQ(problems.size(), 1u) << joined(problems);
+  EXPECT_EQ(problems[0], "damaged: \"rainy.wav\" is 4294967296 bytes, not " +
+                             std::to_string(listed) + " as the asset list gives");
+
+  // The list is known now: the runtime's opening refuses it as well.
+  EXPECT_EQ(engine::files::open(rainy.string()), nullptr);
+  EXPECT_EQ(engine::files::probe(rainy.string()), engine::files::Found::WrongSize);
+  fs::resize_file(rainy, listed);
+  SDL_RWops* rw = engine::files::open(rainy.string());
+  ASSERT_NE(rw, nullptr);
+  fs::resize_file(rainy, listed * 2);  // grows while it is open
+  std::string all(listed * 2, '\0');
+  EXPECT_EQ(SDL_RWsize(rw), static_cast<Sint64>(listed));
+  EXPECT_EQ(SDL_RWread(rw, all.data(), 1, all.size()), listed);
+  EXPECT_EQ(SDL_RWread(rw, all.data(), 1, 1), 0u);
+  SDL_RWclose(rw);
+}
+
+// The list names each file once, and a long list of problems is cut to its first 20 with a
+// count of the rest.
+TEST(AssetCheck, DuplicateRowsAreRefusedAndManyProblemsAreCounted) {
+  Folder f("rows");
+  f.put("hurt.wav", real("hurt.wav"));
+  f.list({"hurt.wav\tsound\t\t", "hook.png\timage\t80\t100", "hurt.wav\tsound\t\t"});
+  const std::vector<std::string> twice = f.check();
+  ASSERT_EQ(twice.size(), 1u) << joined(twice);
+  EXPECT_NE(twice[0].find("line 4 lists \"hurt.wav\" again, first listed on line 2"),
+            std::string::npos)
+      << twice[0];
+
+  GameCopy g("many");
+  std::vector<std::string> rows;
+  for (int i = 0; i < 5000; ++i) rows.push_back("gone" + std::to_string(i) + ".wav\tsound\t\t");
+  std::ofstream(g.assets / "manifest.tsv") << assetlist::of(g.assets, rows);
+  const Started s = startGame(g);
+  EXPECT_EQ(s.code, 1);
+  const std::string expected = "  missing: \"gone19.wav\"\n  and 4980 more\n";
+  EXPECT_EQ(s.said.size() - s.said.find(expected), expected.size()) << s.said;
+  EXPECT_EQ(std::count(s.said.begin(), s.said.end(), '\n'), 22) << s.said;
+}
+
+// An asset list that is there but cannot be read is named as such, not taken for no list.
+TEST(AssetCheck, AnUnreadableListIsNamedUnreadable) {
+  GameCopy g("unreadable");
+  fs::create_directory(g.assets / "manifest.tsv");
+  Started s = startGame(g);
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.said.find("manifest.tsv\" is unreadable"), std::string::npos) << s.said;
+  EXPECT_EQ(s.said.find("no asset folder"), std::string::npos) << s.said;
+  if (::geteuid() == 0) return;  // root reads a file whatever its mode
+  fs::remove(g.assets / "manifest.tsv");
+  std::ofstream(g.assets / "manifest.tsv") << kHeader;
+  fs::permissions(g.assets / "manifest.tsv", fs::perms::none);
+  s = startGame(g);
+  EXPECT_NE(s.said.find("manifest.tsv\" is unreadable"), std::string::npos) << s.said;
 }
 
 }  // namespace

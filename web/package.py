@@ -68,15 +68,16 @@ def crc32_of(path):
 
 
 def rewrite_manifest(src, dst, keep, folder_of):
-    """The game's manifest with the rows keep() takes, every column that names a checksum
-    made again from the shipped file: "crc32" that of the row's file and "crc32@2x" and the
-    like that of its file at that density, where the row gives one (docs/assets.md), and any
-    column whose header names a hash that hashlib knows."""
+    """The game's manifest with the rows keep() takes, every column that names a checksum or
+    a size made again from the shipped file: "crc32" and "size" those of the row's file and
+    "crc32@2x", "size@2x" and the like those of its file at that density, where the row gives
+    one (docs/assets.md), and any column whose header names a hash that hashlib knows."""
     with open(src, encoding="utf-8") as f:
         lines = f.read().split("\n")
     header = lines[0].split("\t")
     hashes = {i: h for i, h in enumerate(header) if h.lower() in hashlib.algorithms_available}
     crcs = {i: h[len("crc32"):] for i, h in enumerate(header) if h.startswith("crc32")}
+    sizes = {i: h[len("size"):] for i, h in enumerate(header) if h.startswith("size")}
     out = [lines[0]]
     for line in lines[1:]:
         cells = line.split("\t")
@@ -90,13 +91,17 @@ def rewrite_manifest(src, dst, keep, folder_of):
                 while len(cells) <= i:
                     cells.append("")
                 cells[i] = hashlib.new(algo.lower(), data).hexdigest()
-        for i, rung in crcs.items():
+        for i, rung in list(crcs.items()) + list(sizes.items()):
             if line and i < len(cells) and cells[i]:
                 stem, ext = os.path.splitext(cells[0])
                 name = stem + rung + ext
                 path = os.path.join(folder_of(name), name)
-                # A size the package leaves out is not listed.
-                cells[i] = crc32_of(path) if os.path.exists(path) else ""
+                # A density the package leaves out is not listed; a sound carried as Ogg
+                # has the Ogg file's length.
+                if not os.path.exists(path):
+                    cells[i] = ""
+                else:
+                    cells[i] = crc32_of(path) if i in crcs else str(os.path.getsize(path))
         out.append("\t".join(cells))
     with open(dst, "w", encoding="utf-8") as f:
         f.write("\n".join(out))

@@ -19,6 +19,7 @@
 
 #include "tools/args/args.h"
 #include "tools/scenario/scenario.h"
+#include "tools/scenario/script.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ constexpr const char* kTool = "pellwig-scenario";
 constexpr const char* kUsage =
     "usage: pellwig-scenario --screen WxH [--seed N] --start \"SCENE\" SCRIPT\n";
 
+// The reason may quote the command line: shown escaped where it is no printable text.
 int usage(const std::string& why) {
-  return args::usage(std::cerr, kTool, why, kUsage);
+  return args::usage(std::cerr, kTool, scenario::printable(why), kUsage);
 }
 
 }  // namespace

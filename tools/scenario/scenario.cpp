@@ -218,20 +218,23 @@ int Session::runScript(std::istream& script, std::ostream& err) {
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     std::string error;
     Command c;
+    // A message may quote the line: what the terminal would take as its own commands is
+    // shown escaped.
     if (!parseLine(line, static_cast<std::uint64_t>(engine::kMaxWaitMs), &c, &error)) {
-      err << "line " << number << ": " << error << "\n";
+      err << "line " << number << ": " << printable(error) << "\n";
       return args::kBadArgument;
     }
     if (!run(line, &error)) {
       if (const int code = stopped()) return code;
-      err << "line " << number << ": " << error << "\n";
+      err << "line " << number << ": " << printable(error) << "\n";
       // A shot or dump that cannot be written is a report lost, as for the other tools.
       const bool report = c.verb == Command::Verb::Shot || c.verb == Command::Verb::Dump;
       return report ? args::kUnwritten : args::kBadArgument;
     }
     const std::string broken = rt().brokenAsset();
     if (!broken.empty()) {
-      err << "line " << number << ": cannot go on; this asset is damaged: " << broken << "\n";
+      err << "line " << number << ": cannot go on; this asset is damaged: " << printable(broken)
+          << "\n";
       return args::kFailed;
     }
   }

@@ -45,4 +45,10 @@ enum class LineRead {
 // Reads the next line of a script, holding at most kMaxLineBytes of it.
 LineRead readLine(std::istream& in, std::string* line);
 
+// The text as it may be shown on a terminal: each byte that is no printable character (a
+// control byte such as the escape that begins a terminal's command, a C1 control, a byte
+// of no whole UTF-8 character) written as "\x1b"; everything else, UTF-8 letters among
+// them, as it is.
+std::string printable(const std::string& text);
+
 }  // namespace scenario
