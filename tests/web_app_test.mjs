@@ -7,8 +7,9 @@
 //   its size), and with the network gone (the server stopped, the page offline) the game
 //   still starts and plays;
 // - the screen is kept on while the game is in sight: a wake lock, let go when the page is
-//   hidden and asked for again when it is shown; without the Wake Lock API, a muted video
-//   playing in a loop, paused while hidden;
+//   hidden and asked for again when it is shown; over plain HTTP from another machine (no
+//   secure context, so no Wake Lock API, nor kept copies), the game loads whole and a muted
+//   video plays in a loop, paused while hidden;
 // - the first tap asks for the whole screen, once.
 //
 //   node tests/web_app_test.mjs SITE_DIR OUT_DIR   # the folder scripts/web.sh builds
@@ -16,7 +17,7 @@
 // Exits 1 on a failure; a screenshot of the offline start is kept in OUT_DIR.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Failure, openPhone, serve, sleep } from './web_site.mjs';
+import { Failure, LAN_NAME, openPhone, serve, sleep } from './web_site.mjs';
 
 const [siteDir, out] = process.argv.slice(2);
 const t0 = Date.now();
@@ -129,20 +130,22 @@ try {
   await send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await site.start();
 
-  // Without the Wake Lock API (as over plain HTTP from another machine): the muted video.
-  await phone.forget(site.url);
-  await send('Page.addScriptToEvaluateOnNewDocument', { source: 'delete Navigator.prototype.wakeLock;' });
-  await send('Page.navigate', { url: `${site.url}index.html` });
-  await whole('without a wake lock');
+  // Over plain HTTP from another machine (no secure context: no Wake Lock API, no kept
+  // copies, no service worker), the game loads whole and a muted video keeps the screen on.
+  const lan = site.url.replace('127.0.0.1', LAN_NAME);
+  await send('Page.navigate', { url: `${lan}index.html` });
+  s = await whole('over plain HTTP');
+  const insecure = await js('JSON.stringify([isSecureContext, !!navigator.wakeLock, !!window.caches, !!navigator.serviceWorker])');
+  if (insecure !== '[false,false,false,false]') fail(`over plain HTTP: secure context, wake lock, caches, worker: ${insecure}`);
   const video = () => js(`(v => v ? JSON.stringify({playing: !v.paused, muted: v.muted, loop: v.loop}) : '{}')(document.getElementById('awake'))`).then(JSON.parse);
   await until('the keep-awake video playing', 10, async () => (await video()).playing);
-  let v = await video();
+  const v = await video();
   if (!v.muted || !v.loop) fail(`the keep-awake video: ${JSON.stringify(v)}`);
   await setHidden(true);
   await until('the video paused when hidden', 5, async () => !(await video()).playing);
   await setHidden(false);
   await until('the video again when shown', 5, async () => (await video()).playing);
-  log('without the Wake Lock API, a muted looping video plays while the game is in sight, paused while hidden');
+  log('over plain HTTP the game loads whole, and a muted looping video plays while it is in sight, paused while hidden');
   log('passed');
 } catch (e) {
   if (!(e instanceof Failure)) log('FAILED:', e.stack || e.message);

@@ -63,9 +63,14 @@ export async function serve(folder) {
   return { url: `http://127.0.0.1:${relay.address().port}/`, sent: () => sent, start, stop, close };
 }
 
-// Chromium with one page at 390 x 844 CSS pixels, 3 device pixels each, and touch.
+// The name under which the site is reached as from another machine on the network, over
+// plain HTTP: not a secure context, as 127.0.0.1 is.
+export const LAN_NAME = 'pellwig.lan';
+
+// Chromium with one page at 390 x 844 CSS pixels, 3 device pixels each, and touch; it finds
+// LAN_NAME at 127.0.0.1.
 export async function openPhone(log) {
-  const browser = await launch({ args: ['--window-size=390,844'] });
+  const browser = await launch({ args: ['--window-size=390,844', `--host-resolver-rules=MAP ${LAN_NAME} 127.0.0.1`] });
   const send = (method, params, options) => browser.send(method, params, options);
   await send('Runtime.enable');
   await send('Page.enable');

@@ -4,9 +4,9 @@
 # desktop icon dist/pellwig.svg, into web/app (they are committed, so that a build needs
 # none of these tools): the home-screen icons at 192 and 512 pixels, a "maskable" one whose
 # picture keeps inside the circle a launcher may cut it to, and the 180-pixel one that iOS
-# takes, opaque, since iOS rounds its corners itself; and awake.mp4, two seconds of a
-# black frame with silent sound, which the page plays muted in a loop to keep the screen on
-# where the browser has no wake lock for it. Needs librsvg2-bin, ffmpeg and python3.
+# takes, opaque, since iOS rounds its corners itself; and awake.mp4 and awake.webm, two
+# seconds of a black frame with silent sound, which the page plays muted in a loop to keep
+# the screen on where the browser has no wake lock for it. Needs librsvg2-bin, ffmpeg and python3.
 #
 #   bash web/app_art.sh
 set -euo pipefail
@@ -50,4 +50,8 @@ ffmpeg -loglevel error -y -f lavfi -i color=c=black:s=64x64:r=2 -f lavfi -i anul
   -t 2 -c:v libx264 -profile:v baseline -pix_fmt yuv420p -tune stillimage -c:a aac -b:a 8k \
   -map_metadata -1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -movflags +faststart \
   "$out/awake.mp4"
+# The same as WebM, for a browser without H.264 (an open build of Chromium, say).
+ffmpeg -loglevel error -y -f lavfi -i color=c=black:s=64x64:r=2 -f lavfi -i anullsrc=r=8000:cl=mono \
+  -t 2 -c:v libvpx -b:v 20k -c:a libvorbis -q:a 0 -map_metadata -1 -fflags +bitexact \
+  -flags:v +bitexact -flags:a +bitexact "$out/awake.webm"
 ls -l "$out"

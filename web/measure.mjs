@@ -29,6 +29,9 @@ await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, devi
 await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 await send('Network.enable');
 await send('Network.setCacheDisabled', { cacheDisabled: true });
+// The page's own requests, past its service worker, whose fetches the emulated network
+// below would not slow.
+await send('Network.setBypassServiceWorker', { bypass: true });
 if (net) {
   const [latency, kbits] = net.split(',').map(Number);
   await send('Network.emulateNetworkConditions', { offline: false, latency, downloadThroughput: kbits * 125, uploadThroughput: kbits * 125 });
@@ -39,6 +42,8 @@ if (mode === 'first') {
   const times = [];
   for (let i = 0; i < 5; i++) {
     await send('Page.navigate', { url: 'about:blank' });
+    // Each load a first visit: no copy kept by the one before.
+    await send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'cache_storage,service_workers' });
     await sleep(300);
     await send('Page.navigate', { url });
     let s;

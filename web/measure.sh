@@ -8,7 +8,8 @@
 # build/, as scripts/test.sh makes it); and last the whole story road by touch, from the
 # splash screen through the five levels and the credits back to the menu, its frames run
 # one by one by the driver, with the heap's peak over it (about 27,000 frames: some 10
-# minutes on a loaded machine).
+# minutes on a loaded machine). Between them, web/measure_load.mjs: the bytes of a second
+# visit, the time a stalled file takes to the message, and the whole load at 1.6 Mbit/s.
 #
 #   bash web/measure.sh [--no-road]
 #   bash web/measure.sh --road-only     # the whole story road alone (exits 1 if not whole)
@@ -28,7 +29,9 @@ cmake -S . -B build-web -DPELLWIG_WEB_ROAD=ON >/dev/null
 cmake --build build-web --target pellwig-road >/dev/null
 site=build-web/site
 cp build-web/bin/pellwig-road.js build-web/bin/pellwig-road.wasm "$site/"
-sed 's/pellwig\.js/pellwig-road.js/' web/index.html >"$site/road.html"
+sed "s/const GAME = 'pellwig';/const GAME = 'pellwig-road';/" web/index.html >"$site/road.html"
+grep -q "const GAME = 'pellwig-road';" "$site/road.html"
+python3 web/stamp.py "$site"  # the list with pellwig-road's files
 
 size() {  # file: raw and served sizes in MB
   local f=$site/$1 served=$site/$1
@@ -70,6 +73,8 @@ desktop_level1() {
     echo "desktop level 1: pellwig-perf cpu failed (build-web/measure-cpu.log)"
 }
 node web/measure.mjs first "${address}index.html" 40,10000
+# A second visit, the page's own time-outs, and the whole load on a slow phone network.
+node web/measure_load.mjs "$site"
 if [ "$road" = 0 ]; then
   desktop_level1
   exit 0

@@ -17,7 +17,7 @@ const PAGE = 'pellwig-page';
 // page registers it once everything is in, so the first visit's copies are fresh).
 const SHELL = ['index.html', 'files.json', 'manifest.webmanifest', 'app/icon-192.png',
                'app/icon-512.png', 'app/icon-maskable-512.png', 'app/apple-touch-icon.png',
-               'app/awake.mp4'];
+               'app/awake.mp4', 'app/awake.webm'];
 // How long the network may take over a plain file before a kept copy answers instead.
 const PATIENCE_MS = 5000;
 
