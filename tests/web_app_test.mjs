@@ -3,9 +3,10 @@
 // - its web app manifest passes Chromium's own check, and its icons are there at the
 //   sizes it names;
 // - after one full load, a second visit takes every one of the game's files from the
-//   copies kept on the phone (none of them reaches the network; what does is logged with
-//   its size), and with the network gone (the server stopped, the page offline) the game
-//   still starts and plays;
+//   copies kept on the phone (none of them reaches the network; the bytes sent for it are
+//   logged); once one file has changed on the server, the next visit fetches that one
+//   alone; and with the network gone (the server stopped, the page offline) the game still
+//   starts and plays;
 // - the screen is kept on while the game is in sight: a wake lock, let go when the page is
 //   hidden and asked for again when it is shown; over plain HTTP from another machine (no
 //   secure context, so no Wake Lock API, nor kept copies), the game loads whole and a muted
@@ -14,14 +15,19 @@
 //
 //   node tests/web_app_test.mjs SITE_DIR OUT_DIR   # the folder scripts/web.sh builds
 //
-// Exits 1 on a failure; a screenshot of the offline start is kept in OUT_DIR.
-import { readFileSync, writeFileSync } from 'node:fs';
+// Exits 1 on a failure; a screenshot of the offline start is kept in OUT_DIR, and the copy
+// of the site that the test changes.
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Failure, LAN_NAME, openPhone, serve, sleep } from './web_site.mjs';
 
-const [siteDir, out] = process.argv.slice(2);
+const [builtDir, out] = process.argv.slice(2);
 const t0 = Date.now();
 const log = (...a) => console.log(`[${((Date.now() - t0) / 1000).toFixed(1)} s]`, ...a);
+const siteDir = join(out, 'site');
+rmSync(siteDir, { recursive: true, force: true });
+cpSync(builtDir, siteDir, { recursive: true });
 const listed = Object.keys(JSON.parse(readFileSync(join(siteDir, 'files.json'), 'utf8')).files);
 
 const site = await serve(siteDir);
@@ -114,6 +120,21 @@ try {
     fail(`the second visit took ${s.page.kept.join(', ')} from its copies, the first loaded ${loaded.join(', ')}`);
   log(`second visit: the ${s.page.kept.length} files of the game from the kept copies; asked of the network ` +
       `${[...new Set(asked)].join(', ')}: ${site.sent() - before} bytes sent, against ${firstBytes} on the first visit`);
+
+  // A new version of one file (the game's script, a comment more) and the list made again:
+  // the next visit fetches that file and takes the others from its copies.
+  appendFileSync(join(siteDir, 'pellwig.js'), '\n// a new version\n');
+  rmSync(join(siteDir, 'pellwig.js.gz'), { force: true });
+  execFileSync('python3', [new URL('../web/stamp.py', import.meta.url).pathname, siteDir]);
+  asked = [];
+  await send('Page.navigate', { url: `${site.url}index.html` });
+  s = await whole('the visit after a change');
+  const changed = asked.filter(f => listed.includes(f));
+  if (changed.join() !== 'pellwig.js' || s.page.kept.includes('pellwig.js') || s.page.kept.length !== loaded.length - 1)
+    fail(`after pellwig.js changed: fetched ${changed.join(', ')}; from the copies ${s.page.kept.join(', ')}`);
+  if (!(await js('[...document.scripts].some(x => x.textContent.includes("// a new version"))')))
+    fail('after pellwig.js changed, the page did not run the new one');
+  log('after pellwig.js changed, the next visit fetched it alone and ran the new one');
 
   // Offline: the server stopped and the page cut off, the game starts and plays.
   await site.stop();
