@@ -18,11 +18,16 @@ echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | 
 "${pin[@]}" build/bin/pellwig-perf speed
 "${pin[@]}" build/bin/pellwig-perf memory
 if command -v Xvfb >/dev/null; then
-  display=:$((90 + RANDOM % 9))
-  Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+  # A display whose number Xvfb chooses itself, told once it is ready.
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   xvfb=$!
-  trap 'kill "$xvfb"' EXIT
-  sleep 1
+  trap 'kill "$xvfb"; rm -f "$number"' EXIT
+  for _ in $(seq 300); do
+    [ -s "$number" ] && break
+    sleep 0.1
+  done
+  display=:$(head -1 "$number")
   DISPLAY=$display "${pin[@]}" build/bin/pellwig_bench --benchmark_counters_tabular=true
   DISPLAY=$display "${pin[@]}" build/bin/pellwig-perf start 21
   DISPLAY=$display "${pin[@]}" build/bin/pellwig-perf memory --window

@@ -2,7 +2,8 @@
 // The installed game: `cmake --install` lays out the program, its assets, a valid menu
 // entry, its icons, metainfo and man page, and every licence under a prefix, and the installed
 // program finds its assets from its own folder, wherever the prefix is moved (it then stops only
-// for want of a display).
+// for want of a display). A prefix in the installing user's home puts the program in bin/,
+// which is on that user's PATH; any other, in games/.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,17 +55,21 @@ class DesktopInstall : public ::testing::Test {
     root_ = fs::path(testing::TempDir()) / ("pellwig_install_" + std::to_string(getpid()));
     fs::remove_all(root_);
     prefix_ = root_ / "prefix";
+    install(root_ / "home", prefix_);
+  }
+  // Installs this build under prefix for a user whose home is home.
+  static void install(const fs::path& home, const fs::path& prefix) {
     std::string out;
-    ASSERT_EQ(run(std::string("'") + PELLWIG_CMAKE + "' --install '" + PELLWIG_BUILD_DIR +
-                      "' --prefix " + quoted(prefix_),
+    ASSERT_EQ(run("HOME=" + quoted(home) + " '" + PELLWIG_CMAKE + "' --install '" +
+                      PELLWIG_BUILD_DIR + "' --prefix " + quoted(prefix),
                   &out),
               0)
         << out;
   }
   void TearDown() override { fs::remove_all(root_); }
   // Starts the installed game with no display: it checks its assets first.
-  int start(const fs::path& prefix, std::string* out) {
-    return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(prefix / "games/pellwig"),
+  int start(const fs::path& prefix, std::string* out, const char* bin = "games") {
+    return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(prefix / bin / "pellwig"),
                out);
   }
 
@@ -116,6 +121,23 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromItsOwnFolderWhereverItI
   const std::string bin = (moved / "games").string() + "/";
   EXPECT_EQ(out, "Pellwig cannot start: no asset folder with its list (manifest.tsv) in\n  " + bin +
                      "assets\n  " + bin + "../assets\n  " + bin + "../share/pellwig/assets\n");
+}
+
+TEST_F(DesktopInstall, APrefixInTheUsersHomePutsTheGameInBinWhereItStillFindsItsAssets) {
+  const fs::path home = root_ / "home";
+  // The home given with a trailing slash, and a folder beside it whose name only begins
+  // with the home's: the first is inside, the second is not.
+  for (const auto& [prefix, bin] : {std::pair{home / ".local", "bin"},
+                                    std::pair{root_ / "home2/.local", "games"}}) {
+    SCOPED_TRACE(prefix.string());
+    install(home.string() + "/", prefix);
+    EXPECT_TRUE(fs::is_regular_file(prefix / bin / "pellwig"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(prefix), fs::directory_iterator()), 2)
+        << "only " << bin << " and share";
+    std::string out;
+    EXPECT_EQ(start(prefix, &out, bin), 1);
+    EXPECT_EQ(out, "Pellwig: no display to open a window on\n");
+  }
 }
 
 }  // namespace

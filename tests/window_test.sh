@@ -40,17 +40,17 @@ fail() {
 }
 step() { echo "window test: $*"; }
 
-# A display of our own: the first free number from 90.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=:$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# A display of our own, its number chosen by Xvfb itself: lock files in /tmp do not show
+# the displays of other roots that share this one's abstract sockets.
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 300); do
+  [ -s "$out/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$out/display" ] || fail "Xvfb did not start"
+display=:$(head -1 "$out/display")
 export DISPLAY=$display
 for _ in $(seq 50); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
