@@ -127,8 +127,8 @@ TEST_F(DesktopInstall, APrefixInTheUsersHomePutsTheGameInBinWhereItStillFindsIts
   const fs::path home = root_ / "home";
   // The home given with a trailing slash, and a folder beside it whose name only begins
   // with the home's: the first is inside, the second is not.
-  for (const auto& [prefix, bin] : {std::pair{home / ".local", "bin"},
-                                    std::pair{root_ / "home2/.local", "games"}}) {
+  for (const auto& [prefix, bin] :
+       {std::pair{home / ".local", "bin"}, std::pair{root_ / "home2/.local", "games"}}) {
     SCOPED_TRACE(prefix.string());
     install(home.string() + "/", prefix);
     EXPECT_TRUE(fs::is_regular_file(prefix / bin / "pellwig"));
