@@ -9,8 +9,8 @@
 //
 //   node tests/web_load_test.mjs SITE_DIR       # the folder scripts/web.sh builds
 //
-// The page is loaded with "?stall=MS", a shorter time-out than its 15 s, so that a stalled
-// file is given up in seconds. Exits 1 on a failure.
+// Where a file stalls, the page is loaded with "?stall=MS", a shorter time-out than its 15 s,
+// so that it is given up in seconds. Exits 1 on a failure.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Failure, LOAD_FAILED, openPhone, serve, sleep } from './web_site.mjs';
@@ -49,10 +49,11 @@ await send('Fetch.enable', { patterns: [{ urlPattern: '*' }] }, { target: 'brows
 
 const visible = () => js(`getComputedStyle(document.getElementById('canvas')).display !== 'none'`);
 const frames = async () => (await state()).p?.frames || 0;
-// A fresh first visit, the page's time-out lowered.
-const open = async () => {
+// A fresh first visit; the page's time-out lowered where a file is to stall (elsewhere the
+// page's own, so that a machine too busy to send for a few seconds fails nothing).
+const open = async stalls => {
   await phone.forget(site.url);
-  await send('Page.navigate', { url: `${site.url}index.html?stall=${STALL_MS}` });
+  await send('Page.navigate', { url: `${site.url}index.html${stalls ? `?stall=${STALL_MS}` : ''}` });
 };
 
 // Each fault of one file, before the game starts and once it plays (`later`: the rest's
@@ -75,7 +76,7 @@ try {
   for (const c of cases) {
     fault = { ...c, times: Infinity };
     asked = 0;
-    await open();
+    await open(c.kind === 'stall');
     await until(`${c.name}: the message`, 2 * STALL_MS / 1000 + 60, async () => (await phone.message()) !== '');
     const s = await state();
     const text = await phone.message();
@@ -107,7 +108,7 @@ try {
   // A fault that clears by itself: the automatic retry takes the file, and no message shows.
   fault = { file: 'first-3x.data', kind: 'fail', times: 1 };
   asked = 0;
-  await open();
+  await open(false);
   await until('the game after one failure', 60, async () => (await state()).page.restMs > 0);
   let s = await state();
   if (s.page.messages || s.page.faults.length !== 1) fail(`one failure: ${s.page.messages} messages, faults ${s.page.faults.join('; ')}`);
@@ -117,8 +118,7 @@ try {
   // the share of the others.
   fault = { file: 'pellwig.wasm', kind: 'stall', times: Infinity };
   asked = 0;
-  await phone.forget(site.url);
-  await send('Page.navigate', { url: `${site.url}index.html` });
+  await open(false);
   const first = ['first.js', 'first.data', 'first-3x.js', 'first-3x.data', 'pellwig.js', 'pellwig.wasm'];
   const total = first.reduce((n, f) => n + listing[f].size, 0);
   const share = Math.floor(100 * (total - listing['pellwig.wasm'].size) / total);
