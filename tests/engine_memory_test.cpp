@@ -222,6 +222,7 @@ TEST(Memory, TheHeapKeepsWhatAFrameFreesUntilASceneIsMade) {
   rt.scenes().gotoScene("one");
   // 8 MB in blocks too small for mappings of their own, as a GL driver's at each frame.
   std::vector<void*> held;
+  held.reserve(256);
   const void* top = sbrk(0);
   for (int i = 0; i < 256; ++i) held.push_back(std::malloc(32 * 1024));
   const bool grew = static_cast<const char*>(sbrk(0)) >= static_cast<const char*>(top) + (4 << 20);

@@ -36,7 +36,8 @@ TEST(PerfContacts, EveryLayoutReportsThePairsThatTestingAllFinds) {
        }},
       {"a cluster and one far off",
        [](int i, int n) {
-         return i == n - 1 ? std::pair{4e9, -4e9} : std::pair{(i % 17) * 9.0, (i / 17) * 11.0};
+         return i == n - 1 ? std::pair{4e9, -4e9}
+                           : std::pair{(i % 17) * 9.0, std::floor(i / 17.0) * 11.0};
        }},
       {"beyond any grid", [](int i, int) {
          return std::pair{(i % 3 - 1) * 1.7e308 + (i % 5) * 20.0, (i % 2 ? -1.7e308 : 1.7e308)};
