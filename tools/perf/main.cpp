@@ -157,17 +157,17 @@ int speed(Work work, bool verbose) {
       std::printf("%9.1f s  %s\n", rt.now() / 1000, last.c_str());
     }
   }
-  const double wall = wallNow() - t0;
+  const double wall = wallNow() - t0, times = rt.now() / 1000 / wall;
   static constexpr const char* kWork[] = {
       "each frame stepped alone: nothing decoded, prepared or drawn",
       "each frame stepped and prepared, one a second drawn in software",
       "each frame stepped and drawn in software"};
   std::printf(
-      "road (%s, %d x %d): %s, %ld frames, %.1f s of game time in %.3f s: %.0f times real "
+      "road (%s, %d x %d): %s, %ld frames, %.1f s of game time in %.3f s: %.*f times real "
       "time; load average %.1f to %.1f\n",
       kWork[static_cast<int>(work)], screenW, screenH,
       road.done() ? "to the credits and back to the menu" : "STUCK", frames, rt.now() / 1000, wall,
-      rt.now() / 1000 / wall, load0, loadNow());
+      times < 10 ? 2 : 0, times, load0, loadNow());
   game.reset();
   return road.done() ? 0 : 1;
 }
