@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/page.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -16,7 +17,48 @@ namespace {
 constexpr int kStickHold = 16000;
 constexpr int kStickLetGo = 8000;
 
+#ifndef __EMSCRIPTEN__
+// The fingers SDL has down on a device it knows.
+bool sdlFingersOnScreen(std::int64_t device, std::vector<std::int64_t>* fingers) {
+  bool known = false;
+  for (int i = 0, n = SDL_GetNumTouchDevices(); i < n && !known; ++i)
+    known = SDL_GetTouchDevice(i) == device;
+  if (!known) return false;
+  fingers->clear();
+  for (int i = 0, n = SDL_GetNumTouchFingers(device); i < n; ++i)
+    if (const SDL_Finger* f = SDL_GetTouchFinger(device, i)) fingers->push_back(f->id);
+  return true;
+}
+#endif
+
 }  // namespace
+
+Input::Input(Runtime& rt) : rt_(rt) {
+#ifdef __EMSCRIPTEN__
+  // SDL in the browser keeps its fingers from the same events that may lose a lift; the
+  // page's own list of touches does not.
+  pageWatchTouches();
+  fingersOnScreen_ = [](std::int64_t, std::vector<std::int64_t>* fingers) {
+    return pageFingersOnScreen(fingers);
+  };
+#else
+  fingersOnScreen_ = sdlFingersOnScreen;
+#endif
+}
+
+bool Input::fingerLost() const {
+  if (holder_ != Holder::Finger || !fingersOnScreen_) return false;
+  std::vector<std::int64_t> on;
+  if (!fingersOnScreen_(fingerDevice_, &on)) return false;
+  if (std::find(on.begin(), on.end(), finger_) != on.end()) return false;
+  // The platform's list is of now, and the finger's lift may be waiting behind this event.
+  SDL_Event waiting[64];
+  const int n = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_FINGERUP, SDL_FINGERUP);
+  for (int i = 0; i < n; ++i)
+    if (waiting[i].tfinger.touchId == fingerDevice_ && waiting[i].tfinger.fingerId == finger_)
+      return false;
+  return true;
+}
 
 Input::~Input() {
   for (const Pad& p : pads_) SDL_GameControllerClose(SDL_GameControllerFromInstanceID(p.id));
@@ -87,8 +129,6 @@ void Input::leftButton(bool down) {
 void Input::background() {
   if (rt_.suspended()) return;
   end(true);
-  // Fingers lifted while the app is away may never be told of.
-  fingers_.clear();
   rt_.suspend();
 }
 
@@ -253,25 +293,24 @@ void Input::handle(const SDL_Event& e, const ToCanvas& toCanvas, int windowW, in
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      // The game follows one touch: the first finger down begins it, a finger that joins
-      // it changes nothing, and it ends when the last finger lifts. It moves with the
-      // finger that began it while that one is down, then with any other.
+      // The touch is the finger's that began it; other fingers rest or land unheeded.
       const std::int64_t id = e.tfinger.fingerId;
-      const auto it = std::find(fingers_.begin(), fingers_.end(), id);
-      const bool known = it != fingers_.end();
+      const bool holds =
+          holder_ == Holder::Finger && id == finger_ && e.tfinger.touchId == fingerDevice_;
       if (e.type == SDL_FINGERDOWN) {
-        if (known || rt_.suspended()) break;
-        fingers_.push_back(id);
-        if (fingers_.size() > 1 || holder_ != Holder::None) break;
+        if (holds || rt_.suspended()) break;
+        if (fingerLost()) end(true);
+        if (holder_ != Holder::None) break;
         toCanvas(e.tfinger.x * windowW, e.tfinger.y * windowH, &x, &y);
         begin(Holder::Finger, x, y);
+        finger_ = id;
+        fingerDevice_ = e.tfinger.touchId;
+      } else if (!holds) {
+        break;
       } else if (e.type == SDL_FINGERUP) {
-        if (!known) break;
-        fingers_.erase(it);
-        if (!fingers_.empty() || holder_ != Holder::Finger) break;
         toCanvas(e.tfinger.x * windowW, e.tfinger.y * windowH, &x_, &y_);
         end(false);
-      } else if (known && fingers_.front() == id && holder_ == Holder::Finger) {
+      } else {
         toCanvas(e.tfinger.x * windowW, e.tfinger.y * windowH, &x, &y);
         x_ = x;
         y_ = y;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -56,7 +57,7 @@ class Input {
   // Who holds the touch in progress.
   enum class Holder { None, Mouse, Finger, Key, Pad };
 
-  explicit Input(Runtime& rt) : rt_(rt) {}
+  explicit Input(Runtime& rt);
   // Lets go of every pad it took up.
   ~Input();
   Input(const Input&) = delete;
@@ -66,12 +67,25 @@ class Input {
   // the table is left as it was.
   bool setTable(const InputTable& table, std::string* error);
 
+  // Which fingers the platform says rest on a touch device's screen now, by id: false when
+  // it cannot tell (a device it does not know). The fingers of a touch whose lift never
+  // arrived are told apart by it.
+  using FingersOnScreen =
+      std::function<bool(std::int64_t device, std::vector<std::int64_t>* fingers)>;
+  // Replaces where the fingers on the screen are asked of: SDL's own list on the desktop,
+  // the page's touch events in the browser.
+  void setFingersOnScreen(FingersOnScreen fingers) { fingersOnScreen_ = std::move(fingers); }
+
   // Window coordinates to canvas units.
   using ToCanvas = std::function<void(double wx, double wy, double* cx, double* cy)>;
   // Takes one event of the window: mouse buttons and motion, fingers, keys, game pads
   // (plugged in, pulled out, buttons and the left stick), the app's trips to the
   // background and the window's minimising, hiding, focus and return. A finger makes one
-  // touch, the mouse one touch, a key or a pad's button one touch, never two at once; the
+  // touch, the mouse one touch, a key or a pad's button one touch, never two at once. A
+  // finger's touch is that finger's alone: it ends when that finger lifts, whatever other
+  // fingers rest; a finger that lands while a touch is held is ignored to its own end; a
+  // touch whose finger the platform no longer has on the screen, its lift lost on the way,
+  // ends as a cancel when the next finger lands, which then begins its own. The
   // mouse events SDL makes from fingers and the finger events it makes from the mouse are
   // ignored, and so is a key's repeat. A pad plugged in is taken up (SDL's game controller
   // subsystem must be on for its events to come); one pulled out lets go of the touch it
@@ -131,8 +145,13 @@ class Input {
   std::int32_t heldPad_ = -1;
   int heldButton_ = -1;
   bool mouseLost_ = false;
-  // The fingers down, first one first.
-  std::vector<std::int64_t> fingers_;
+  // The finger that holds the touch, and its device.
+  std::int64_t finger_ = 0;
+  std::int64_t fingerDevice_ = 0;
+  FingersOnScreen fingersOnScreen_;
+  // True when the finger that holds the touch has gone from the screen with no lift on the
+  // way.
+  bool fingerLost() const;
 };
 
 }  // namespace engine

@@ -9,6 +9,29 @@
 
 #include "engine/assets.h"
 
+// The browser's touch events, seen first on the window (SDL's own are the canvas's), keep
+// the ids of the fingers on the screen. SDL's ids are the touches' identifiers as 32-bit
+// integers.
+// clang-format off
+EM_JS(void, pellwig_watch_touches, (), {
+  if (Module.pellwigTouches) return;
+  Module.pellwigTouches = [];
+  var seen = function(e) {
+    Module.pellwigTouches = Array.prototype.map.call(e.touches, function(t) { return t.identifier | 0; });
+  };
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+    window.addEventListener(type, seen, {capture: true, passive: true});
+  });
+});
+
+EM_JS(int, pellwig_page_touches, (double* out, int max), {
+  var t = Module.pellwigTouches;
+  if (!t) return -1;
+  for (var i = 0; i < t.length && i < max; i++) HEAPF64[(out >> 3) + i] = t[i];
+  return t.length;
+});
+// clang-format on
+
 namespace engine {
 
 bool pageCanvasSize(int* w, int* h) {
@@ -60,6 +83,20 @@ bool pageTakeStepsEnd() {
   const bool was = stepsEnd;
   stepsEnd = false;
   return was;
+}
+
+void pageWatchTouches() {
+  pellwig_watch_touches();
+}
+
+bool pageFingersOnScreen(std::vector<std::int64_t>* fingers) {
+  double ids[32];
+  const int n = pellwig_page_touches(ids, 32);
+  // More fingers than that: too many to tell.
+  if (n < 0 || n > 32) return false;
+  fingers->clear();
+  for (int i = 0; i < n; ++i) fingers->push_back(static_cast<std::int64_t>(ids[i]));
+  return true;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // what the game shows, for the page's loading bar and for a test driving the page.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +32,15 @@ void pageEndSteps();
 
 // True once after pageEndSteps() was called (the call is then forgotten).
 bool pageTakeStepsEnd();
+
+// Starts following which fingers are on the page's screen, as the browser's touch events
+// list them (TouchEvent.touches): SDL learns of a finger only from its own events, so a lift
+// the browser never delivered leaves SDL sure that finger is still down. Once is enough.
+void pageWatchTouches();
+
+// The fingers on the page's screen as of its latest touch event, by the ids SDL gives them.
+// False before pageWatchTouches().
+bool pageFingersOnScreen(std::vector<std::int64_t>* fingers);
 
 }  // namespace engine
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -220,19 +221,16 @@ TEST(DesktopInput, MouseFingersAndKeysNeverMakeTwoTouchesAtOnce) {
                                        {"B", Phase::Moved, 420, 320},
                                        {"B", Phase::Ended, 430, 330}}));
   g.seen.clear();
-  // A finger's touch: a second finger changes nothing, and it ends when the last lifts.
+  // A finger's touch: the mouse and a second finger join it unheeded.
   g.sendAll({fingerEvent(SDL_FINGERDOWN, 1, 600, 300),
              mouseEvent(SDL_MOUSEBUTTONDOWN, 200, 300),  // the mouse joins: nothing
              fingerEvent(SDL_FINGERDOWN, 2, 200, 300),
              fingerEvent(SDL_FINGERMOTION, 2, 250, 300),  // not the finger that began it
-             fingerEvent(SDL_FINGERMOTION, 1, 625, 300), fingerEvent(SDL_FINGERUP, 1, 625, 300),
-             mouseEvent(SDL_MOUSEBUTTONUP, 200, 300),
-             fingerEvent(SDL_FINGERMOTION, 2, 225, 300),  // now the one that is left
-             fingerEvent(SDL_FINGERUP, 2, 250, 300)});
+             fingerEvent(SDL_FINGERMOTION, 1, 625, 300), mouseEvent(SDL_MOUSEBUTTONUP, 200, 300),
+             fingerEvent(SDL_FINGERUP, 1, 625, 300), fingerEvent(SDL_FINGERUP, 2, 250, 300)});
   EXPECT_EQ(g.seen, (std::vector<Seen>{{"C", Phase::Began, 600, 300},
                                        {"C", Phase::Moved, 625, 300},
-                                       {"C", Phase::Moved, 225, 300},
-                                       {"C", Phase::Ended, 250, 300}}));
+                                       {"C", Phase::Ended, 625, 300}}));
   g.seen.clear();
   // A key's touch: the mouse and fingers wait for its end.
   g.sendAll({keyEvent(SDL_KEYDOWN, SDLK_SPACE), mouseEvent(SDL_MOUSEBUTTONDOWN, 400, 300),
@@ -247,6 +245,97 @@ TEST(DesktopInput, MouseFingersAndKeysNeverMakeTwoTouchesAtOnce) {
              fingerEvent(SDL_FINGERDOWN, 4, 600, 300, SDL_MOUSE_TOUCHID),
              fingerEvent(SDL_FINGERUP, 4, 600, 300, SDL_MOUSE_TOUCHID)});
   EXPECT_TRUE(g.seen.empty());
+}
+
+// A finger's touch is that finger's: it ends when that finger lifts, whichever other
+// fingers rest on the screen or land meanwhile, and those are ignored to their own lift.
+TEST(DesktopInput, AFingersTouchEndsWhenThatFingerLiftsWhateverOthersRest) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<SDL_Event>> frames;
+    std::vector<Seen> seen;
+  };
+  const Case cases[] = {
+      {"the touch's finger lifts first",
+       {{fingerEvent(SDL_FINGERDOWN, 1, 600, 300), fingerEvent(SDL_FINGERDOWN, 2, 200, 300)},
+        {fingerEvent(SDL_FINGERMOTION, 1, 625, 300), fingerEvent(SDL_FINGERUP, 1, 625, 300)},
+        {fingerEvent(SDL_FINGERMOTION, 2, 400, 300), fingerEvent(SDL_FINGERUP, 2, 400, 300)}},
+       {{"C", Phase::Began, 600, 300},
+        {"C", Phase::Moved, 625, 300},
+        {"C", Phase::Ended, 625, 300}}},
+      {"the other finger lifts first",
+       {{fingerEvent(SDL_FINGERDOWN, 1, 600, 300)},
+        {fingerEvent(SDL_FINGERDOWN, 2, 200, 300)},
+        {fingerEvent(SDL_FINGERUP, 2, 200, 300), fingerEvent(SDL_FINGERMOTION, 1, 610, 300)},
+        {fingerEvent(SDL_FINGERUP, 1, 610, 300)}},
+       {{"C", Phase::Began, 600, 300},
+        {"C", Phase::Moved, 610, 300},
+        {"C", Phase::Ended, 610, 300}}},
+      {"a palm of three lands on a held touch and rests after it; the next finger begins one",
+       {{fingerEvent(SDL_FINGERDOWN, 1, 600, 300)},
+        {fingerEvent(SDL_FINGERDOWN, 2, 200, 300), fingerEvent(SDL_FINGERDOWN, 3, 250, 300),
+         fingerEvent(SDL_FINGERDOWN, 4, 400, 300)},
+        {fingerEvent(SDL_FINGERMOTION, 3, 260, 300), fingerEvent(SDL_FINGERUP, 1, 600, 300)},
+        {fingerEvent(SDL_FINGERMOTION, 4, 410, 300)},
+        {fingerEvent(SDL_FINGERDOWN, 5, 400, 300)},
+        {fingerEvent(SDL_FINGERUP, 2, 200, 300), fingerEvent(SDL_FINGERUP, 5, 400, 300)},
+        {fingerEvent(SDL_FINGERUP, 3, 250, 300), fingerEvent(SDL_FINGERUP, 4, 400, 300)}},
+       {{"C", Phase::Began, 600, 300},
+        {"C", Phase::Ended, 600, 300},
+        {"B", Phase::Began, 400, 300},
+        {"B", Phase::Ended, 400, 300}}},
+      {"a palm of three rests first: its first finger makes the touch, the others nothing",
+       {{fingerEvent(SDL_FINGERDOWN, 2, 200, 300), fingerEvent(SDL_FINGERDOWN, 3, 400, 300),
+         fingerEvent(SDL_FINGERDOWN, 4, 600, 300)},
+        {fingerEvent(SDL_FINGERUP, 3, 400, 300), fingerEvent(SDL_FINGERUP, 4, 600, 300)},
+        {fingerEvent(SDL_FINGERUP, 2, 200, 300)}},
+       {{"A", Phase::Began, 200, 300}, {"A", Phase::Ended, 200, 300}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Squares g;
+    for (const auto& events : c.frames) g.sendAll(events);
+    EXPECT_EQ(g.seen, c.seen);
+  }
+}
+
+// A touch whose finger's lift was lost on the way (the platform no longer has that finger
+// on the screen) ends as a cancel when the next finger lands, and that finger's touch
+// begins; while the platform has it, or its lift is still waiting in SDL's queue, the new
+// finger is ignored as any other would be.
+TEST(DesktopInput, ATouchWhoseFingerLeftUnseenEndsAtTheNextFingerDown) {
+  Squares g;
+  std::vector<std::int64_t> onScreen;
+  bool tells = true;
+  g.rt().input().setFingersOnScreen([&](std::int64_t device, std::vector<std::int64_t>* fingers) {
+    if (device != 1 || !tells) return false;
+    *fingers = onScreen;
+    return true;
+  });
+  onScreen = {1};
+  g.sendAll({fingerEvent(SDL_FINGERDOWN, 1, 600, 300)});
+  // Still on the screen, or the platform cannot tell: the new finger is ignored.
+  onScreen = {1, 2};
+  g.sendAll({fingerEvent(SDL_FINGERDOWN, 2, 200, 300), fingerEvent(SDL_FINGERUP, 2, 200, 300)});
+  tells = false;
+  onScreen = {3};
+  g.sendAll({fingerEvent(SDL_FINGERDOWN, 3, 200, 300), fingerEvent(SDL_FINGERUP, 3, 200, 300)});
+  tells = true;
+  // Gone, but its lift waits behind the new finger's landing in SDL's queue.
+  SDL_Event lift = fingerEvent(SDL_FINGERUP, 1, 600, 300);
+  ASSERT_EQ(SDL_PushEvent(&lift), 1) << SDL_GetError();
+  onScreen = {4};
+  g.sendAll({fingerEvent(SDL_FINGERDOWN, 4, 200, 300)});
+  SDL_FlushEvent(SDL_FINGERUP);
+  EXPECT_EQ(g.seen, (std::vector<Seen>{{"C", Phase::Began, 600, 300}}));
+  // Gone with no lift coming: the next finger down ends it and begins its own.
+  onScreen = {5};
+  g.sendAll({fingerEvent(SDL_FINGERDOWN, 5, 400, 300)});
+  g.sendAll({fingerEvent(SDL_FINGERUP, 1, 600, 300), fingerEvent(SDL_FINGERUP, 5, 400, 300)});
+  EXPECT_EQ(g.seen, (std::vector<Seen>{{"C", Phase::Began, 600, 300},
+                                       {"C", Phase::Cancelled, 600, 300},
+                                       {"B", Phase::Began, 400, 300},
+                                       {"B", Phase::Ended, 400, 300}}));
 }
 
 // The window lost the mouse while its button was held: the release is not lost, it ends
