@@ -140,7 +140,8 @@ bool DisplayObject::contains(double px, double py) const {
   inv.apply(px, py, &lx, &ly);
   double l, t, w, h;
   localRect(&l, &t, &w, &h);
-  return lx >= l && lx <= l + w && ly >= t && ly <= t + h;
+  const double m = touchMargin;
+  return lx >= l - m && lx <= l + w + m && ly >= t - m && ly <= t + h + m;
 }
 
 Image::Image(std::string f, double w, double h) : DisplayObject(Kind::Image), file(std::move(f)) {

@@ -63,6 +63,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Color tint;
   // An invisible touch area still takes touches at alpha 0.
   bool touchArea = false;
+  // How far past its rectangle, in its own units on every side, the object still takes
+  // touches: a small button's area for a finger. Its picture and centre stay as they are.
+  double touchMargin = 0;
   TouchHandler onTouch;
   // Who made the object; clearing that scope removes it wherever it is drawn.
   ScopeId owner = kNoScope;
@@ -89,7 +92,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void localRect(double* left, double* top, double* w, double* h) const;
   // The centre of the object's rectangle on the canvas.
   void worldCentre(double* cx, double* cy) const;
-  // True when the canvas point lies inside the object's rectangle.
+  // True when the canvas point lies inside the object's rectangle, widened by its
+  // touchMargin.
   bool contains(double cx, double cy) const;
 
  private:

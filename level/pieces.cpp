@@ -253,6 +253,10 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
     case Piece::PauseButton:
       s.pauseButton =
           level_.image(kit::kPauseButton, {"pause.png", 40, 60}, 250, 36, pal.pauseButton);
+      // The picture is far smaller than a fingertip on a phone (18 × 27 CSS pixels at
+      // 360 × 800): it takes touches over 132 × 112 units of the canvas's top, at least
+      // 44 CSS pixels each way on the smallest phones, where only the DropPad lay.
+      s.pauseButton->touchMargin = 46;
       return {s.pauseButton};
     case Piece::HurtFlash:
       s.hurtFlash = level_.rect("HurtFlash", 2000, 3000, W / 2, H / 2, pal.hurtFlash);

@@ -4,6 +4,7 @@
 // reached, and where their buttons lead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,52 @@ TEST(FlowLevel, PauseThenRestartLeadsThroughHowToAFreshLevelZero) {
   g.wait(100);
   EXPECT_EQ(g.state().S, 0);
   EXPECT_EQ(harness::sounds(g.rt(), "play", "game bg 1.wav").size(), 2u);
+}
+
+// The pause button's picture is small, but a finger gets at least 44 CSS pixels each way of
+// it on the smallest phones (the canvas's units per CSS pixel are its width over the
+// screen's): a tap anywhere in that area pauses, and the area is taken from the DropPad
+// alone, no other control.
+TEST(FlowLevel, ThePauseButtonTakesAFingersTapOnTheSmallestPhones) {
+  struct Screen {
+    int cssW, cssH;
+  };
+  for (const Screen& screen : {Screen{320, 568}, Screen{360, 800}}) {
+    SCOPED_TRACE(std::to_string(screen.cssW) + "x" + std::to_string(screen.cssH));
+    FlowGame g(std::nullopt, screen.cssW * 3, screen.cssH * 3);
+    g.play(0);
+    const double need = 44.0 * g.W() / screen.cssW;
+    engine::DisplayObject& button = g.obj("pause button");
+    EXPECT_EQ(button.width, 40);
+    EXPECT_EQ(button.height, 60);
+    // Where on the canvas the button is the first to take a touch, across and down through
+    // its centre, and what else would take a touch in that area.
+    const auto first = [&](double x, double y) {
+      const auto takers = engine::Touches::takersAt(g.rt().touchLayers(), x, y);
+      return takers.empty() ? nullptr : takers.front().get();
+    };
+    double left = g.W(), right = 0, top = g.H(), bottom = 0;
+    for (double x = 0; x <= g.W(); x += 0.5)
+      if (first(x, button.y) == &button) left = std::min(left, x), right = std::max(right, x);
+    for (double y = 0; y <= g.H(); y += 0.5)
+      if (first(button.x, y) == &button) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GE(right - left, need);
+    EXPECT_GE(bottom - top, need);
+    for (double x = left; x <= right; x += 4)
+      for (double y = top; y <= bottom; y += 4)
+        for (const auto& o : engine::Touches::takersAt(g.rt().touchLayers(), x, y))
+          EXPECT_TRUE(o.get() == &button || o->name == "DropPad")
+              << o->name << " at " << x << "," << y;
+    // A tap at the area's lower corner pauses; one just below it lowers the hook.
+    g.press(right - 1, bottom + 2);
+    g.wait(300);
+    EXPECT_GT(g.line().height, 140);
+    g.release(right - 1, bottom + 2);
+    g.until([&] { return g.hook().y == 200; });
+    EXPECT_EQ(g.overlay(), "");
+    g.tap(right - 1, bottom - 1);
+    EXPECT_EQ(g.overlay(), "pause");
+  }
 }
 
 TEST(FlowLevel, TheFourthHarmfulLandingShowsTheDeathPanelWithTheScore) {
