@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "engine/headless.h"
 #include "kit/names.h"
+#include "screens/register.h"
 
 namespace app {
 
@@ -36,6 +37,8 @@ std::map<std::string, engine::PictureNeed> picturesOf(std::string_view scene, do
     if (scene == p.scene) {
       engine::PictureNeed& n = out[p.file];
       n = {.w = p.w, .h = p.h, .keep = p.keep, .density = p.density, .anyDensity = p.anyDensity};
+      // A tutorial page's figure is drawn smaller on a canvas too short for his feet.
+      screens::figureSize(scene, p.file, canvasH, &n.w, &n.h);
       std::copy_n(p.part, 4, n.part);
       const bool whole = p.part[0] == 0 && p.part[1] == 0 && p.part[2] == 1 && p.part[3] == 1;
       if (whole || !(p.w > 0 && p.h > 0)) continue;

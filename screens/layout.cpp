@@ -31,6 +31,7 @@ void Screen::build(std::span<const ScreenObject> table) {
     o->anchorY = r.anchorY;
     o->rotation = r.rotation;
     o->alpha = r.alpha;
+    if (r.feet) keepFeetInView(r, *o);
     made.push_back(o);
   }
   for (size_t i = 0; i < table.size(); ++i)
@@ -58,6 +59,24 @@ void Screen::fit(size_t i, const std::vector<engine::ObjectPtr>& made) const {
   if (r.anchorX > 0 && w > 0) scale = std::min(scale, (line.x - left) / (r.anchorX * w));
   if (r.anchorX < 1 && w > 0) scale = std::min(scale, (right - line.x) / ((1 - r.anchorX) * w));
   if (scale < 1) made[i]->xScale = std::max(scale, 0.0);
+}
+
+double feetScale(const ScreenObject& r, double canvasH) {
+  if (!r.feet) return 1;
+  const double top = r.y.on(canvasH) - r.anchorY * r.height;
+  const double reach = r.anchorY * r.height + *r.feet;
+  const double room = canvasH - kFeetMargin - top;
+  if (room >= reach || room <= 0 || reach <= 0) return 1;
+  return room / reach;
+}
+
+void Screen::keepFeetInView(const ScreenObject& r, engine::DisplayObject& o) const {
+  const double scale = feetScale(r, rt.canvasH());
+  if (scale == 1) return;
+  const double top = o.y - r.anchorY * r.height;
+  o.xScale *= scale;
+  o.yScale *= scale;
+  o.y = top + scale * r.anchorY * r.height;
 }
 
 const engine::ObjectPtr& Screen::object(std::string_view name) const {

@@ -70,6 +70,11 @@ struct ScreenObject {
   // An image that stays where it is made: only the part of its picture the canvas shows is
   // held.
   bool still = false;
+  // A figure standing on the canvas's foot: how far below its anchor point its feet end,
+  // in units of its size (the picture's clear margin left out). Where the canvas is too
+  // short to show them kFeetMargin above its bottom, the figure is drawn smaller about its
+  // top, which stays where it is.
+  std::optional<double> feet = std::nullopt;
 };
 
 // A screen's backdrop: a 2000 × 3000 rectangle of `fill` on the canvas's centre, wider and
@@ -108,6 +113,13 @@ struct Cue {
 // between a line and a picture beside it on the same line.
 inline constexpr double kTextMargin = 16;
 inline constexpr double kTextGap = 12;
+// The least room below a standing figure's feet.
+inline constexpr double kFeetMargin = 12;
+
+// The scale a standing figure of row r (one with feet) is drawn at on a canvas canvasH
+// units high: below 1 where its feet would come closer than kFeetMargin to the canvas's
+// foot, 1 where they do not.
+double feetScale(const ScreenObject& r, double canvasH);
 
 // The base of the screens built from tables.
 class Screen : public kit::GameScene {
@@ -132,6 +144,9 @@ class Screen : public kit::GameScene {
 
  private:
   const ScreenObject& row(std::string_view name) const;
+  // Draws the standing figure of row r smaller about its top where its feet would fall
+  // off the canvas's foot (feetScale).
+  void keepFeetInView(const ScreenObject& r, engine::DisplayObject& o) const;
   // Narrows the line of text row `i` to its room, among the objects made from the table.
   void fit(size_t i, const std::vector<engine::ObjectPtr>& made) const;
   // The value of a target or guard for one property: positions follow the canvas side.

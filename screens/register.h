@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/scene.h"
 #include "kit/game_scene.h"
@@ -29,6 +30,11 @@ void addChart(engine::Scenes& scenes, kit::Context context);
 // The level pages and the ending, one module each: "how" and "how1" to "how5", the
 // epilogue "epi" and the credits "end".
 void addTutorialPages(engine::Scenes& scenes, kit::Context context);
+// The size, in canvas units, at which the scene draws the picture `file` when that is a
+// tutorial page's figure of Pellwig: its own, or smaller on a canvas too short for his
+// feet. False for any other scene or picture, whose size does not follow the canvas.
+bool figureSize(std::string_view scene, std::string_view file, double canvasH, double* w,
+                double* h);
 void addEpilogue(engine::Scenes& scenes, kit::Context context);
 void addCredits(engine::Scenes& scenes, kit::Context context);
 

@@ -142,7 +142,8 @@ constexpr auto kHow1 =
                                  .width = 728.4615384615385,
                                  .height = 1121.5384615384614,
                                  .x = fromEnd(-350),
-                                 .y = fromCentre(160)},
+                                 .y = fromCentre(160),
+                                 .feet = 516.8},
                     kCurtain});
 
 // A page of levels 2, 3 and 5: a head, a word and two lines of advice coming up from
@@ -158,6 +159,8 @@ struct Card {
   const char *advice, *adviceAfter;
   kit::Picture picture;
   Along pictureX, pictureY;
+  // How far below the picture's centre Pellwig's feet end.
+  double feet;
   const char* title;
   engine::Color titleFill;
 };
@@ -196,7 +199,8 @@ constexpr auto cardPage(const Card& c) {
                              .width = c.picture.width,
                              .height = c.picture.height,
                              .x = c.pictureX,
-                             .y = c.pictureY};
+                             .y = c.pictureY,
+                             .feet = c.feet};
   const ScreenObject titled = title(c.title, c.titleFill);
   if constexpr (kShadowed)
     return std::array{greenBackground(c.background),
@@ -227,6 +231,7 @@ constexpr auto kHow2 =
                     .picture = {"how2 pel.png", 1082.2222222222222, 1468.888888888889},
                     .pictureX = at(530),
                     .pictureY = fromCentre(0),
+                    .feet = 673.0,
                     .title = "level 2",
                     .titleFill = {0.9, 0.7, 0.71}});
 
@@ -242,6 +247,7 @@ constexpr auto kHow3 = cardPage<false>({.background = {0.4, 0.25, 0.35},
                                         .picture = {"how3 pel.png", 865.8, 1768},
                                         .pictureX = fromCentre(25),
                                         .pictureY = fromCentre(550),
+                                        .feet = 146.0,
                                         .title = "level 3",
                                         .titleFill = {0.6, 0.5, 0.41}});
 
@@ -257,6 +263,7 @@ constexpr auto kHow5 = cardPage<false>({.background = {0.4, 0.35, 0.45},
                                         .picture = {"how5 pel.png", 816.3, 1207.8},
                                         .pictureX = fromCentre(25),
                                         .pictureY = fromCentre(300),
+                                        .feet = 563.2,
                                         .title = "level 5",
                                         .titleFill = {0.9, 0.6, 0.61}});
 
@@ -295,7 +302,8 @@ constexpr auto kHow4 =
               .width = 789.1666666666667,
               .height = 1215,
               .x = at(390),
-              .y = fromCentre(170)},
+              .y = fromCentre(170),
+              .feet = 546.2},
              title("level 4", {1, 0.9, 0.91}),
          }),
          valued<kit::kHead1>("head1", "value of head1", kLeftColumn, 300),
@@ -397,6 +405,22 @@ class EndlessPage : public TutorialPage {
 };
 
 }  // namespace
+
+bool figureSize(std::string_view scene, std::string_view file, double canvasH, double* w,
+                double* h) {
+  for (const PageSpec& page : kPages) {
+    if (scene != kit::kStory[static_cast<size_t>(page.level)].page) continue;
+    for (const ScreenObject& row : page.objects) {
+      if (!row.feet || !row.file || file != row.file) continue;
+      // As the drawn picture's own size is reckoned: its size times its scale.
+      const double scale = feetScale(row, canvasH);
+      *w = row.width * scale;
+      *h = row.height * scale;
+      return true;
+    }
+  }
+  return false;
+}
 
 void addTutorialPages(engine::Scenes& scenes, kit::Context context) {
   for (const kit::StoryLevel& level : kit::kStory) {

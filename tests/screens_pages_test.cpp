@@ -3,9 +3,12 @@
 // under a lifting white curtain, the clip, the swap at 7 s that slides the card away and
 // the advice into place, and the level at 13 s (the endless level's page: its
 // instructions at once and the level at 6 s). No touch changes any of it.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +46,11 @@ struct Bounds {
 
 Bounds boundsOf(const engine::DisplayObject& o) {
   return {o.x - o.width / 2, o.y - o.height / 2, o.x + o.width / 2, o.y + o.height / 2};
+}
+
+// The top of an image as drawn, at its scale.
+double topOf(const engine::DisplayObject& o) {
+  return o.y - o.anchorY * o.height * o.yScale;
 }
 
 // A page on a screen, started at time 0 with probe levels after it.
@@ -202,8 +210,10 @@ TEST_P(TutorialPage, DrawsItsTitleCardBottomFirstUnderTheCurtain) {
   EXPECT_DOUBLE_EQ(title.x, g.cx() + 10);
   EXPECT_DOUBLE_EQ(title.y, g.cy() - 500);
   EXPECT_TRUE(g.onCanvas(title));
-  EXPECT_DOUBLE_EQ(g.obj("picture").x, c.pictureX(g.W(), g.H()));
-  EXPECT_DOUBLE_EQ(g.obj("picture").y, c.pictureY(g.W(), g.H()));
+  // The picture's top is where its place puts it (a short canvas draws it smaller below).
+  engine::DisplayObject& picture = g.obj("picture");
+  EXPECT_DOUBLE_EQ(picture.x, c.pictureX(g.W(), g.H()));
+  EXPECT_NEAR(topOf(picture), c.pictureY(g.W(), g.H()) - picture.height / 2, kEps);
   // The advice waits below the canvas.
   for (engine::DisplayObject* o : g.advice()) EXPECT_FALSE(g.onCanvas(*o)) << o->name;
 
@@ -366,8 +376,58 @@ TEST(TutorialPages, PlaceTheirObjectsByTheCanvasCentreEdgeOrFixedUnits) {
     Page g(w.page, 1200, 1600);
     ASSERT_EQ(g.W(), 900);
     g.until(w.at);
-    EXPECT_DOUBLE_EQ(g.obj(w.name).x, w.x);
-    EXPECT_DOUBLE_EQ(g.obj(w.name).y, w.y);
+    const engine::DisplayObject& o = g.obj(w.name);
+    EXPECT_DOUBLE_EQ(o.x, w.x);
+    // A picture drawn smaller to keep Pellwig's feet in view keeps its top.
+    if (w.name == std::string("picture")) {
+      EXPECT_NEAR(topOf(o), w.y - o.height / 2, kEps);
+    } else {
+      EXPECT_DOUBLE_EQ(o.y, w.y);
+    }
+  }
+}
+
+// Pellwig stands whole on every page, feet included, on a tablet's short canvas, a
+// desktop's 2:3 and the phones' tall ones: where his feet end is read from the picture's
+// own pixels (its lowest row that is not clear). Where there is room he is drawn at his
+// size, and where not, no smaller than his feet need.
+TEST(TutorialPages, KeepPellwigsFeetInViewOnEveryCanvas) {
+  struct Screen {
+    int w, h;
+  };
+  const Screen screens[] = {{820, 1180}, {1600, 2400}, {1200, 1600}, {1080, 1920}, {1170, 2532}};
+  for (const char* page : {"how1", "how2", "how3", "how4", "how5"}) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(page) + " on " + std::to_string(screen.w) + "x" +
+                   std::to_string(screen.h));
+      Page g(page, screen.w, screen.h);
+      const auto& picture = static_cast<const engine::Image&>(g.obj("picture"));
+      const std::string file = std::string(PELLWIG_ASSET_DIR) + "/" + picture.file;
+      std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> pixels(
+          SDL_ConvertSurfaceFormat(std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(
+                                       IMG_Load(file.c_str()), SDL_FreeSurface)
+                                       .get(),
+                                   SDL_PIXELFORMAT_RGBA32, 0),
+          SDL_FreeSurface);
+      ASSERT_TRUE(pixels) << file << ": " << SDL_GetError();
+      int lowest = -1;
+      for (int y = 0; y < pixels->h; ++y)
+        for (int x = 0; x < pixels->w; ++x) {
+          const auto* px = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch + 4 * x;
+          if (px[3] > 25) lowest = y;
+        }
+      ASSERT_GE(lowest, 0);
+      const double drawn = picture.height * picture.yScale;
+      const double feet = topOf(picture) + drawn * (lowest + 1) / pixels->h;
+      EXPECT_LE(feet, g.H() - 8) << "his feet are cut";
+      // Drawn smaller only as far as his feet need.
+      if (picture.yScale < 1) {
+        EXPECT_GT(feet, g.H() - 16) << "drawn smaller than he needs";
+      }
+      EXPECT_EQ(picture.xScale, picture.yScale);
+      EXPECT_LE(picture.yScale, 1);
+      EXPECT_GT(picture.yScale, 0.75);
+    }
   }
 }
 
