@@ -8,6 +8,8 @@
 # of the long press; the pause button opens the pause panel; a tab hidden and shown again
 # comes back paused. Sound must wait for the first touch. A page loaded for a driver that
 # runs its frames ("?step") runs just the frames asked for, and a plain one none of them.
+# Then the zip for a static host, served from a sub-path, plays several fingers on its
+# menu: a touch ends when its own finger lifts, whatever others rest (tests/web_fingers.mjs).
 #
 #   bash tests/web_test.sh BUILD_DIR        # the desktop build, for its scenario tool
 #
@@ -64,4 +66,23 @@ address=$(grep -o 'http://[^ ]*' "$out/server.log") || fail "the server did not 
 node "$here/web_drive.mjs" "${address}index.html" "$out" \
   "$out/places.json" 2>&1 | tee "$out/drive.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "see $out/drive.log"
+
+# The zip for a static host, unpacked under a sub-path of another server, and several
+# fingers on its menu.
+python3 "$here/../web/zip.py" "$build/web/site" "$out/pellwig-web.zip" >"$out/zip.log" ||
+  fail "the zip was not made: $(cat "$out/zip.log")"
+mkdir -p "$out/host/games/pellwig"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+  "$out/pellwig-web.zip" "$out/host/games/pellwig"
+kill "$server" 2>/dev/null || true
+python3 "$here/../web/serve.py" "$out/host" 0 >"$out/host.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  grep -q http "$out/host.log" 2>/dev/null && break
+  sleep 0.1
+done
+address=$(grep -o 'http://[^ ]*' "$out/host.log") || fail "the server of the zip did not start"
+node "$here/web_fingers.mjs" "${address}games/pellwig/" "$out" "$out/menu.json" 2>&1 |
+  tee "$out/fingers.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "see $out/fingers.log"
 echo "web test: passed"
