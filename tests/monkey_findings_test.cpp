@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // Faults the monkey found in the game, each replayed by hand as the monkey's run met it.
+#include <cstdint>
+#include <string>
+
 #include "tests/level_fixture.h"
 #include "tools/monkey/monkey.h"
 
@@ -34,24 +37,35 @@ TEST(MonkeyFindings, AHeadLandedAfterTheLastHookLeavesTheCountAtZero) {
 // stayed made behind the menu the second led to; its timer later took the game into a
 // level nobody had asked for, built over one still raining. Each run now holds every rule
 // to its end, the rule that nothing the game has left stays made among them.
-TEST(MonkeyFindings, TwoRoadsInOneFrameOutOfOnePanel) {
-  struct Run {
-    std::uint32_t seed;
-    int w, h;
-    std::uint64_t events;
-  };
-  for (const Run& run :
-       {Run{1011, 720, 1280, 13168}, Run{1005, 1440, 3120, 23539}, Run{1040, 1, 1, 11484}}) {
-    monkey::Config c;
-    c.seed = run.seed;
-    c.screenW = run.w;
-    c.screenH = run.h;
-    c.events = run.events;
-    c.cover = true;
-    const monkey::Report r = monkey::run(c);
-    EXPECT_TRUE(r.ok()) << monkey::replayLine(c, r.failedAt) << ": " << r.failure;
-    EXPECT_EQ(r.events, run.events);
-  }
+struct TwoRoadsRun {
+  std::uint32_t seed;
+  int w, h;
+  std::uint64_t events;
+};
+
+class TwoRoadsInOneFrame : public ::testing::TestWithParam<TwoRoadsRun> {};
+
+// Each run is a case of its own, so that a slow build (the sanitizers) gives each its own
+// time.
+TEST_P(TwoRoadsInOneFrame, EveryRuleHoldsToTheEnd) {
+  const TwoRoadsRun& run = GetParam();
+  monkey::Config c;
+  c.seed = run.seed;
+  c.screenW = run.w;
+  c.screenH = run.h;
+  c.events = run.events;
+  c.cover = true;
+  const monkey::Report r = monkey::run(c);
+  EXPECT_TRUE(r.ok()) << monkey::replayLine(c, r.failedAt) << ": " << r.failure;
+  EXPECT_EQ(r.events, run.events);
 }
+
+INSTANTIATE_TEST_SUITE_P(MonkeyFindings, TwoRoadsInOneFrame,
+                         ::testing::Values(TwoRoadsRun{1011, 720, 1280, 13168},
+                                           TwoRoadsRun{1005, 1440, 3120, 23539},
+                                           TwoRoadsRun{1040, 1, 1, 11484}),
+                         [](const ::testing::TestParamInfo<TwoRoadsRun>& p) {
+                           return "seed" + std::to_string(p.param.seed);
+                         });
 
 }  // namespace
