@@ -97,7 +97,9 @@ try {
     log(`network: ${latency} ms, ${kbits} kbit/s`);
   }
   await send('Fetch.enable', { patterns: [{ urlPattern: '*/rest*' }] });
-  await send('Page.navigate', { url });
+  // The files held back must not be given up by the page's own time-out for a file that
+  // sends nothing (15 s), which a loaded machine passes before the menu is up.
+  await send('Page.navigate', { url: holding ? `${url}?stall=600000` : url });
   await until('the first frame', 120, async () => (await game()).page?.firstFrameMs > 0);
   let g = await game();
   log(`first frame ${Math.round(g.page.firstFrameMs)} ms after navigation; pictures ${g.page.density}`);
@@ -125,7 +127,9 @@ try {
       fail(`before the rest of the files: scene ${g.p.scene}, waiting ${g.page.waiting}, ${g.page.held} events held`);
     log(`the menu waits for the rest of the files (${heldBack.length} requests held back; ${g.page.held} events held)`);
     holding = false;
-    for (const requestId of heldBack.splice(0)) await send('Fetch.continueRequest', { requestId });
+    // A request the page has dropped meanwhile has nothing left to go on with.
+    for (const requestId of heldBack.splice(0))
+      await send('Fetch.continueRequest', { requestId }).catch(e => log('held request gone:', e.message));
   }
   await until('the rest of the files', 60, async () => !(await game()).page.waiting);
   g = await game();

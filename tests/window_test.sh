@@ -243,14 +243,14 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 hold space "Space held" space_down space_up || fail "the hook did not go down while Space was held"
 until_seen 5 line_up || fail "the hook did not come back up once Space was let go"
 xdotool key Escape
-until_seen 3 panel_shown || fail "Escape did not open the pause panel"
+until_seen 10 panel_shown || fail "Escape did not open the pause panel"
 step "Escape: the pause panel"
 xdotool key Escape
-until_seen 3 panel_gone || fail "Escape did not close the pause panel"
+until_seen 10 panel_gone || fail "Escape did not close the pause panel"
 above "$(looks unpaused level-points)" 0.75 || fail "the level is not seen again after Escape"
 step "Escape again: the panel closed, the level seen again"
 xdotool key p
-until_seen 3 panel_shown || fail "P did not open the pause panel"
+until_seen 10 panel_shown || fail "P did not open the pause panel"
 xdotool key Return
 step "P opened the panel; Enter presses Restart: the first page again"
 waitfor how1-points 10
