@@ -19,6 +19,7 @@ Game::Game(engine::Runtime& rt) : flow_(rt, state_) {
   overlays::registerScenes(scenes, context());
   screens::registerScenes(scenes, context());
   rt.audio().setLevels(mixLevels());
+  rt.audio().setDucking(duckedFiles(), duckDepths());
   std::string error;
   [[maybe_unused]] const bool keysKnown = rt.input().setTable(inputTable(), &error);
   assert(keysKnown && "every key of the table has a name SDL knows");

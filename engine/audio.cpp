@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/clock.h"
@@ -385,13 +386,15 @@ bool Audio::playStreamed(int c, const Sound& sound, int loops) {
   const std::uint64_t total = feed->frames * static_cast<std::uint64_t>(loops + 1);
   const int carrierLoops =
       loops < 0 ? -1 : static_cast<int>((total + kCarrierFrames - 1) / kCarrierFrames) - 1;
-  Mix_HaltChannel(c);
-  // The mixer's once registered: it calls fed() when the channel is done.
+  halt(c);
+  // The mixer's once registered: it calls fed() when the channel is done. The level and
+  // ramps come after the samples are written.
   Feed* raw = feed.release();
   if (!Mix_RegisterEffect(c, &Audio::feed, &Audio::fed, raw)) {
     fed(c, raw);
     return false;
   }
+  shapeChannel(c, sound.file);
   if (Mix_PlayChannel(c, carrier_.get(), carrierLoops) < 0) {
     Mix_UnregisterAllEffects(c);
     return false;
@@ -399,11 +402,16 @@ bool Audio::playStreamed(int c, const Sound& sound, int loops) {
   return true;
 }
 
-Audio::Audio(const Clock& clock, std::string assetDir) : clock_(clock), dir_(std::move(assetDir)) {}
+Audio::Audio(const Clock& clock, std::string assetDir) : clock_(clock), dir_(std::move(assetDir)) {
+  for (Shape& s : shapes_) s.audio = this;
+}
 
 Audio::~Audio() {
+  // The mixer's thread is let go first: it must be free to end when the device closes.
+  if (following_) SDL_UnlockAudioDevice(device_);
+  following_ = false;
   for (int c = 0; c < kChannels; ++c)
-    if (opened_) Mix_HaltChannel(c);
+    if (opened_) halt(c);
   sounds_.clear();
   decoded_.clear();
   carrier_.reset();
@@ -445,6 +453,14 @@ void Audio::open() {
   opened_ = true;
   Uint16 format = 0;
   Mix_QuerySpec(&freq_, &format, &channelsPerFrame_);
+  // The mixer keeps its device to itself; the one open for output is its own.
+  for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+  if (freq_ > 0) {
+    rampStep_ = static_cast<float>(1000.0 / (kRampMs * freq_));
+    duckAttack_ = static_cast<float>(1 - std::exp(-1000.0 / (kDuckAttackMs * freq_)));
+    duckRelease_ = static_cast<float>(1 - std::exp(-1000.0 / (kDuckReleaseMs * freq_)));
+  }
   bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
   Mix_AllocateChannels(kChannels);
   if (bytesPerSample_ == 4 && channelsPerFrame_ > 0) {
@@ -461,12 +477,36 @@ void Audio::open() {
   if (format == AUDIO_F32SYS && freq_ > 0) {
     limiter_.channels = std::max(1, channelsPerFrame_);
     limiter_.release = static_cast<float>(1 - std::exp(-1.0 / (0.05 * freq_)));
+    limiter_.ahead = std::max(1, static_cast<int>(std::lround(kLookAheadMs * freq_ / 1000)));
+    limiter_.delayed.assign(
+        static_cast<size_t>((limiter_.ahead + kPeakTaps / 2) * limiter_.channels), 0.0f);
+    limiter_.recent.assign(static_cast<size_t>(kPeakTaps * limiter_.channels), 0.0f);
+    limiter_.allows.assign(static_cast<size_t>(limiter_.ahead), 1.0f);
+    limiter_.held.assign(static_cast<size_t>(limiter_.ahead), 1.0f);
+    limiter_.heldSum = limiter_.ahead;
     limiter_.step = static_cast<float>(1000.0 / (kDeviceFadeMs * freq_));
     limiter_.over = &overCeiling_;
     limiter_.mixed = &mixed_;
     Mix_SetPostMix(&Audio::limit, &limiter_);
     limiterOn_ = true;
+    shaped_ = true;
   }
+}
+
+std::array<std::array<float, Audio::kPeakTaps>, 3> Audio::betweenTaps() {
+  // A sinc under a Kaiser window, at the quarter, half and three quarter points between the
+  // fourth and fifth of kPeakTaps samples.
+  constexpr double kPi = 3.14159265358979323846, kBeta = 6;
+  std::array<std::array<float, kPeakTaps>, 3> out{};
+  for (int q = 1; q <= 3; ++q) {
+    for (int k = 0; k < kPeakTaps; ++k) {
+      const double t = k - (kPeakTaps / 2 - 1) - q / 4.0, edge = t / (kPeakTaps / 2);
+      const double sinc = std::sin(kPi * t) / (kPi * t);
+      out[q - 1][k] = static_cast<float>(
+          sinc * besselI0(kBeta * std::sqrt(std::max(0.0, 1 - edge * edge))) / besselI0(kBeta));
+    }
+  }
+  return out;
 }
 
 void Audio::limit(void* arg, std::uint8_t* stream, int bytes) {
@@ -474,23 +514,180 @@ void Audio::limit(void* arg, std::uint8_t* stream, int bytes) {
   const bool quiet = l.quiet;
   float* s = reinterpret_cast<float*>(stream);
   const int frames = bytes / static_cast<int>(sizeof(float)) / l.channels;
+  const auto n = static_cast<size_t>(l.ahead), width = static_cast<size_t>(l.channels);
+  const size_t ring = n + kPeakTaps / 2;
+  static const std::array<std::array<float, kPeakTaps>, 3> taps = betweenTaps();
   std::uint64_t over = 0;
   for (int i = 0; i < frames; ++i) {
     float* f = s + static_cast<std::ptrdiff_t>(i) * l.channels;
-    float peak = 0;
-    for (int c = 0; c < l.channels; ++c) peak = std::max(peak, std::fabs(f[c]));
-    const float most = peak > kCeiling ? kCeiling / peak : 1.0f;
-    if (most < 1) ++over;
-    // Down at once to what the frame allows; back up gently, never past it.
-    l.gain = most < l.gain ? most : l.gain + (most - l.gain) * l.release;
+    // The device fade acts on the frames coming in, so that it is heard whole; the output
+    // is silent once the ring holds nothing from before the fade ended.
     l.fade = quiet ? std::max(0.0f, l.fade - l.step) : std::min(1.0f, l.fade + l.step);
+    l.faded = l.fade == 0 ? std::min(l.faded + 1, static_cast<int>(ring)) : 0;
     // Half a cosine's rise: no corner where the fade starts or ends.
     const float shaped = 0.5f - 0.5f * std::cos(3.14159265f * l.fade);
-    for (int c = 0; c < l.channels; ++c) f[c] *= l.gain * shaped;
+    // The last kPeakTaps frames in, oldest first from `recent`; the peak of the frame half
+    // of them back and of the waveform between it and the next, as a sound played from
+    // these samples swings (the true peak), over every channel.
+    float* const now = l.recent.data() + static_cast<size_t>(l.newest) * width;
+    for (size_t c = 0; c < width; ++c) now[c] = f[c] * shaped;
+    l.newest = (l.newest + 1) % kPeakTaps;
+    float peak = 0;
+    for (size_t c = 0; c < width; ++c) {
+      float x[kPeakTaps];
+      for (int k = 0; k < kPeakTaps; ++k)
+        x[k] = l.recent[static_cast<size_t>((l.newest + k) % kPeakTaps) * width + c];
+      peak = std::max(peak, std::fabs(x[kPeakTaps / 2 - 1]));
+      for (const auto& t : taps) {
+        float between = 0;
+        for (int k = 0; k < kPeakTaps; ++k) between += t[k] * x[k];
+        peak = std::max(peak, std::fabs(between));
+      }
+    }
+    const float most = peak > kCeiling ? kCeiling / peak : 1.0f;
+    if (most < 1) ++over;
+    // The gain that frame allows, and the least that any frame of the last `ahead` allows:
+    // down at once to that, back up gently, never past it. The mean of those gains over
+    // `ahead` frames glides down ahead of the peak, and is no more than the peak allows by
+    // the time the peak goes out.
+    const auto at = static_cast<size_t>(l.at);
+    l.allows[at] = most;
+    const float least = *std::min_element(l.allows.begin(), l.allows.end());
+    l.gain = least < l.gain ? least : l.gain + (least - l.gain) * l.release;
+    l.heldSum += static_cast<double>(l.gain) - l.held[at];
+    l.held[at] = l.gain;
+    l.at = static_cast<int>((at + 1) % n);
+    const auto gain = static_cast<float>(l.heldSum / static_cast<double>(n));
+    // The frame into the delay, the one `ahead` - 1 frames older than the frame whose peak
+    // was just told out of it. The clamp only catches rounding.
+    const auto in = static_cast<size_t>(l.delay), out = (in + 1) % ring;
+    std::copy(now, now + width, l.delayed.data() + in * width);
+    for (size_t c = 0; c < width; ++c)
+      f[c] = std::clamp(l.delayed[out * width + c] * gain, -kCeiling, kCeiling);
+    l.delay = static_cast<int>(out);
   }
-  l.silent = quiet && l.fade == 0;
+  l.silent = quiet && l.faded == static_cast<int>(ring);
   if (over) *l.over += over;
   *l.mixed += static_cast<std::uint64_t>(frames);
+}
+
+void Audio::shape(int /*channel*/, void* stream, int bytes, void* arg) {
+  Shape& sh = *static_cast<Shape*>(arg);
+  const Audio& a = *sh.audio;
+  float* s = static_cast<float*>(stream);
+  const int perFrame = std::max(1, a.channelsPerFrame_);
+  const int frames = bytes / static_cast<int>(sizeof(float)) / perFrame;
+  const float gain = sh.gain, duckTo = sh.ducked ? a.duckTo_.load() : 1.0f;
+  const bool down = sh.ramp == static_cast<int>(Ramp::Down);
+  for (int i = 0; i < frames; ++i) {
+    sh.at = down ? std::max(0.0f, sh.at - a.rampStep_) : std::min(1.0f, sh.at + a.rampStep_);
+    sh.duck += (duckTo - sh.duck) * (duckTo < sh.duck ? a.duckAttack_ : a.duckRelease_);
+    // Half a cosine, as the device fade: no corner where the ramp starts or ends.
+    const float g = gain * sh.duck * (0.5f - 0.5f * std::cos(3.14159265f * sh.at));
+    float* f = s + static_cast<std::ptrdiff_t>(i) * perFrame;
+    for (int c = 0; c < perFrame; ++c) f[c] *= g;
+  }
+  if (down && sh.at == 0) sh.silent = true;
+}
+
+void Audio::shapeChannel(int c, const std::string& file) {
+  const double gain = std::pow(10.0, level(file) / 20);
+  if (!shaped_) {
+    Mix_Volume(c, static_cast<int>(std::lround(std::min(1.0, gain) * MIX_MAX_VOLUME)));
+    return;
+  }
+  Mix_Volume(c, MIX_MAX_VOLUME);
+  Shape& sh = shapes_[c];
+  sh.gain = static_cast<float>(gain);
+  sh.ramp = static_cast<int>(Ramp::Up);
+  sh.ducked = ducked_.count(file) > 0;
+  sh.silent = false;
+  sh.at = 1;
+  sh.duck = sh.ducked ? duckTo_.load() : 1.0f;
+  Mix_RegisterEffect(c, &Audio::shape, nullptr, &sh);
+}
+
+void Audio::halt(int c) {
+  Mix_HaltChannel(c);
+  Mix_UnregisterAllEffects(c);
+  fading_[c] = Fading{};
+}
+
+void Audio::fadeOut(int c, bool pause) {
+  // Where nobody listens, or where the mixer is already still, there is nothing to ramp.
+  const bool sounding = listened_ && shaped_ && Mix_Playing(c) && !Mix_Paused(c);
+  if (!sounding) {
+    if (pause)
+      Mix_Pause(c);
+    else
+      halt(c);
+    return;
+  }
+  Fading& f = fading_[c];
+  f.on = true;
+  f.pausing = pause;
+  // The samples stay alive until the channel is halted, whatever is released meanwhile.
+  if (!pause && !f.chunk) {
+    auto s = sounds_.find(channels_[c].sound);
+    if (s != sounds_.end()) f.chunk = s->second.chunk;
+  }
+  shapes_[c].ramp = static_cast<int>(Ramp::Down);
+}
+
+void Audio::finishFades() {
+  for (int c = 0; c < kChannels; ++c) {
+    Fading& f = fading_[c];
+    // Done once silent, or once the mixer has played the sound to its end meanwhile.
+    if (!f.on || (!shapes_[c].silent && Mix_Playing(c))) continue;
+    if (f.pausing) {
+      Mix_Pause(c);
+      f = Fading{};
+    } else {
+      halt(c);
+    }
+  }
+}
+
+void Audio::setDucking(std::set<std::string> ducked, std::map<std::string, double> depths) {
+  ducked_ = std::move(ducked);
+  duckDepths_ = std::move(depths);
+  for (int c = 0; c < kChannels; ++c)
+    if (channels_[c].sound) shapes_[c].ducked = ducked_.count(fileOn(ChannelId{c})) > 0;
+  duck();
+}
+
+void Audio::duck() {
+  double depth = 0;
+  for (int c = 0; c < kChannels; ++c) {
+    if (!channels_[c].sound || channels_[c].paused) continue;
+    auto s = sounds_.find(channels_[c].sound);
+    if (s == sounds_.end()) continue;
+    auto d = duckDepths_.find(s->second.file);
+    if (d != duckDepths_.end()) depth = std::max(depth, d->second);
+  }
+  duckDepth_ = depth;
+  duckTo_ = static_cast<float>(std::pow(10.0, -depth / 20));
+}
+
+void Audio::followClock() {
+  if (!opened_ || !device_ || following_) return;
+  SDL_LockAudioDevice(device_);
+  following_ = true;
+  followedFrom_ = clock_.now();
+  followedMixed_ = mixed_.load();
+}
+
+void Audio::catchUp() {
+  if (!following_) return;
+  const auto to = followedMixed_ + static_cast<std::uint64_t>(std::max(
+                                       0.0, (clock_.now() - followedFrom_) * freq_ / 1000.0));
+  // One buffer at a time: the mixer's thread takes the device each time it is let go.
+  while (mixed_.load() < to) {
+    const std::uint64_t before = mixed_.load();
+    SDL_UnlockAudioDevice(device_);
+    while (mixed_.load() == before) std::this_thread::yield();
+    SDL_LockAudioDevice(device_);
+  }
 }
 
 void Audio::setLevels(std::map<std::string, double> decibels) {
@@ -600,27 +797,35 @@ ChannelId Audio::play(SoundId sound, int loops, ScopeId owner) {
   auto it = sounds_.find(sound);
   if (it == sounds_.end()) return {};
   update();
+  const std::string& file = it->second.file;
   for (int c = 0; c < kChannels; ++c) {
-    Channel& ch = channels_[c];
-    if (ch.sound) continue;
-    ch = Channel{sound, false, clock_.now(), 0, loops, owner};
-    if (opened_ && it->second.chunk) {
-      const double gain = std::min(1.0, std::pow(10.0, level(it->second.file) / 20));
-      Mix_Volume(c, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
-      if (it->second.streamed) {
-        // Heard or not, the channel keeps the sound by the clock, as a decoded one's does.
-        if (!playStreamed(c, it->second, loops)) {
-          error_ = "cannot stream sound \"" + it->second.file + "\"";
-          SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
-        }
-      } else {
-        Mix_PlayChannel(c, it->second.chunk.get(), loops);
-      }
-    }
-    log("play", it->second.file, c, loops);
-    return ChannelId{c};
+    const Channel& ch = channels_[c];
+    if (ch.sound && !ch.paused && ch.startedFrame == clock_.frame() && fileOn(ChannelId{c}) == file)
+      return ChannelId{c};
   }
-  return {};
+  // A free channel whose mixer channel is still; else one still fading out, cut short.
+  int c = -1;
+  for (int pass = 0; pass < 2 && c < 0; ++pass)
+    for (int i = 0; i < kChannels && c < 0; ++i)
+      if (!channels_[i].sound && (pass == 1 || !fading_[i].on)) c = i;
+  if (c < 0) return {};
+  channels_[c] = Channel{sound, false, clock_.now(), 0, loops, owner, clock_.frame()};
+  if (opened_ && it->second.chunk) {
+    if (it->second.streamed) {
+      // Heard or not, the channel keeps the sound by the clock, as a decoded one's does.
+      if (!playStreamed(c, it->second, loops)) {
+        error_ = "cannot stream sound \"" + file + "\"";
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
+      }
+    } else {
+      halt(c);
+      shapeChannel(c, file);
+      Mix_PlayChannel(c, it->second.chunk.get(), loops);
+    }
+  }
+  log("play", file, c, loops);
+  duck();
+  return ChannelId{c};
 }
 
 void Audio::pause(ChannelId id) {
@@ -628,8 +833,9 @@ void Audio::pause(ChannelId id) {
   if (c < 0 || c >= kChannels || !channels_[c].sound || channels_[c].paused) return;
   channels_[c].paused = true;
   channels_[c].pausedAt = clock_.now();
-  if (opened_) Mix_Pause(c);
+  if (opened_) fadeOut(c, true);
   log("pause", fileOn(id), c, 0);
+  duck();
 }
 
 void Audio::pauseAll() {
@@ -642,16 +848,24 @@ void Audio::resume(ChannelId id) {
   if (c < 0 || c >= kChannels || !channels_[c].sound || !channels_[c].paused) return;
   channels_[c].paused = false;
   channels_[c].startedAt += clock_.now() - channels_[c].pausedAt;
-  if (opened_) Mix_Resume(c);
+  if (opened_) {
+    // Up again from where its ramp down got to: from silence once the mixer has paused it.
+    fading_[c] = Fading{};
+    shapes_[c].silent = false;
+    shapes_[c].ramp = static_cast<int>(Ramp::Up);
+    Mix_Resume(c);
+  }
   log("resume", fileOn(id), c, 0);
+  duck();
 }
 
 void Audio::stop(ChannelId id) {
   const int c = id.value();
   if (c < 0 || c >= kChannels || !channels_[c].sound) return;
   log("stop", fileOn(id), c, 0);
-  if (opened_) Mix_HaltChannel(c);
+  if (opened_) fadeOut(c, false);
   channels_[c] = Channel{};
+  duck();
 }
 
 void Audio::release(SoundId sound) {
@@ -740,10 +954,14 @@ void Audio::update() {
     if (it == sounds_.end()) continue;
     const double end = ch.startedAt + it->second.lengthMs * (ch.loops + 1);
     if (now >= end) {
-      if (opened_) Mix_HaltChannel(c);
+      // The clock may be a little ahead of the mixer: what is left of the sound ramps out.
+      if (opened_) fadeOut(c, false);
       ch = Channel{};
     }
   }
+  if (opened_) finishFades();
+  duck();
+  catchUp();
 }
 
 void Audio::suspend() {
@@ -753,9 +971,19 @@ void Audio::suspend() {
   // being made (a device that has stopped asking).
   limiter_.silent = false;
   limiter_.quiet = true;
+  if (following_) SDL_UnlockAudioDevice(device_);
   if (limiterOn_ && listened_)
     for (int waited = 0; !limiter_.silent && waited < kDeviceFadeWaitMs; ++waited) SDL_Delay(1);
+  if (following_) SDL_LockAudioDevice(device_);
   Mix_Pause(-1);
+  // The output is silent by now: what was still fading out can go at once.
+  for (int c = 0; c < kChannels; ++c)
+    if (fading_[c].on) {
+      if (fading_[c].pausing)
+        fading_[c] = Fading{};
+      else
+        halt(c);
+    }
 }
 
 void Audio::wake() {

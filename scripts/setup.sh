@@ -20,7 +20,7 @@ fi
 declare -A lists=(
   [game]="cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev libpng-dev"
   [tools]="nlohmann-json3-dev"
-  [tests]="libgtest-dev libgmock-dev desktop-file-utils lame python3"
+  [tests]="libgtest-dev libgmock-dev desktop-file-utils lame python3 libebur128-dev"
   [bench]="libbenchmark-dev"
   [check]="clang-format clang-tidy git"
   # cpack's Debian packages, and the checks they pass.

@@ -2,10 +2,13 @@
 // The mix as a player hears it: level 0 played in real time with SDL's disk audio driver
 // recording the mixer's output, through its music, a drop and reel-in, a landing's catch
 // sound and praise voice, and a harmful landing's hurt sound. No sample reaches full scale,
-// the mixer's last stage never has to hold the sum down, and the music sits well under
-// the voice. The mix table names every sound the game has, each at its kind's level.
+// the mixer's last stage never has to hold the sum down, and the music, which sinks under
+// the voice and the effects, sits well under them. The music sinks as deep as it is told
+// to, heard in the mix. The mix table names every sound the game has, each at its kind's
+// level.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +38,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr double kPi = 3.14159265358979323846;
 
 double decibels(double ratio) {
   return 20 * std::log10(std::max(ratio, 1e-9));
@@ -112,7 +119,7 @@ class RecordedLevel {
 
 TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoice) {
   const std::string file = testing::TempDir() + "pellwig_mix_" + std::to_string(getpid()) + ".raw";
-  double musicFrom = 0, musicTo = 0, voiceAt = -1, hurtAt = -1;
+  double musicFrom = 0, musicTo = 0, voiceAt = -1, hurtAt = -1, voiceDuck = 0, hurtDuck = 0;
   int rate = 0, channels = 0;
   Uint16 format = 0;
   std::uint64_t over = 0;
@@ -141,6 +148,7 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
       voiceAt = g.playedAt(praise);
     }
     ASSERT_GE(voiceAt, 0) << "no praise voice";
+    voiceDuck = g.rt().audio().duckDepth();
     g.wait(1200);
     // A harmful head landed at once from the hook at rest: the hurt sound.
     g.hookSwimmer(64);
@@ -149,6 +157,7 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
       hurtAt = g.playedAt({"hurt.wav"});
     }
     ASSERT_GE(hurtAt, 0) << "no hurt sound";
+    hurtDuck = g.rt().audio().duckDepth();
     g.wait(1000);
     for (const char* f : {"game bg 1.wav", "wind up.wav", "success.wav"})
       EXPECT_FALSE(harness::sounds(g.rt(), "play", f).empty()) << f;
@@ -181,17 +190,36 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
   size_t atFull = 0;
   for (float v : samples) atFull += std::fabs(v) >= 1.0f;
   EXPECT_EQ(atFull, 0u) << "clipped samples";
-  EXPECT_EQ(over, 0u) << "frames the last stage had to hold under the ceiling";
-  EXPECT_LT(decibels(peak(0, 1e9)), -0.3);
+  // The limiter holds the voices' and effects' highest peaks, no more: it acts on few
+  // frames, and keeps the peaks between the samples under -1 dB of full scale too.
+  EXPECT_LT(double(over), 0.01 * double(samples.size() / channels))
+      << "frames the last stage had to hold under the ceiling";
+  EXPECT_LT(decibels(peak(0, 1e9)), -1.4);
+  {
+    ebur128_state* st = ebur128_init(static_cast<unsigned>(channels),
+                                     static_cast<unsigned long>(rate), EBUR128_MODE_TRUE_PEAK);
+    ASSERT_NE(st, nullptr);
+    ebur128_add_frames_float(st, samples.data(), samples.size() / channels);
+    for (unsigned ch = 0; ch < static_cast<unsigned>(channels); ++ch) {
+      double tp = 0;
+      ebur128_true_peak(st, ch, &tp);
+      EXPECT_LE(decibels(tp), -1) << "true peak of channel " << ch;
+    }
+    ebur128_destroy(&st);
+  }
 
   // The music alone, the praise voice over it (with the catch sound), the hurt sound over
-  // it: the voices are set 10 dB louder than the music, the effects 6 dB; the windows and
-  // the sounds' own ups and downs take a little of that.
+  // it. The music sinks under each (by the depth the test below hears): under the voice it
+  // lies 8 dB down and more, under the hurt sound 4 dB.
   const double music = power(musicFrom, (musicTo - musicFrom) / rate);
   const double voice = power(voiceAt, 1.2), hurt = power(hurtAt, 0.6);
-  EXPECT_GT(music, -45) << "no music heard";
-  EXPECT_GT(voice - music, 8) << "music " << music << " dBFS, voice " << voice << " dBFS";
-  EXPECT_GT(hurt - music, 4) << "music " << music << " dBFS, hurt " << hurt << " dBFS";
+  EXPECT_GT(music, -30) << "the music is too quiet";
+  EXPECT_GE(voiceDuck, 9);
+  EXPECT_GE(hurtDuck, 6);
+  EXPECT_GT(voice - (music - voiceDuck), 8) << "music " << music << " dBFS, voice " << voice;
+  EXPECT_GT(hurt - (music - hurtDuck), 4) << "music " << music << " dBFS, hurt " << hurt;
+  EXPECT_GT(voice, music) << "the voice is no louder than the music alone";
+  EXPECT_GT(hurt, music) << "the hurt sound is no louder than the music alone";
 }
 
 // A folder holding one sound twice: "tone.wav", 16-bit mono at 22050 Hz, 0.6 s (more frames
@@ -294,7 +322,11 @@ Recording record(const Played& p, size_t frames) {
       mixedTo(from + frames / 2);
       audio.pause(channel);
       const std::uint64_t at = audio.framesMixed();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Updated as the frames would update it, so that the ramp's end pauses the mixer.
+      for (int ms = 0; ms < 100; ms += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        audio.update();
+      }
       pause = audio.framesMixed() - at;
       audio.resume(channel);
     }
@@ -319,8 +351,10 @@ Recording record(const Played& p, size_t frames) {
 
 // A sound streamed from its file is heard sample for sample as the same sound decoded whole by
 // the mixer, a WAV's and an MP3's alike (the MP3 decoded piece by piece as it plays), played
-// once, looped (each play from the file's start again) or paused halfway and resumed, and is
-// silent after its last play; its length is the same to the frame.
+// once or looped (each play from the file's start again), and is silent after its last play;
+// its length is the same to the frame. Paused halfway and resumed, both are heard alike up to
+// the pause and go on after it (the pause ramps down and the resume up, and what the mixer
+// played meanwhile, silent, is at most a few buffers of either).
 TEST(DesktopMix, AStreamedSoundIsHeardAsItsDecodedSamples) {
   ToneFolder folder;
   ASSERT_TRUE(folder.mp3()) << "lame could not make tone.mp3 (scripts/setup.sh tests installs it)";
@@ -347,15 +381,18 @@ TEST(DesktopMix, AStreamedSoundIsHeardAsItsDecodedSamples) {
     EXPECT_EQ(streamed.decodedBytes, 0u) << "not streamed";
     EXPECT_NEAR(decoded.lengthMs, 600, 30);
     EXPECT_EQ(decoded.lengthMs, streamed.lengthMs);
-    ASSERT_EQ(decoded.heard.size(), streamed.heard.size());
+    size_t alike = decoded.heard.size();
     if (c.paused) {
-      EXPECT_GT(decoded.heard.size(), ToneFolder::kFrames * 9 / 10) << "cut short";
+      for (const Recording* r : {&decoded, &streamed})
+        EXPECT_GT(r->heard.size(), ToneFolder::kFrames * 9 / 10) << "cut short";
+      EXPECT_NEAR(double(decoded.heard.size()), double(streamed.heard.size()), 2048);
+      alike = ToneFolder::kFrames * 2 / 5;
     } else {
+      ASSERT_EQ(decoded.heard.size(), streamed.heard.size());
       EXPECT_EQ(decoded.heard.back(), 0.0f) << "heard after its last play";
     }
     size_t differ = 0;
-    for (size_t i = 0; i < decoded.heard.size(); ++i)
-      differ += decoded.heard[i] != streamed.heard[i];
+    for (size_t i = 0; i < alike; ++i) differ += decoded.heard[i] != streamed.heard[i];
     EXPECT_EQ(differ, 0u);
   }
 }
@@ -432,41 +469,32 @@ TEST(DesktopMix, GoingToTheBackgroundAndBackFadesTheOutputInsteadOfCuttingIt) {
   EXPECT_LT(peak(back, back + 2 * ms), after / 4) << "cut in coming back";
 }
 
-// The loudness of a decoded sound: the mean power of its 400 ms blocks, leaving out the
-// silent ones (under -50 dBFS) and those 10 dB under the mean of the rest; and its peak.
+// The integrated loudness (LUFS) and true peak (dBTP) of a decoded sound, to EBU R128.
 void measure(const Mix_Chunk& c, double* loudness, double* peakDb) {
-  const float* f = reinterpret_cast<const float*>(c.abuf);
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-  const size_t n = c.alen / sizeof(float), block = static_cast<size_t>(rate) * channels * 4 / 10;
-  std::vector<double> power;
-  float peak = 0;
-  for (size_t a = 0; a < n; a += block) {
-    const size_t b = std::min(n, a + block);
-    double sum = 0;
-    for (size_t i = a; i < b; ++i) {
-      sum += double(f[i]) * f[i];
-      peak = std::max(peak, std::fabs(f[i]));
-    }
-    power.push_back(sum / double(b - a));
+  ebur128_state* st =
+      ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(rate),
+                   EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  ASSERT_NE(st, nullptr);
+  ebur128_add_frames_float(st, reinterpret_cast<const float*>(c.abuf),
+                           c.alen / sizeof(float) / static_cast<size_t>(channels));
+  ebur128_loudness_global(st, loudness);
+  double peak = 0;
+  for (unsigned ch = 0; ch < static_cast<unsigned>(channels); ++ch) {
+    double p = 0;
+    ebur128_true_peak(st, ch, &p);
+    peak = std::max(peak, p);
   }
-  auto meanOver = [&](double floor) {
-    double sum = 0;
-    int count = 0;
-    for (double p : power)
-      if (p > floor) {
-        sum += p;
-        ++count;
-      }
-    return count ? sum / count : 0;
-  };
-  *loudness = 10 * std::log10(std::max(meanOver(meanOver(1e-5) / 10), 1e-12));
   *peakDb = decibels(peak);
+  ebur128_destroy(&st);
 }
 
 // Every sound file the game has is in the mix once; each file's level brings it to its
-// kind's loudness, or as near as its kind's peak allows, and never above the file itself.
+// kind's loudness, or as near as its kind's true peak allows, and never above the file
+// itself. The music on its own is as loud as a screen should be, and sinks under the
+// voices to 8 LU under them and more, under the effects to under them.
 TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
   std::ifstream manifest(std::string(PELLWIG_ASSET_DIR) + "/manifest.tsv");
   ASSERT_TRUE(manifest);
@@ -489,13 +517,17 @@ TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
     return app::KindLevel{};
   };
   using app::SoundKind;
-  const double voice = level(SoundKind::Voice).loudness, effect = level(SoundKind::Effect).loudness,
-               music = level(SoundKind::Music).loudness;
-  EXPECT_GE(voice - effect, 3);
-  for (double over : {voice - music, effect - music}) {
-    EXPECT_GE(over, 6);
-    EXPECT_LE(over, 12);
-  }
+  const app::KindLevel voice = level(SoundKind::Voice), effect = level(SoundKind::Effect),
+                       music = level(SoundKind::Music);
+  EXPECT_GE(music.loudness, -20);
+  EXPECT_LE(music.loudness, -16);
+  EXPECT_LE(music.peak, -1) << "the music alone would keep the limiter at work";
+  EXPECT_EQ(music.most, 0);
+  EXPECT_EQ(music.ducksMusic, 0);
+  EXPECT_GE(voice.loudness - (music.loudness - voice.ducksMusic), 8);
+  EXPECT_GE(effect.loudness - (music.loudness - effect.ducksMusic), 4);
+  // The limiter holds a voice's or an effect's highest peaks down by 3.5 dB at most.
+  for (const app::KindLevel& k : {voice, effect}) EXPECT_LE(k.peak, 2);
 
   engine::HeadlessConfig c;
   c.assetDir = PELLWIG_ASSET_DIR;
@@ -509,10 +541,186 @@ TEST(DesktopMix, EverySoundIsSetToItsKindsLoudnessUnderItsKindsPeak) {
     measure(*chunk, &loud, &peak);
     Mix_FreeChunk(chunk);
     const app::KindLevel k = level(m.kind);
-    const double wanted = std::min({k.loudness - loud, k.peak - peak, 0.0});
+    const double wanted = std::min({k.loudness - loud, k.peak - peak, k.most});
     EXPECT_LE(m.decibels, wanted + 0.3) << "loudness " << loud << ", peak " << peak;
     EXPECT_GT(m.decibels, wanted - 0.8) << "loudness " << loud << ", peak " << peak;
   }
+  // The music, and only the music, sinks: by its kind's depth under each other file.
+  const std::set<std::string> ducked = app::duckedFiles();
+  const std::map<std::string, double> depths = app::duckDepths();
+  for (const app::SoundMix& m : app::soundMix()) {
+    SCOPED_TRACE(m.file);
+    EXPECT_EQ(ducked.count(m.file) == 1, m.kind == SoundKind::Music);
+    const auto d = depths.find(m.file);
+    EXPECT_EQ(d == depths.end() ? 0.0 : d->second, level(m.kind).ducksMusic);
+  }
+}
+
+// Writes a 16-bit mono WAV of `frames` frames at `rate`, sample i being at(i) (-1 to 1).
+void writeWav(const std::string& path, std::uint32_t rate, std::uint32_t frames,
+              const std::function<double(std::uint32_t)>& at) {
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  f << "RIFF";
+  u32(36 + 2 * frames);
+  f << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(2 * rate);
+  u16(2);
+  u16(16);
+  f << "data";
+  u32(2 * frames);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(at(i) * 32767))));
+}
+
+// A steady tone for the music and a short one, at another pitch, for a voice over it: the
+// music's own pitch, heard in the recorded mix, sinks by the depth set while the voice
+// plays, gliding down and back up (no step), and comes back to its level once it ends.
+TEST(DesktopMix, TheMusicSinksUnderAVoiceByItsDepthAndComesBack) {
+  char dir[] = "/tmp/pellwig_duck_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  constexpr std::uint32_t kRate = 22050;
+  const auto tone = [&](const char* name, double hz, double seconds, double amplitude) {
+    writeWav(std::string(dir) + "/" + name, kRate, static_cast<std::uint32_t>(seconds * kRate),
+             [&](std::uint32_t i) { return amplitude * std::sin(2 * kPi * hz * i / kRate); });
+  };
+  tone("music.wav", 441, 4, 0.3);
+  tone("voice.wav", 1764, 1, 0.3);
+  const std::string file = testing::TempDir() + "pellwig_duck_" + std::to_string(getpid()) + ".raw";
+  int channels = 0;
+  std::uint64_t voiceFrom = 0, voiceTo = 0;
+  {
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
+    engine::HeadlessConfig c;
+    c.assetDir = dir;
+    c.audioDriver = "disk";
+    engine::Headless host(c);
+    engine::Audio& audio = host.rt().audio();
+    int rate = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    ASSERT_EQ(rate, static_cast<int>(kRate));
+    audio.setDucking({"music.wav"}, {{"voice.wav", 9}});
+    audio.followClock();
+    audio.play(audio.load("music.wav", engine::kNoScope), -1, engine::kNoScope);
+    host.wait(1000);
+    voiceFrom = audio.framesMixed();
+    audio.play(audio.load("voice.wav", engine::kNoScope), 0, engine::kNoScope);
+    host.wait(1000);
+    voiceTo = audio.framesMixed();
+    // A second more than is looked at: the driver may leave its last buffers unwritten.
+    host.wait(3000);
+    unsetenv("SDL_DISKAUDIODELAY");
+  }
+  std::vector<float> mono;
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> f(static_cast<size_t>(channels));
+    while (in.read(reinterpret_cast<char*>(f.data()), static_cast<std::streamsize>(4 * f.size())))
+      mono.push_back(f[0]);
+  }
+  std::remove(file.c_str());
+  for (const char* f : {"/music.wav", "/voice.wav"}) std::remove((std::string(dir) + f).c_str());
+  rmdir(dir);
+  ASSERT_GT(mono.size(), voiceTo + kRate * 9 / 4);
+  // The music's pitch in 50 ms from `from`: the amplitude of its sine there (whole periods).
+  const auto music = [&](std::uint64_t from) {
+    double re = 0, im = 0;
+    const size_t n = kRate / 20;
+    for (size_t i = 0; i < n; ++i) {
+      const double a = 2 * kPi * 441 * double(from + i) / kRate;
+      re += mono[from + i] * std::cos(a);
+      im += mono[from + i] * std::sin(a);
+    }
+    return 2 * std::hypot(re, im) / double(n);
+  };
+  const double before = music(voiceFrom - kRate / 2), under = music(voiceFrom + kRate / 2),
+               after = music(voiceTo + kRate * 2);
+  EXPECT_NEAR(before, 0.3, 0.02);
+  EXPECT_NEAR(decibels(under / before), -9, 0.5);
+  EXPECT_NEAR(decibels(after / before), 0, 0.5);
+  // No step on the way down or up: no sample differs from the one before by more than the
+  // two sines themselves ever change in a sample.
+  float step = 0;
+  for (size_t i = 1; i < mono.size(); ++i) step = std::max(step, std::fabs(mono[i] - mono[i - 1]));
+  EXPECT_LT(step, 0.3 * 2 * kPi * (441.0 + 1764.0) / kRate * 1.05);
+}
+
+// A steady level played for ever, then stopped, paused or let go of each way the game can:
+// recorded, the level glides to silence over the ramp's few ms, never stepping by more
+// than a hundredth of full scale from one sample to the next (cut off, it would step by
+// the whole level, 0.4).
+TEST(DesktopMix, EveryStopPauseAndCutRampsTheSoundDown) {
+  char dir[] = "/tmp/pellwig_cut_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  constexpr std::uint32_t kRate = 22050;
+  writeWav(std::string(dir) + "/level.wav", kRate, kRate, [](std::uint32_t) { return 0.4; });
+  constexpr engine::ScopeId kScene = 3;
+  const struct {
+    const char* name;
+    std::function<void(engine::Audio&, engine::SoundId, engine::ChannelId)> cut;
+  } cases[] = {
+      {"stopped", [](engine::Audio& a, engine::SoundId, engine::ChannelId c) { a.stop(c); }},
+      {"paused", [](engine::Audio& a, engine::SoundId, engine::ChannelId c) { a.pause(c); }},
+      {"paused with every channel",
+       [](engine::Audio& a, engine::SoundId, engine::ChannelId) { a.pauseAll(); }},
+      {"released", [](engine::Audio& a, engine::SoundId s, engine::ChannelId) { a.release(s); }},
+      {"its scene gone",
+       [](engine::Audio& a, engine::SoundId, engine::ChannelId) { a.releaseOwnedBy(kScene); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file =
+        testing::TempDir() + "pellwig_cut_" + std::to_string(getpid()) + ".raw";
+    std::uint64_t from = 0;
+    int channels = 0;
+    {
+      SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+      SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
+      engine::HeadlessConfig h;
+      h.assetDir = dir;
+      h.audioDriver = "disk";
+      engine::Headless host(h);
+      engine::Audio& audio = host.rt().audio();
+      int rate = 0;
+      Uint16 format = 0;
+      ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+      audio.followClock();
+      const engine::SoundId sound = audio.load("level.wav", kScene);
+      const engine::ChannelId channel = audio.play(sound, -1, kScene);
+      ASSERT_TRUE(channel);
+      host.wait(300);
+      from = audio.framesMixed() - kRate / 10;  // past the level's own start
+      c.cut(audio, sound, channel);
+      host.wait(300);
+      EXPECT_EQ(audio.busyChannels(), std::string(c.name).find("paused") == 0 ? 1u : 0u);
+      host.wait(400);  // the driver may leave its last buffers unwritten
+      unsetenv("SDL_DISKAUDIODELAY");
+    }
+    std::vector<float> mono;
+    {
+      std::ifstream in(file, std::ios::binary);
+      std::vector<float> f(static_cast<size_t>(std::max(1, channels)));
+      while (in.read(reinterpret_cast<char*>(f.data()), static_cast<std::streamsize>(4 * f.size())))
+        mono.push_back(f[0]);
+    }
+    std::remove(file.c_str());
+    ASSERT_GT(mono.size(), from + kRate / 2);
+    EXPECT_NEAR(mono[from], 0.4, 0.01) << "not playing before the cut";
+    EXPECT_EQ(mono.back(), 0.0f) << "still heard after the cut";
+    float step = 0;
+    for (size_t i = from + 1; i < mono.size(); ++i)
+      step = std::max(step, std::fabs(mono[i] - mono[i - 1]));
+    EXPECT_LT(step, 0.01f);
+  }
+  std::remove((std::string(dir) + "/level.wav").c_str());
+  rmdir(dir);
 }
 
 }  // namespace

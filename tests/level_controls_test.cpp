@@ -120,6 +120,28 @@ TEST(LevelHook, APressAndReleaseInOneFrameLeavesTheHookAtRestAfterAShortReelIn) 
   EXPECT_EQ(g.count("play", "wind up.wav"), 1u);
 }
 
+// Every release plays the reel sound, also while the last one still rings; but two releases
+// in one frame start it once, not two copies on top of each other.
+TEST(LevelHook, TwoReleasesInOneFrameStartOneReelSoundAndTheNextFrameAnother) {
+  Level g;
+  g.parkSwimmers();
+  g.untilPlayable();
+  for (int i = 0; i < 2; ++i) {
+    g.down(300, 700);
+    g.up(300, 700);
+  }
+  g.frame();
+  EXPECT_EQ(g.count("play", "wind up.wav"), 1u);
+  size_t ringing = 0;
+  for (int c = 0; c < engine::Audio::kChannels; ++c)
+    ringing += g.rt().audio().fileOn(engine::ChannelId(c)) == "wind up.wav";
+  EXPECT_EQ(ringing, 1u);
+  g.down(300, 700);
+  g.up(300, 700);
+  g.frame();
+  EXPECT_EQ(g.count("play", "wind up.wav"), 2u) << "a release of the next frame";
+}
+
 // Walking times count from the canvas edge; the limits stay at 10 and 790.
 struct WalkCase {
   int screenW, screenH;

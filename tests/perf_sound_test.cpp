@@ -170,6 +170,7 @@ TEST_F(Mixer, AStreamedSoundsFilesAreClosedWhenItsSceneDropsIt) {
     EXPECT_EQ(audio_.decodedBytes(), 0u) << "not streamed";
     EXPECT_EQ(openOn(f), 0u) << "open while loaded only";
     const engine::ChannelId once = audio_.play(s, 0, kScene);
+    clock_.advance(1000.0 / 30);  // a file starts once a frame
     audio_.play(s, -1, kScene);
     EXPECT_EQ(openOn(f), 2u);
     audio_.pause(once);
