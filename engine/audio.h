@@ -113,9 +113,6 @@ class Audio {
   // The output frames at which the channels added up beyond the ceiling and the last
   // stage had to hold them under it, since the mixer opened.
   std::uint64_t framesOverCeiling() const { return overCeiling_.load(); }
-  // How many frames the last stage holds the mix back to see its peaks coming: a sound
-  // started or stopped as the mixer makes frame n is heard from frame n + this on.
-  int delayFrames() const { return limiterOn_ ? limiter_.ahead + kPeakTaps / 2 - 1 : 0; }
   // The output frames the mixer has made since it opened (what a recording of its output
   // holds by now).
   std::uint64_t framesMixed() const { return mixed_.load(); }

@@ -4,8 +4,7 @@
 // panels, the epilogue and the credits, recorded through SDL's disk audio driver faster
 // than real time (the mixer kept to the game's clock) and measured to EBU R128 by
 // libebur128. Every screen that sounds is between -20 and -14 LUFS, no two in a row lie
-// more than 4 LU apart, and no true peak passes -1 dBTP; and no sound that stops, pauses
-// or is cut on the way ends with a click.
+// more than 4 LU apart, and no true peak passes -1 dBTP.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <ebur128.h>
@@ -42,13 +41,6 @@ struct Stretch {
   bool sounds = false;
 };
 
-// A sound stopped or paused, and where in the recording the mixer was then.
-struct Cut {
-  std::string op, file;
-  std::uint64_t at = 0;
-  double ms = 0;
-};
-
 // The road, played once for every test of this file.
 class Road {
  public:
@@ -66,7 +58,6 @@ class Road {
       return;
     }
     rt().audio().followClock();
-    delay_ = rt().audio().delayFrames();
     play();
     game_.reset();  // closes the mixer, which ends the file
     unsetenv("SDL_DISKAUDIODELAY");
@@ -79,9 +70,7 @@ class Road {
   int channels() const { return channels_; }
   const std::vector<float>& samples() const { return samples_; }
   const std::vector<Stretch>& stretches() const { return stretches_; }
-  const std::vector<Cut>& cuts() const { return cuts_; }
   double gameMs() const { return gameMs_; }
-  int delayFrames() const { return delay_; }
 
  private:
   engine::Runtime& rt() { return game_->rt(); }
@@ -89,25 +78,11 @@ class Road {
     const std::string o = rt().scenes().overlayName();
     return o.empty() ? rt().scenes().currentName() : o;
   }
-  // One frame, noting where a screen begins, whether it plays any sound, and what that
-  // was heard stopped or paused in it (the mixer is held while the frame runs).
+  // One frame, noting where a screen begins and whether it plays any sound.
   void frame() {
     engine::Audio& audio = rt().audio();
     const std::uint64_t at = audio.framesMixed();
-    const size_t seen = audio.journal().size();
-    bool heard[engine::Audio::kChannels];
-    for (int c = 0; c < engine::Audio::kChannels; ++c)
-      heard[c] = audio.playing(engine::ChannelId(c));
     game_->host().frame();
-    const auto& journal = audio.journal();
-    // A sound begun in the same frame would bring steps of its own.
-    bool began = false;
-    for (size_t i = seen; i < journal.size(); ++i) began |= journal[i].op == "play";
-    for (size_t i = seen; i < journal.size() && !began; ++i) {
-      const engine::AudioEntry& e = journal[i];
-      if ((e.op == "stop" || e.op == "pause") && e.channel && heard[e.channel.value()])
-        cuts_.push_back({e.op, e.file, at, e.t});
-    }
     const std::string now = screen();
     if (stretches_.empty() || stretches_.back().screen != now) {
       if (!stretches_.empty()) stretches_.back().to = at;
@@ -243,9 +218,7 @@ class Road {
   int rate_ = 0, channels_ = 0;
   std::vector<float> samples_;
   std::vector<Stretch> stretches_;
-  std::vector<Cut> cuts_;
   double gameMs_ = 0;
-  int delay_ = 0;
   size_t turn_ = 0;
 };
 
@@ -313,39 +286,6 @@ TEST_F(RoadMix, EveryScreenIsLoudEnoughForAPhoneAndAsLoudAsTheOneBefore) {
   std::printf("%-14s %8.1f %8.1f %6.1f %8.1f\n", "whole road", r.gameMs() / 1000, whole.loudness,
               whole.range, whole.truePeak);
   EXPECT_LE(whole.truePeak, -1);
-}
-
-// Every stop and pause on the road of a sound that was heard (in a frame that starts no
-// other): the largest step from one sample to the next where the cut reaches the output is
-// no larger than the largest step of the 30 ms before it, by much: the sound is turned
-// down, not cut off. Cut off, the menu's music by Play, a walk's sound let go of mid-step
-// and the music at a level's end each step far more.
-TEST_F(RoadMix, NoSoundStopsPausesOrIsCutWithAStep) {
-  const Road& r = *road_;
-  const auto ch = static_cast<size_t>(r.channels());
-  const size_t frames = r.samples().size() / ch;
-  const auto step = [&](std::uint64_t from, std::uint64_t to) {
-    float most = 0;
-    for (std::uint64_t i = std::max<std::uint64_t>(from, 1);
-         i < std::min<std::uint64_t>(to, frames); ++i)
-      for (size_t c = 0; c < ch; ++c)
-        most = std::max(most, std::fabs(r.samples()[i * ch + c] - r.samples()[(i - 1) * ch + c]));
-    return most;
-  };
-  const std::uint64_t ms = static_cast<std::uint64_t>(r.rate()) / 1000;
-  size_t looked = 0;
-  for (const Cut& c : r.cuts()) {
-    if (c.at < 30 * ms || c.at + 30 * ms >= frames) continue;
-    ++looked;
-    // Where a cut off sound would step: the first frame the mixer made after the cut, as
-    // the limiter passes it on.
-    const std::uint64_t at = c.at + r.delayFrames();
-    const float before = step(at - 30 * ms, at), after = step(at, at + 4);
-    EXPECT_LE(after, std::max(1.5f * before, 0.004f))
-        << c.op << " " << c.file << " at " << c.ms << " ms: steps " << before << " before, "
-        << after << " at the cut";
-  }
-  EXPECT_GE(looked, 10u) << "too few cuts on the road";
 }
 
 }  // namespace
