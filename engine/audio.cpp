@@ -478,9 +478,9 @@ void Audio::open() {
     limiter_.channels = std::max(1, channelsPerFrame_);
     limiter_.release = static_cast<float>(1 - std::exp(-1.0 / (0.05 * freq_)));
     limiter_.ahead = std::max(1, static_cast<int>(std::lround(kLookAheadMs * freq_ / 1000)));
-    limiter_.delayed.assign(
-        static_cast<size_t>((limiter_.ahead + kPeakTaps / 2) * limiter_.channels), 0.0f);
-    limiter_.recent.assign(static_cast<size_t>(kPeakTaps * limiter_.channels), 0.0f);
+    const auto width = static_cast<size_t>(limiter_.channels);
+    limiter_.delayed.assign((static_cast<size_t>(limiter_.ahead) + kPeakTaps / 2) * width, 0.0f);
+    limiter_.recent.assign(static_cast<size_t>(kPeakTaps) * width, 0.0f);
     limiter_.allows.assign(static_cast<size_t>(limiter_.ahead), 1.0f);
     limiter_.held.assign(static_cast<size_t>(limiter_.ahead), 1.0f);
     limiter_.heldSum = limiter_.ahead;
@@ -500,7 +500,8 @@ std::array<std::array<float, Audio::kPeakTaps>, 3> Audio::betweenTaps() {
   std::array<std::array<float, kPeakTaps>, 3> out{};
   for (int q = 1; q <= 3; ++q) {
     for (int k = 0; k < kPeakTaps; ++k) {
-      const double t = k - (kPeakTaps / 2 - 1) - q / 4.0, edge = t / (kPeakTaps / 2);
+      constexpr int kHalf = kPeakTaps / 2;
+      const double t = k - (kHalf - 1) - q / 4.0, edge = t / kHalf;
       const double sinc = std::sin(kPi * t) / (kPi * t);
       out[q - 1][k] = static_cast<float>(
           sinc * besselI0(kBeta * std::sqrt(std::max(0.0, 1 - edge * edge))) / besselI0(kBeta));

@@ -224,14 +224,14 @@ class Road {
 
 class RoadMix : public testing::Test {
  protected:
-  static void SetUpTestSuite() { road_ = new Road(); }
+  static void SetUpTestSuite() { road = new Road(); }
   static void TearDownTestSuite() {
-    delete road_;
-    road_ = nullptr;
+    delete road;
+    road = nullptr;
   }
-  static Road* road_;
+  static Road* road;
 };
-Road* RoadMix::road_ = nullptr;
+Road* RoadMix::road = nullptr;
 
 // What EBU R128 makes of a stretch: integrated loudness (LUFS, -inf when silent),
 // loudness range (LU) and true peak (dBTP).
@@ -260,7 +260,7 @@ Figures measure(const Road& r, std::uint64_t from, std::uint64_t to) {
 }
 
 TEST_F(RoadMix, EveryScreenIsLoudEnoughForAPhoneAndAsLoudAsTheOneBefore) {
-  const Road& r = *road_;
+  const Road& r = *road;
   ASSERT_GT(r.samples().size(), static_cast<size_t>(r.rate()) * 300) << "too short a recording";
   std::printf("%-14s %8s %8s %6s %8s\n", "screen", "seconds", "LUFS", "LRA", "dBTP");
   const Figures whole = measure(r, 0, r.samples().size());

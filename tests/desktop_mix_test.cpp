@@ -192,7 +192,7 @@ TEST(DesktopMix, ALevelsMusicEffectsAndVoicesNeverClipAndTheMusicSitsUnderTheVoi
   EXPECT_EQ(atFull, 0u) << "clipped samples";
   // The limiter holds the voices' and effects' highest peaks, no more: it acts on few
   // frames, and keeps the peaks between the samples under -1 dB of full scale too.
-  EXPECT_LT(double(over), 0.01 * double(samples.size() / channels))
+  EXPECT_LT(double(over), 0.01 * double(samples.size()) / channels)
       << "frames the last stage had to hold under the ceiling";
   EXPECT_LT(decibels(peak(0, 1e9)), -1.4);
   {
