@@ -44,7 +44,8 @@ inline std::string of(const std::filesystem::path& dir, const std::vector<std::s
     const bool picture =
         row.find("\timage\t") != std::string::npos || row.find("\tsheet\t") != std::string::npos;
     list += row + "\t" + sumOf(dir / file);
-    std::string sizes = "\t" + sizeOf(dir / file);
+    std::string sizes = "\t";  // appended apart, as below
+    sizes += sizeOf(dir / file);
     for (const double rung : {1.5, 2.0, 3.0}) {
       const std::filesystem::path variant = dir / engine::variantName(file, rung);
       list += '\t';  // appended apart: GCC 12 sees a false overlap in "\t" + string
