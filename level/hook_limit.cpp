@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "level/pieces.h"
+
 namespace level {
 
 namespace {
@@ -19,8 +21,10 @@ HookLimitFeature::HookLimitFeature(LevelContext& level, const HookLimit& limit)
 
 engine::ObjectPtr HookLimitFeature::make(Piece p) {
   if (p != Piece::HooksLeftCaption) return nullptr;
-  return level_.text("HooksLeftCaption", "hooks left:", kCaptionSize, kCaptionX, kTextsY,
-                     level_.table().palette.texts);
+  auto caption = level_.text("HooksLeftCaption", "hooks left:", kCaptionSize, kCaptionX, kTextsY,
+                             level_.table().palette.texts);
+  outlineHeaderText(*caption, kCaptionSize);
+  return caption;
 }
 
 void HookLimitFeature::willShow() {
@@ -28,6 +32,7 @@ void HookLimitFeature::willShow() {
                        level_.table().palette.texts);
   label_->anchorX = 0;
   label_->alpha = 0;
+  outlineHeaderText(*label_, kLabelSize);
 }
 
 void HookLimitFeature::shown() {

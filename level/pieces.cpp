@@ -76,6 +76,11 @@ ObjectPtr Stage::piece(Piece p) const {
   }
 }
 
+void outlineHeaderText(engine::Text& text, double size) {
+  text.outline = size * kHeaderOutline;
+  text.outlineShade = kHeaderOutlineShade;
+}
+
 int drawHeight(LevelContext& level, const HeightRange& range) {
   const IntRange r = heightsOn(range, level.canvasH());
   return level.random(r.lo, r.hi);
@@ -229,10 +234,7 @@ std::vector<ObjectPtr> Assembly::make(Piece p) {
           line = std::to_string(table.targetScore.value_or(0));
         auto t = level_.text(h.name, line, h.size, h.x, h.y, pal.texts);
         t->anchorX = h.anchorX;
-        // A dark edge keeps the letters readable over the sky and the spirals turning through
-        // them.
-        t->outline = h.size * kHeaderOutline;
-        t->outlineShade = kHeaderOutlineShade;
+        outlineHeaderText(*t, h.size);
         if (h.content == HeaderContent::Score) s.scoreLabel = t;
         s.headerTexts.push_back(t);
       }

@@ -16,6 +16,10 @@
 
 namespace level {
 
+// Gives a text of the level header of `size` units the dark edge, in a shade of its own
+// colour, that keeps it readable over the sky and the spirals turning through it.
+void outlineHeaderText(engine::Text& text, double size);
+
 // A whole-number height drawn from the range on the runtime's canvas.
 int drawHeight(LevelContext& level, const HeightRange& range);
 
