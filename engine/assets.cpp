@@ -432,16 +432,17 @@ std::string checkFile(const std::string& path, const std::string& file, const As
     std::uint32_t w = 0, h = 0;
     v = checkPng(f, &w, &h);
     if (v.empty()) {
-      // The plain picture is its drawn size, or half of it when drawn larger than 1100
-      // on a side; a variant is that times its rung. A sheet is its frame table's size.
+      // The plain picture is its drawn size, or kLargeScale of it when drawn larger than
+      // kLargeSide on a side; a variant is that times its rung. A sheet is its frame
+      // table's size.
       const bool sheet = e.type == "sheet";
       auto near = [&](double base) {
         const double slack = sheet ? 0 : variant;
         return std::fabs(w - variant * base * e.width) <= slack &&
                std::fabs(h - variant * base * e.height) <= slack;
       };
-      const bool halved = !sheet && std::max(e.width, e.height) > 1100 && near(0.5);
-      if (!near(1) && !halved)
+      const bool large = !sheet && std::max(e.width, e.height) > kLargeSide && near(kLargeScale);
+      if (!near(1) && !large)
         v = "is " + pixels(w, h) + " pixels, not " + pixels(variant * e.width, variant * e.height);
     }
   } else if (e.type == "sound") {

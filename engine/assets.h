@@ -31,6 +31,11 @@ int variantFor(double pixelsPerUnit);
 // smallest first (the sprite sheets are made at the whole ones only).
 constexpr double kLadder[] = {1, 1.5, 2, 3};
 
+// A picture drawn larger than kLargeSide units on a side has its plain file made at
+// kLargeScale of its drawn size (its other rungs at that times theirs), so that its largest
+// file suits the sharpest screens without being far larger than they need.
+constexpr double kLargeSide = 1100, kLargeScale = 0.75;
+
 // "hook.png" with variant 2 gives "hook@2x.png", with 1.5 "hook@1.5x.png"; variant 1 gives
 // the name itself.
 std::string variantName(const std::string& file, double variant);

@@ -369,6 +369,9 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
         shownPart(m, l, t, w, h, shown);
         tex = covering(file, tex, shown);
       }
+      if (enlarged_ && tex->w > 0 && tex->h > 0)
+        enlarged(file, std::max(std::hypot(m.a, m.b) * std::fabs(w) / tex->w,
+                                std::hypot(m.c, m.d) * std::fabs(h) / tex->h));
       picture(*tex, m, l, t, w, h, 0, 0, tex->w, tex->h, obj.tint, alpha);
       break;
     }
@@ -388,11 +391,23 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double
       // A variant sheet is the plain sheet scaled: its rectangles scale with it.
       const double k = static_cast<double>(tex->w) / sp.sheet.sheetWidth;
       const double sx = w / f.sourceWidth, sy = h / f.sourceHeight;
+      if (enlarged_ && k > 0)
+        enlarged(sp.sheetFile, std::max(std::hypot(m.a, m.b) * std::fabs(sx),
+                                        std::hypot(m.c, m.d) * std::fabs(sy)) /
+                                   k);
       picture(*tex, m, l + f.offsetX * sx, t + f.offsetY * sy, f.width * sx, f.height * sy, f.x * k,
               f.y * k, (f.x + f.width) * k, (f.y + f.height) * k, obj.tint, alpha);
       break;
     }
   }
+}
+
+void Renderer::enlarged(const std::string& file, double k) {
+  // From canvas units to the output's device pixels.
+  k *= scale_;
+  if (!std::isfinite(k)) return;
+  double& most = (*enlarged_)[file];
+  most = std::max(most, k);
 }
 
 void Renderer::prepare(const std::vector<const Group*>& layers) {

@@ -111,6 +111,12 @@ class Renderer {
   void prepare(const std::vector<const Group*>& layers);
   // While `list` is set, each draw clears it and lists in it every quad it draws, in order.
   void record(std::vector<DrawQuad>* list) { record_ = list; }
+  // While `most` is set, each draw raises (*most)[file] to the largest enlargement at which
+  // it draws each picture file (as the objects name it) and sprite sheet: the device pixels
+  // along the picture's width or height for each of its pixels as held (1 draws the file's
+  // pixels one for one; below 1 it is drawn smaller). Texts are left out: they are made at
+  // the output's density.
+  void measureEnlargement(std::map<std::string, double>* most) { enlarged_ = most; }
   // The output as a new 32-bit surface (the caller frees it), or null.
   SDL_Surface* capture();
   // Messages of files that failed to load or decode, one for each file, logged once: the
@@ -289,6 +295,9 @@ class Renderer {
   std::vector<std::pair<const Group*, std::string>> lastLayers_;
   bool sweepDue_ = true;
   std::vector<DrawQuad>* record_ = nullptr;
+  std::map<std::string, double>* enlarged_ = nullptr;
+  // Notes in enlarged_ that `file` is drawn at `k` device pixels a pixel of it.
+  void enlarged(const std::string& file, double k);
   // Tall pictures held in strips, and the draws so far (see reach()).
   bool strips_ = true;
   std::uint64_t draws_ = 0;

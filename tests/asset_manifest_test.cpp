@@ -237,8 +237,9 @@ TEST_F(AssetManifest, EverySoundStartsAndEndsWithoutAStep) {
   }
 }
 
-// The plain file is the drawn size in canvas units, or half of it for a picture drawn
-// larger than 1100 on a side; "@1.5x", "@2x" and "@3x" are that times 1.5, 2 and 3.
+// The plain file is the drawn size in canvas units, or kLargeScale of it for a picture
+// drawn larger than kLargeSide on a side; "@1.5x", "@2x" and "@3x" are that times 1.5, 2
+// and 3.
 TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
   for (const auto& e : manifest()) {
     if (e.type != "image") continue;
@@ -250,9 +251,11 @@ TEST_F(AssetManifest, PicturesKeepTheirDrawnShapeInEveryVariant) {
     EXPECT_NEAR(got / aspect, 1.0, 0.01) << plain->w << " x " << plain->h;
 
     double bw = e.width, bh = e.height;
-    const bool halved = std::max(e.width, e.height) > 1100 && std::fabs(plain->w - bw / 2) <= 1 &&
-                        std::fabs(plain->h - bh / 2) <= 1;
-    if (halved) bw /= 2, bh /= 2;
+    const double scale = engine::kLargeScale;
+    const bool large = std::max(e.width, e.height) > engine::kLargeSide &&
+                       std::fabs(plain->w - bw * scale) <= 1 &&
+                       std::fabs(plain->h - bh * scale) <= 1;
+    if (large) bw *= scale, bh *= scale;
     EXPECT_LE(std::fabs(plain->w - bw), 1.0) << plain->w << " for " << bw;
     EXPECT_LE(std::fabs(plain->h - bh), 1.0) << plain->h << " for " << bh;
     for (double k : {1.5, 2.0, 3.0}) {

@@ -94,9 +94,10 @@ TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
   // The tall picture held whole, as one texture of its file's size (its strips are tested
   // apart).
   game.renderer().holdTallInStrips(false);
-  // One pixel a unit draws the "@2x" pictures.
+  // One pixel a unit draws the "@2x" pictures; the scroll, drawn at 1.125 times its size, its
+  // "@1.5x" file pixel for pixel.
   game.scene("scroll", [](Probe& s) {
-    auto img = s.make<engine::Image>("intro.png", 1000, 5000);
+    auto img = s.make<engine::Image>("intro.png", 1125, 5625);
     img->x = 400;
     s.add(img);
   });
@@ -114,7 +115,7 @@ TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
   });
   game.start("scroll");
   game.draw();
-  EXPECT_EQ(game.renderer().textureBytes(), bytes("intro@2x.png"));
+  EXPECT_EQ(game.renderer().textureBytes(), bytes("intro@1.5x.png"));
   EXPECT_EQ(game.renderer().textureCount(), 1u);
   game.rt().scenes().gotoScene("heads");
   game.draw();
@@ -122,7 +123,7 @@ TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
   EXPECT_EQ(game.renderer().textureBytes(), bytes("head1@2x.png") + bytes("head2@2x.png"));
   game.rt().scenes().gotoScene("scroll");
   game.draw();
-  EXPECT_EQ(game.renderer().textureBytes(), bytes("intro@2x.png"));
+  EXPECT_EQ(game.renderer().textureBytes(), bytes("intro@1.5x.png"));
   EXPECT_TRUE(game.renderer().errors().empty());
 }
 

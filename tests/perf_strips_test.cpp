@@ -55,8 +55,12 @@ struct Story {
 
 const Story kStories[] = {
     {.name = "IntroPhone", .scene = "intro", .w = 1080, .h = 1920, .wholeBytes = 1500.0 * 7500 * 4},
-    {.name = "EpilogueTall", .scene = "epi", .w = 1440, .h = 3120, .wholeBytes = 1500.0 * 7500 * 4},
-    {.name = "IntroSmall", .scene = "intro", .w = 800, .h = 1200, .wholeBytes = 1000.0 * 5000 * 4},
+    {.name = "EpilogueTall",
+     .scene = "epi",
+     .w = 1440,
+     .h = 3120,
+     .wholeBytes = 2250.0 * 11250 * 4},
+    {.name = "IntroSmall", .scene = "intro", .w = 800, .h = 1200, .wholeBytes = 1125.0 * 5625 * 4},
 };
 
 void PrintTo(const Story& s, std::ostream* os) {

@@ -47,9 +47,9 @@ int difference(const SDL_Surface& a, const SDL_Surface& b, int x, int y) {
   return d;
 }
 
-// One big picture alone on a black 800 x 1200 screen, drawn pixel for pixel from its plain
-// file ("intro.png" is 1000 x 5000), so that tiled and whole must agree exactly. It is held
-// whole, not in strips, so that only the texture limit cuts it.
+// One big picture alone on a black 800 x 1200 screen, drawn pixel for pixel from its "@1.5x"
+// file (1125 x 5625, the scroll drawn at 1.125 times its size), so that tiled and whole must
+// agree exactly. It is held whole, not in strips, so that only the texture limit cuts it.
 struct Pose {
   const char* name;
   double y, xScale, alpha;
@@ -72,9 +72,10 @@ Drawn scroll(const Pose& pose, int limit) {
   game.rt().scenes().add("scroll", [pose](engine::Runtime& r) {
     auto p = std::make_unique<harness::Probe>(r);
     p->onCreate = [pose](harness::Probe& s) {
-      auto img = s.make<engine::Image>("intro.png", 1000, 5000);
+      auto img = s.make<engine::Image>("intro.png", 1125, 5625);
       img->anchorY = 0;
-      img->x = 400;
+      // Its edges on whole pixels.
+      img->x = 400.5;
       img->y = pose.y;
       img->xScale = pose.xScale;
       img->alpha = pose.alpha;
@@ -92,7 +93,7 @@ TEST_P(TiledPicture, DrawsExactlyAsTheWholePicture) {
   const Drawn whole = scroll(GetParam(), 0), tiled = scroll(GetParam(), 2048);
   ASSERT_TRUE(whole.pixels && tiled.pixels);
   ASSERT_EQ(whole.quads.size(), 1u);
-  // 5000 rows in tiles of at most 2048 with their borders: the screen shows two of them.
+  // 5625 rows in tiles of at most 2048 with their borders: the screen shows two of them.
   EXPECT_EQ(tiled.quads.size(), 2u);
   long differing = 0;
   for (int y = 0; y < whole.pixels->h; ++y)

@@ -7,8 +7,15 @@ its pixel sizes from it, so the two never disagree.
 
 import math
 
-# Pictures drawn larger than this on a side are rendered at half size for the plain file.
-HALF_ABOVE = 1100
+# Pictures drawn larger than this on a side are rendered at LARGE_SCALE of their drawn size
+# for the plain file. The ladder then makes them at 0.75, 1.125, 1.5 and 2.25 pixels a unit:
+# a 1080-wide phone (1.35 pixels a unit) draws the "@2x" file, and a level's water (this
+# background drawn at 0.55 of its width) the plain one, while the sharpest screens the game
+# is played on (1440-wide phones, the browser at three and a half device pixels a CSS pixel:
+# up to 1.9 pixels a unit) draw the "@3x" file no larger than its own pixels. At full size
+# their "@3x" files would hold 1.8 times the pixels, for no screen that needs them.
+LARGE_ABOVE = 1100
+LARGE_SCALE = 0.75
 
 # name: (kind, drawn width, drawn height) in canvas units, the largest use of each file.
 IMAGES = {
@@ -65,8 +72,8 @@ IMAGES = {
     "wave.png": ("image", 1250, 60.5),
 }
 
-# Thin pictures keep their full size even though they are wide: halving would leave the
-# wave 30 pixels high.
+# Thin pictures keep their full size even though they are wide: made smaller, the wave
+# would be 42 pixels high.
 FULL_SIZE = {"wave.png"}
 
 SOUNDS = [
@@ -87,10 +94,10 @@ def rnd(x):
 
 
 def base_size(name):
-    """The plain file's size in pixels as floats (the drawn size, or half of it)."""
+    """The plain file's size in pixels as floats (the drawn size, or LARGE_SCALE of it)."""
     kind, w, h = IMAGES[name]
-    if kind == "image" and max(w, h) > HALF_ABOVE and name not in FULL_SIZE:
-        return w / 2, h / 2
+    if kind == "image" and max(w, h) > LARGE_ABOVE and name not in FULL_SIZE:
+        return w * LARGE_SCALE, h * LARGE_SCALE
     return float(w), float(h)
 
 
