@@ -244,13 +244,13 @@ TEST(StillPicture, HoldsThePartShownAndIsMadeWholeWhenMoved) {
 }
 
 // The tutorial pages' backdrop on a 1080 x 1620 screen (1.35 times its 800 x 1200 canvas): its
-// "@3x" file drawn 0.9 device pixels a file pixel, so that every tenth pixel's edge falls on a
+// "@2x" file drawn 0.9 device pixels a file pixel, so that every tenth pixel's edge falls on a
 // whole device pixel. The kept part ends at the first such edge past its margin, though the
 // density's product carries rounding that makes farther edges seem a hair nearer.
 TEST(StillPicture, KeepsAPartEndingAtTheNearestEdgeOnAWholeDevicePixel) {
   const double density = 1080.0 / 800;
   engine::Decoded d;
-  d.file = "green background@3x.png";
+  d.file = "green background@2x.png";
   d.needW = 2000 * density;
   d.needH = 3000 * density;
   const double part[4] = {0.3, 0.2628333333333333, 0.7, 0.7371666666666666};
