@@ -670,12 +670,21 @@ void Audio::duck() {
   duckTo_ = static_cast<float>(std::pow(10.0, -depth / 20));
 }
 
-void Audio::followClock() {
-  if (!opened_ || !device_ || following_) return;
+bool Audio::followClock() {
+  if (following_) return true;
+  if (!opened_) return false;
+  for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+  if (!device_) {
+    error_ = "cannot hold the mixer to the clock: its device is not to be found";
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error_.c_str());
+    return false;
+  }
   SDL_LockAudioDevice(device_);
   following_ = true;
   followedFrom_ = clock_.now();
   followedMixed_ = mixed_.load();
+  return true;
 }
 
 void Audio::catchUp() {

@@ -154,8 +154,9 @@ class Audio {
   // lets the game take the device between two buffers): from now on the mixer makes its
   // output only as far as the clock has come, each update() letting it catch up, so that
   // the recording follows the game frame by frame (within a buffer) however fast the
-  // frames go. The mixer is held between frames.
-  void followClock();
+  // frames go. The mixer is held between frames. False (and nothing held) when the mixer
+  // is not open or its device cannot be found.
+  bool followClock();
   // Suspend and resume of the app: the device's output fades out over kDeviceFadeMs and
   // falls silent (suspend waits for the fade, at most kDeviceFadeWaitMs), then fades in
   // again over kDeviceFadeMs on wake, so that neither cuts a sound with a click. Channel

@@ -57,7 +57,10 @@ class Road {
       ADD_FAILURE() << "the mixer did not open on floats";
       return;
     }
-    rt().audio().followClock();
+    if (!rt().audio().followClock()) {
+      ADD_FAILURE() << rt().audio().lastError();
+      return;
+    }
     play();
     game_.reset();  // closes the mixer, which ends the file
     unsetenv("SDL_DISKAUDIODELAY");

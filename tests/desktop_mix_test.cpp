@@ -607,15 +607,17 @@ TEST(DesktopMix, TheMusicSinksUnderAVoiceByItsDepthAndComesBack) {
     ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
     ASSERT_EQ(rate, static_cast<int>(kRate));
     audio.setDucking({"music.wav"}, {{"voice.wav", 9}});
-    audio.followClock();
+    ASSERT_TRUE(audio.followClock()) << audio.lastError();
     audio.play(audio.load("music.wav", engine::kNoScope), -1, engine::kNoScope);
     host.wait(1000);
     voiceFrom = audio.framesMixed();
     audio.play(audio.load("voice.wav", engine::kNoScope), 0, engine::kNoScope);
     host.wait(1000);
     voiceTo = audio.framesMixed();
-    // A second more than is looked at: the driver may leave its last buffers unwritten.
+    // A second more than is looked at (the driver may leave its last buffers unwritten),
+    // in frames mixed: on a busy machine the mixer may run ahead of the clock.
     host.wait(3000);
+    for (int i = 0; i < 300 && audio.framesMixed() < voiceTo + kRate * 3; ++i) host.frame();
     unsetenv("SDL_DISKAUDIODELAY");
   }
   std::vector<float> mono;
@@ -691,16 +693,19 @@ TEST(DesktopMix, EveryStopPauseAndCutRampsTheSoundDown) {
       int rate = 0;
       Uint16 format = 0;
       ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-      audio.followClock();
+      ASSERT_TRUE(audio.followClock()) << audio.lastError();
       const engine::SoundId sound = audio.load("level.wav", kScene);
       const engine::ChannelId channel = audio.play(sound, -1, kScene);
       ASSERT_TRUE(channel);
       host.wait(300);
       from = audio.framesMixed() - kRate / 10;  // past the level's own start
+      const std::uint64_t cutAt = audio.framesMixed();
       c.cut(audio, sound, channel);
       host.wait(300);
       EXPECT_EQ(audio.busyChannels(), std::string(c.name).find("paused") == 0 ? 1u : 0u);
-      host.wait(400);  // the driver may leave its last buffers unwritten
+      // On a busy machine the mixer may run ahead of the clock between two frames: on until
+      // it has made 0.7 s past the cut (the driver may leave its last buffers unwritten).
+      for (int i = 0; i < 300 && audio.framesMixed() < cutAt + kRate * 7 / 10; ++i) host.frame();
       unsetenv("SDL_DISKAUDIODELAY");
     }
     std::vector<float> mono;
