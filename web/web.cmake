@@ -4,6 +4,16 @@
 
 # SDL's audio calls two of emscripten's JavaScript functions that nothing else pulls in;
 # web/libs.sh writes their names in a file beside the libraries.
+# A phone downloads the game over its network: the game's code is compiled for size, across
+# its libraries at link time, and the linker's wasm-opt pass shrinks it again at -Oz. The
+# libraries built by web/libs.sh keep their own flags; the link drops what of them goes
+# unused.
+foreach(target pellwig_engine pellwig_kit pellwig_sprites pellwig_level pellwig_overlays
+               pellwig_screens pellwig_app pellwig)
+  target_compile_options(${target} PRIVATE -Oz -flto)
+endforeach()
+target_link_options(pellwig PRIVATE -Oz -flto)
+
 find_file(PELLWIG_WEB_JS_FUNCS sdl2-js-funcs.json PATHS ${CMAKE_PREFIX_PATH} NO_DEFAULT_PATH
           REQUIRED)
 target_link_options(
