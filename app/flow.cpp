@@ -118,34 +118,57 @@ Flow::Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story)
 
 Flow::~Flow() = default;
 
+std::optional<const char*> Flow::leadsTo(const std::string& scene, Outcome what) const {
+  for (const Row& row : rows_) {
+    if (row.what != what || !row.matches(scene, story_)) continue;
+    for (const Step& s : row.steps) {
+      switch (s.op) {
+        case Op::GoTo:
+        case Op::ShowOverlay:
+          return s.scene;
+        case Op::RestartLevel: {
+          const auto road = restartRoad(state_.level, story_);
+          return road ? road->to : nullptr;
+        }
+        case Op::NextLevel: {
+          const auto road = nextRoad(state_.level, story_);
+          return road ? road->to : nullptr;
+        }
+        case Op::HideOverlay:  // alone, back to the scene below, which is made
+        case Op::RemoveSelf:
+        case Op::RemoveAllLevels:
+          break;
+      }
+    }
+    return nullptr;
+  }
+  return std::nullopt;
+}
+
 const char* Flow::ahead(const std::string& scene) const {
   // A scene's way on: a screen's or a page's when it has run its course, the menu's Play, a
   // level's win, a panel's Next.
   for (const Outcome what : {Outcome::Done, Outcome::Play, Outcome::Won, Outcome::Next})
-    for (const Row& row : rows_) {
-      if (row.what != what || !row.matches(scene, story_)) continue;
-      for (const Step& s : row.steps) {
-        switch (s.op) {
-          case Op::GoTo:
-          case Op::ShowOverlay:
-            return s.scene;
-          case Op::RestartLevel: {
-            const auto road = restartRoad(state_.level, story_);
-            return road ? road->to : nullptr;
-          }
-          case Op::NextLevel: {
-            const auto road = nextRoad(state_.level, story_);
-            return road ? road->to : nullptr;
-          }
-          case Op::HideOverlay:  // alone, back to the scene below, which is made
-          case Op::RemoveSelf:
-          case Op::RemoveAllLevels:
-            break;
-        }
-      }
-      return nullptr;
-    }
+    if (const auto to = leadsTo(scene, what)) return *to;
   return nullptr;
+}
+
+void Flow::waitForFiles(std::function<bool(const std::string&)> arrived) {
+  const bool first = !arrived_;
+  arrived_ = std::move(arrived);
+  if (!first) return;
+  // The waiting roads are tried again at every frame, in the order they came, at the
+  // frame's queued point as a road reported in that frame is.
+  rt_.onFrame(
+      [this] {
+        if (waiting_.empty()) return;
+        rt_.queue([this] {
+          std::vector<Road> roads;
+          roads.swap(waiting_);
+          for (const Road& road : roads) carryOut(road);
+        });
+      },
+      rt_.newScope());
 }
 
 std::optional<Road> restartRoad(std::optional<int> level, kit::Story story) {
@@ -193,10 +216,20 @@ void Flow::report(const std::string& scene, Outcome what) {
     taken_.clear();
   }
   taken_.push_back(showing);
-  rt_.queue([this, scene, what, showing] {
-    const engine::Scene* s = shown(rt_.scenes(), scene);
-    if (s && s->scope() == showing) follow(scene, what);
-  });
+  rt_.queue([this, road = Road{scene, what, showing}] { carryOut(road); });
+}
+
+void Flow::carryOut(const Road& road) {
+  const auto& [scene, what, showing] = road;
+  const engine::Scene* s = shown(rt_.scenes(), scene);
+  if (!s || s->scope() != showing) return;
+  const auto to = leadsTo(scene, what);
+  if (arrived_ && to && *to && !arrived_(*to)) {
+    if (std::find(waiting_.begin(), waiting_.end(), road) == waiting_.end())
+      waiting_.push_back(road);
+    return;
+  }
+  follow(scene, what);
 }
 
 void Flow::follow(const std::string& scene, Outcome what) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -64,10 +66,27 @@ class Flow : public kit::Flow {
   // menu's Play, a level's win, a panel's Next), or null: the flow has its pictures decoded
   // while `scene` plays.
   const char* ahead(const std::string& scene) const;
+  // Has each road wait while a scene it leads to still has files on their way (the browser's
+  // page brings them in parts): arrived(scene) is asked as the road comes to be taken and
+  // again at every frame, and the road is taken at the first frame that finds its scene's
+  // files in. The scene that reported goes on meanwhile; a road from a showing no longer
+  // shown is dropped, and an outcome reported again while its road waits is one road.
+  // Without a call no road waits.
+  void waitForFiles(std::function<bool(const std::string&)> arrived);
+  // The roads waiting for files, oldest first: how many.
+  size_t waiting() const { return waiting_.size(); }
 
  private:
   // One road: who reports, on what, and its requests in order.
   struct Row;
+  // A road reported: from which showing of which scene, on what.
+  using Road = std::tuple<std::string, kit::Outcome, engine::ScopeId>;
+  // The scene the road from `scene` on `what` goes to or shows: null for a road that goes
+  // to none (back to the scene below), none for no road.
+  std::optional<const char*> leadsTo(const std::string& scene, kit::Outcome what) const;
+  // Takes the road if its showing is still shown, now or, while the files of the scene it
+  // leads to are on their way, once they are in.
+  void carryOut(const Road& road);
   engine::Runtime& rt_;
   kit::Story story_;
   std::vector<Row> rows_;
@@ -75,6 +94,8 @@ class Flow : public kit::Flow {
   // The showings (scene scopes) that reported a road in frame takenFrame_.
   std::uint64_t takenFrame_ = 0;
   std::vector<engine::ScopeId> taken_;
+  std::function<bool(const std::string&)> arrived_;
+  std::vector<Road> waiting_;
 };
 
 }  // namespace app

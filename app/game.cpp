@@ -7,6 +7,7 @@
 
 #include "app/controls.h"
 #include "app/mix.h"
+#include "engine/page.h"
 #include "level/register.h"
 #include "overlays/register.h"
 #include "screens/register.h"
@@ -23,6 +24,21 @@ Game::Game(engine::Runtime& rt) : flow_(rt, state_) {
   std::string error;
   [[maybe_unused]] const bool keysKnown = rt.input().setTable(inputTable(), &error);
   assert(keysKnown && "every key of the table has a name SDL knows");
+#ifdef __EMSCRIPTEN__
+  // The page brings the files in parts while the game plays: a road into a scene whose part
+  // is still on its way waits for it.
+  flow_.waitForFiles(engine::pageHasFilesOf);
+  // The page shows its bar while a road waits; what the renderer looked up of the folder
+  // before a part came is looked up again.
+  rt.onFrame(
+      [this, &rt, seen = engine::pagePartsArrived()]() mutable {
+        engine::pageWaitsForFiles(flow_.waiting());
+        if (engine::pagePartsArrived() == seen) return;
+        seen = engine::pagePartsArrived();
+        rt.assets().arrived();
+      },
+      rt.newScope());
+#endif
 }
 
 }  // namespace app

@@ -127,6 +127,15 @@ class Assets {
   // The calls of expect() so far.
   std::uint64_t expectedCount() const { return expectations_; }
 
+  // The folder has gained files since it was looked at (the browser's page brings them in
+  // parts): the sizes and variants looked up are looked up again, missing ones among them,
+  // and the pictures expected next are decoded ahead anew.
+  void arrived() {
+    resolved_.clear();
+    sizes_.clear();
+    ++expectations_;
+  }
+
   // The picture's pixel size as its header gives it, read once: 0 x 0 when it is missing,
   // a width of -1 when it is there but gives none.
   std::pair<int, int> pictureSize(const std::string& file);

@@ -5,6 +5,20 @@
 #include <SDL_mixer.h>
 #ifndef __EMSCRIPTEN__
 #include <mpg123.h>
+#else
+// The browser's long sounds are Ogg Vorbis, streamed through the decoder the mixer itself
+// decodes Ogg with: the browser's SDL_mixer is built with stb_vorbis (web/libs.sh), in the
+// variant that reads its file through SDL_RWops. These are the calls of it used here.
+extern "C" {
+struct stb_vorbis;
+// Opens the decoder on the file, which it closes when it is closed itself.
+stb_vorbis* stb_vorbis_open_rwops(SDL_RWops* rw, int closeOnFree, int* error, const void* alloc);
+void stb_vorbis_close(stb_vorbis* f);
+unsigned int stb_vorbis_stream_length_in_samples(stb_vorbis* f);
+int stb_vorbis_seek_start(stb_vorbis* f);
+int stb_vorbis_get_samples_short_interleaved(stb_vorbis* f, int channels, short* buffer,
+                                             int shorts);
+}
 #endif
 
 #include <algorithm>
@@ -96,9 +110,28 @@ bool sampleReader(SDL_AudioFormat format, float (**read)(const Uint8*, size_t)) 
   }
 }
 
+// The rate and channels of an Ogg Vorbis file, from the identification header that opens its
+// first page; false when the file does not begin so.
+bool oggFormat(const std::string& path, std::uint32_t* rate, unsigned* channels) {
+  SDL_RWops* rw = files::open(path);
+  if (!rw) return false;
+  Uint8 page[27 + 255 + 16];
+  const size_t got = SDL_RWread(rw, page, 1, sizeof page);
+  SDL_RWclose(rw);
+  if (got < 27 || std::memcmp(page, "OggS", 4) != 0) return false;
+  const size_t at = 27 + page[26];  // past the segment table
+  const Uint8* id = page + at;
+  if (at + 16 > got || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return false;
+  *channels = id[11];
+  *rate = static_cast<std::uint32_t>(id[12] | id[13] << 8 | id[14] << 16) |
+          static_cast<std::uint32_t>(id[15]) << 24;
+  return *channels > 0;
+}
+
 // The rate and channels the game's sounds are made at: the highest rate and the most channels
-// of the WAV files in the folder (the asset script makes them all alike), so that the mixer
-// holds each at its own rate and width; 44.1 kHz stereo when the folder has none. Each file's
+// of the WAV files in the folder (the asset script makes them all alike; the browser's package
+// carries its long ones as Ogg Vorbis under their own names, read so too), so that the mixer
+// holds each at its own rate and width; 44.1 kHz stereo when the folder has none. Each WAV's
 // format is read by the start-up check's own reader.
 void madeFormat(const std::string& dir, int* rate, int* channels) {
   int bestRate = 0, bestChannels = 0;
@@ -108,7 +141,8 @@ void madeFormat(const std::string& dir, int* rate, int* channels) {
     path += '/';
     path += name;
     WavFormat f;
-    if (!wavFormat(path, &f) || f.rate < 8000 || f.rate > 192000) continue;
+    if (!wavFormat(path, &f) && !oggFormat(path, &f.rate, &f.channels)) continue;
+    if (f.rate < 8000 || f.rate > 192000) continue;
     bestRate = std::max(bestRate, static_cast<int>(f.rate));
     bestChannels = std::max(bestChannels, static_cast<int>(f.channels));
   }
@@ -202,6 +236,50 @@ class Mp3 {
   long rate_ = 0;
   int channels_ = 0;
 };
+#else
+// An Ogg Vorbis file decoded piece by piece into 16-bit samples at its own rate and channels,
+// by the mixer's own decoder, which reads the file as it goes.
+class Ogg {
+ public:
+  Ogg() = default;
+  Ogg(const Ogg&) = delete;
+  Ogg& operator=(const Ogg&) = delete;
+  ~Ogg() {
+    if (decoder_) stb_vorbis_close(decoder_);
+  }
+
+  // Opens the file and the decoder on it; false when either cannot be.
+  bool open(const std::string& path, int channels) {
+    SDL_RWops* rw = channels >= 1 ? files::open(path) : nullptr;
+    if (!rw) return false;
+    int error = 0;
+    decoder_ = stb_vorbis_open_rwops(rw, 1, &error, nullptr);
+    if (!decoder_) SDL_RWclose(rw);
+    channels_ = channels;
+    return decoder_ != nullptr;
+  }
+  // The frames the whole file decodes to (from its last page's position).
+  std::uint64_t frames() { return stb_vorbis_stream_length_in_samples(decoder_); }
+  // Back to the first sample.
+  bool start() { return stb_vorbis_seek_start(decoder_) != 0; }
+  // Decodes the next `bytes` bytes of samples into out; false when the file ends first.
+  bool decode(Uint8* out, size_t bytes) {
+    auto* at = reinterpret_cast<short*>(out);
+    size_t left = bytes / 2;
+    while (left > 0) {
+      const int n =
+          stb_vorbis_get_samples_short_interleaved(decoder_, channels_, at, static_cast<int>(left));
+      if (n <= 0) return false;
+      at += static_cast<size_t>(n) * static_cast<size_t>(channels_);
+      left -= static_cast<size_t>(n) * static_cast<size_t>(channels_);
+    }
+    return true;
+  }
+
+ private:
+  stb_vorbis* decoder_ = nullptr;
+  int channels_ = 1;
+};
 #endif
 
 }  // namespace
@@ -248,6 +326,8 @@ struct Audio::Feed {
   SDL_RWops* rw = nullptr;  // a WAV's file, its samples read as they lie
 #ifndef __EMSCRIPTEN__
   std::unique_ptr<Mp3> mp3;  // or an MP3's decoder
+#else
+  std::unique_ptr<Ogg> ogg;  // or an Ogg Vorbis file's
 #endif
   std::uint64_t dataAt = 0, frames = 0;
   std::uint64_t at = 0;  // the next frame of the file to read into the block
@@ -289,6 +369,8 @@ struct Audio::Feed {
   bool read(size_t bytes) {
 #ifndef __EMSCRIPTEN__
     if (mp3) return mp3->decode(block.data(), bytes);
+#else
+    if (ogg) return ogg->decode(block.data(), bytes);
 #endif
     return SDL_RWseek(rw, static_cast<Sint64>(dataAt + at * static_cast<std::uint64_t>(inCh) * 2),
                       RW_SEEK_SET) >= 0 &&
@@ -298,6 +380,8 @@ struct Audio::Feed {
   bool restart() {
 #ifndef __EMSCRIPTEN__
     if (mp3) return mp3->start();
+#else
+    if (ogg) return ogg->start();
 #endif
     return true;
   }
@@ -353,7 +437,16 @@ std::shared_ptr<const Audio::Streamed> Audio::streamable(const std::string& file
     s->frames = mp3.frames();
     s->mp3 = true;
 #else
-    return nullptr;
+    std::uint32_t oggRate = 0;
+    unsigned oggChannels = 0;
+    Ogg ogg;
+    if (!oggFormat(s->path, &oggRate, &oggChannels) ||
+        !ogg.open(s->path, static_cast<int>(oggChannels)))
+      return nullptr;
+    rate = static_cast<long>(oggRate);
+    s->channels = static_cast<int>(oggChannels);
+    s->frames = ogg.frames();
+    s->ogg = true;
 #endif
   }
   if (rate != freq_ || !(s->channels == 1 || s->channels == channelsPerFrame_)) return nullptr;
@@ -370,6 +463,11 @@ bool Audio::playStreamed(int c, const Sound& sound, int loops) {
   if (sound.streamed->mp3) {
     feed->mp3 = std::make_unique<Mp3>();
     if (!feed->mp3->open(sound.streamed->path)) return false;
+  } else
+#else
+  if (sound.streamed->ogg) {
+    feed->ogg = std::make_unique<Ogg>();
+    if (!feed->ogg->open(sound.streamed->path, sound.streamed->channels)) return false;
   } else
 #endif
   {

@@ -82,7 +82,8 @@ class Audio {
   // take streamFrom() bytes or more is not decoded at load: each channel playing it reads it
   // from its file as the mixer asks for it (an MP3 decoded piece by piece), giving the same
   // samples, and its length is the same to the frame (an MP3's frames are counted at load
-  // from their headers). The browser's build streams no MP3.
+  // from their headers). The browser's build streams its long sounds from Ogg Vorbis, the
+  // form its package carries them in, decoded piece by piece likewise; it streams no MP3.
   SoundId load(const std::string& file, ScopeId owner);
   // Sounds from this many bytes of decoded samples on are streamed (0: none is).
   static constexpr size_t kStreamFromBytes = 2u << 20;
@@ -168,10 +169,11 @@ class Audio {
 
  private:
   // A sound played from its file: a WAV's 16-bit samples read where they lie, or an MP3
-  // decoded as it plays; and how many frames it has.
+  // (on the desktop) or Ogg Vorbis file (in the browser) decoded as it plays; and how many
+  // frames it has.
   struct Streamed {
     std::string path;
-    bool mp3 = false;
+    bool mp3 = false, ogg = false;
     std::uint64_t dataAt = 0, frames = 0;  // dataAt: a WAV's only
     int channels = 1;
   };

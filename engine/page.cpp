@@ -5,9 +5,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "engine/assets.h"
+#include "engine/files.h"
 
 // The browser's touch events, seen first on the window (SDL's own are the canvas's), keep
 // the ids of the fingers on the screen. SDL's ids are the touches' identifiers as 32-bit
@@ -55,7 +59,10 @@ void pageShowsScene(const std::string& scene, const std::string& overlay) {
     p.heap = HEAP8.length;
     if (!$2) return;
     var scene = UTF8ToString($0);
-    if (p.scene !== scene) p.scenes.push(scene);
+    if (p.scene !== scene) {
+      p.scenes.push(scene);
+      (p.shownMs = p.shownMs || []).push(performance.now());
+    }
     p.scene = scene;
     p.overlay = UTF8ToString($1);
     if ($3 && window.pellwigShown) window.pellwigShown();
@@ -99,7 +106,75 @@ bool pageFingersOnScreen(std::vector<std::int64_t>* fingers) {
   return true;
 }
 
+namespace {
+
+// The parts the page brings, each the scenes it serves (the last: every other), and how
+// many of them are in: the first is before the game starts.
+struct Parts {
+  std::vector<std::vector<std::string>> scenes;
+  size_t arrived = 1;
+};
+
+Parts& parts() {
+  static Parts p = [] {
+    Parts read;
+    std::string text;
+    if (!files::readAll(findAssetDir() + "/parts.tsv", &text)) return read;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+      if (line.empty()) continue;
+      const size_t tab = line.find('\t');
+      std::istringstream names(tab == std::string::npos ? "" : line.substr(tab + 1));
+      std::vector<std::string> served;
+      for (std::string n; std::getline(names, n, ',');)
+        if (!n.empty()) served.push_back(n);
+      read.scenes.push_back(std::move(served));
+    }
+    return read;
+  }();
+  return p;
+}
+
+}  // namespace
+
+bool pageHasFilesOf(const std::string& scene) {
+  const Parts& p = parts();
+  for (size_t i = 0; i < p.scenes.size(); ++i) {
+    const auto& served = p.scenes[i];
+    const bool last = i + 1 == p.scenes.size();
+    if (last || std::find(served.begin(), served.end(), scene) != served.end())
+      return p.arrived > i;
+  }
+  return true;
+}
+
+size_t pagePartsArrived() {
+  return parts().arrived;
+}
+
+void pageWaitsForFiles(size_t roads) {
+  static size_t told = 0;
+  if (roads == told) return;
+  told = roads;
+  // clang-format off
+  EM_ASM({
+    var p = window.pellwig = window.pellwig || {scenes: []};
+    p.waits = $0;
+    if (window.pellwigWaits) window.pellwigWaits($0);
+  }, static_cast<int>(roads));
+  // clang-format on
+}
+
 }  // namespace engine
+
+// The page calls this as each part is in; returns how many are.
+extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_part_arrived() {
+  engine::Parts& p = engine::parts();
+  if (p.arrived < p.scenes.size()) ++p.arrived;
+  return static_cast<int>(p.arrived);
+}
 
 // The page calls this once the rest of the game's files are in, the whole manifest among
 // them: it takes the place of the first files' own, and every file is checked as at
@@ -112,10 +187,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_assets_arrived() {
     return 0;
   }
   const auto problems = engine::Assets(dir).checkManifest();
-  if (problems.empty()) return 1;
+  if (problems.empty()) {
+    engine::parts().arrived = engine::parts().scenes.size();
+    return 1;
+  }
   std::fprintf(stderr, "Pellwig cannot go on; these assets are missing or damaged:\n");
   for (const auto& p : engine::firstProblems(problems)) std::fprintf(stderr, "  %s\n", p.c_str());
   emscripten_cancel_main_loop();
   return 0;
 }
+#else
+
+namespace engine {
+
+bool pageHasFilesOf(const std::string&) {
+  return true;
+}
+
+size_t pagePartsArrived() {
+  return 1;
+}
+
+void pageWaitsForFiles(size_t) {}
+
+}  // namespace engine
 #endif

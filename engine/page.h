@@ -3,6 +3,7 @@
 // what the game shows, for the page's loading bar and for a test driving the page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ bool pageCanvasSize(int* w, int* h);
 
 // Tells the page the scene and the overlay (empty for none) drawn in the frame just
 // shown. The first call says the game is on screen; each change of scene is added to the
-// page's road of scenes (window.pellwig.scenes), and the current scene, overlay, frame
+// page's road of scenes (window.pellwig.scenes, with when each came in shownMs, ms after
+// navigation), and the current scene, overlay, frame
 // count and the heap's size are kept up to date (window.pellwig).
 void pageShowsScene(const std::string& scene, const std::string& overlay);
 
@@ -42,8 +44,20 @@ void pageWatchTouches();
 // False before pageWatchTouches().
 bool pageFingersOnScreen(std::vector<std::int64_t>* fingers);
 
+// Whether the files `scene` opens are in. The page brings the game's files in parts, one
+// after another in the order the game comes to them (web/package.py packs them): the first,
+// with a manifest of just its own, before the game starts, the others while it plays. The
+// first holds "parts.tsv", which names the scenes each part serves, the last serving every
+// other; a scene's files are in once the part that serves it has arrived. True for every
+// scene when there is no such list.
+bool pageHasFilesOf(const std::string& scene);
+// The parts in so far (1 before the page's first call; 1 on the desktop).
+size_t pagePartsArrived();
+// Tells the page how many roads of the game wait for a part (window.pellwig.waits): it
+// shows its loading bar while any does.
+void pageWaitsForFiles(size_t roads);
+
 }  // namespace engine
 
-// The page's files arrive in two parts: the first (the splash screen's and the menu's,
-// with a manifest of just those) before the game starts, the rest while they play. The
-// page calls pellwig_assets_arrived() (C, exported to the page) once the rest is in.
+// The page calls pellwig_part_arrived() (C, exported to the page) as each part is in, and
+// pellwig_assets_arrived() once every file is, the whole manifest among them.

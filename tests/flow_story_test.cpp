@@ -3,6 +3,7 @@
 // through it as the game's own leads through its five.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,63 @@ TEST(FlowStory, RestartAndNextRoadsFollowTheRows) {
   // The game's own story ends at level 5.
   EXPECT_FALSE(app::nextRoad(5));
   EXPECT_EQ(std::string(app::nextRoad(4)->to), "how5");
+}
+
+// The browser brings the files in parts: a road into a scene whose part is still on its way
+// waits, the scene that reported going on, and is taken at the first frame after it is in.
+TEST(FlowStory, ARoadWaitsForItsScenesFilesAndGoesOnceTheyAreIn) {
+  StoryGame g(kit::kStory);
+  std::set<std::string> in = {kit::kSplash, kit::kMainMenu, kit::kIntro};
+  g.flow.waitForFiles([&in](const std::string& scene) { return in.count(scene) > 0; });
+
+  // The intro skipped before the chart's files are in: it plays on, and a second report
+  // of the same outcome is still one road.
+  g.rt.scenes().gotoScene(kit::kIntro);
+  g.report(kit::kIntro, kit::Outcome::Done);
+  for (int i = 0; i < 5; ++i) g.rt.step();
+  g.report(kit::kIntro, kit::Outcome::Done);
+  EXPECT_EQ(g.scene(), kit::kIntro);
+  // As the frame's listeners see it, too.
+  size_t seen = 0;
+  g.rt.onFrame([&] { seen = g.flow.waiting(); }, g.rt.newScope());
+  g.rt.step();
+  EXPECT_EQ(seen, 1u);
+  in.insert(kit::kChart);
+  g.rt.step();
+  EXPECT_EQ(g.scene(), kit::kChart);
+  EXPECT_EQ(g.flow.waiting(), 0u);
+  g.rt.step();
+  EXPECT_EQ(g.scene(), kit::kChart) << "the road was taken once";
+
+  // A road back to the scene below goes to no new scene and never waits.
+  in.insert(kit::kPause);
+  g.rt.scenes().gotoScene("game scene1");
+  g.state.level = 1;
+  g.report("game scene1", kit::Outcome::Pause);
+  EXPECT_EQ(g.overlay(), kit::kPause);
+  in.clear();
+  g.report(kit::kPause, kit::Outcome::Done);
+  for (int i = 0; i < 15; ++i) g.rt.step();
+  EXPECT_EQ(g.overlay(), "");
+  EXPECT_EQ(g.flow.waiting(), 0u);
+}
+
+TEST(FlowStory, AWaitingRoadFromASceneNoLongerShownIsDropped) {
+  StoryGame g(kit::kStory);
+  std::set<std::string> in = {kit::kMainMenu, kit::kIntro};
+  g.flow.waitForFiles([&in](const std::string& scene) { return in.count(scene) > 0; });
+  // About waits for its files; Play, whose intro is in, goes, and the menu with it.
+  g.rt.scenes().gotoScene(kit::kMainMenu);
+  g.report(kit::kMainMenu, kit::Outcome::About);
+  EXPECT_EQ(g.flow.waiting(), 1u);
+  g.report(kit::kMainMenu, kit::Outcome::Play);
+  EXPECT_EQ(g.scene(), kit::kIntro);
+  in.insert(kit::kAbout);
+  g.rt.step();
+  g.rt.step();
+  EXPECT_EQ(g.scene(), kit::kIntro);
+  EXPECT_EQ(g.overlay(), "") << "no panel of the menu opened over the intro";
+  EXPECT_EQ(g.flow.waiting(), 0u);
 }
 
 }  // namespace
