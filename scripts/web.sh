@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
 done
 
 # The desktop's -dev packages only name the library versions to build for the browser.
-bash scripts/setup.sh emscripten cmake ninja-build python3 vorbis-tools dpkg-dev \
+bash scripts/setup.sh emscripten cmake ninja-build python3 vorbis-tools mpg123 brotli dpkg-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev
 # The QR code of the address, for a phone's camera.
 [ "$lan" = 0 ] || bash scripts/setup.sh qrencode

@@ -42,17 +42,26 @@ const fail = what => {
   throw new Failure(what);
 };
 
-// The rest of the game's files are held back until the menu is up, so that a file the
-// splash screen or the menu open but the page loads later shows as a failure.
-let holding = !process.env.PELLWIG_WEB_NET;
-const heldBack = [];
+// The parts of the game's files after the menu's are held back until the game has shown the
+// scenes of the parts before them, so that a file that a scene opens but a later part brings
+// shows as a failure: the intro's until the menu is up, the rest until the intro plays.
+const holding = new Set(process.env.PELLWIG_WEB_NET ? [] : ['intro', 'rest']);
+const heldBack = [];  // [part, request]
+const partOf = url => (/\/(intro|rest)[^/]*$/.exec(url) || [])[1];
 // A loaded machine draws a phone-sized screenshot in software slowly: the module waits
 // two minutes for each answer.
 const send = (method, params) => browser.send(method, params);
 browser.on('Fetch.requestPaused', params => {
-  if (holding) heldBack.push(params.requestId);
+  const part = partOf(params.request.url);
+  if (holding.has(part)) heldBack.push([part, params.requestId]);
   else send('Fetch.continueRequest', { requestId: params.requestId }).catch(() => {});
 });
+const release = async part => {
+  holding.delete(part);
+  // A request the page has dropped meanwhile has nothing left to go on with.
+  for (const [, requestId] of heldBack.filter(h => h[0] === part))
+    await send('Fetch.continueRequest', { requestId }).catch(e => log('held request gone:', e.message));
+};
 browser.on('Runtime.exceptionThrown', params =>
   log('page exception:', (params.exceptionDetails.exception?.description || params.exceptionDetails.text).slice(0, 600)));
 const js = async e => (await send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
@@ -96,10 +105,10 @@ try {
       downloadThroughput: kbits * 125, uploadThroughput: kbits * 125 });
     log(`network: ${latency} ms, ${kbits} kbit/s`);
   }
-  await send('Fetch.enable', { patterns: [{ urlPattern: '*/rest*' }] });
+  await send('Fetch.enable', { patterns: [{ urlPattern: '*/intro*' }, { urlPattern: '*/rest*' }] });
   // The files held back must not be given up by the page's own time-out for a file that
   // sends nothing (15 s), which a loaded machine passes before the menu is up.
-  await send('Page.navigate', { url: holding ? `${url}?stall=600000` : url });
+  await send('Page.navigate', { url: holding.size ? `${url}?stall=600000` : url });
   await until('the first frame', 120, async () => (await game()).page?.firstFrameMs > 0);
   let g = await game();
   log(`first frame ${Math.round(g.page.firstFrameMs)} ms after navigation; pictures ${g.page.density}`);
@@ -117,32 +126,41 @@ try {
   // The road into level 1 by touch.
   await until('the menu', 30, async () => (await scene()) === 'mainMenue');
   await sleep(1500);
-  if (holding) {
-    // Play does nothing while the rest is on its way; once it is in, it plays.
-    await tap(places.playX, places.playY);
-    await sleep(1000);
+  const footBar = () => js('getComputedStyle(document.getElementById("load")).display !== "none"');
+  const mid = [phone.width / 2, phone.height / 2];
+  if (holding.has('intro')) {
+    // Play waits for the intro's files, the menu playing on with a bar at its foot; once
+    // they are in, the intro comes.
+    await until('Play waiting for the intro\'s files', 20, async () => (await game()).p.waits > 0,
+      () => tap(places.playX, places.playY));
+    await sleep(500);
     g = await game();
     await shot('menu-waiting');
-    if (g.p.scene !== 'mainMenue' || !g.page.waiting || !g.page.held)
-      fail(`before the rest of the files: scene ${g.p.scene}, waiting ${g.page.waiting}, ${g.page.held} events held`);
-    log(`the menu waits for the rest of the files (${heldBack.length} requests held back; ${g.page.held} events held)`);
-    holding = false;
-    // A request the page has dropped meanwhile has nothing left to go on with.
-    for (const requestId of heldBack.splice(0))
-      await send('Fetch.continueRequest', { requestId }).catch(e => log('held request gone:', e.message));
+    if (g.p.scene !== 'mainMenue' || !(await footBar()))
+      fail(`Play before the intro's files: scene ${g.p.scene}, the bar ${await footBar() ? 'shown' : 'hidden'}`);
+    log(`Play waits for the intro's files (${heldBack.length} requests held back)`);
+    await release('intro');
   }
-  await until('the rest of the files', 60, async () => !(await game()).page.waiting);
-  g = await game();
-  if (g.page.errors.length) fail('the page said: ' + g.page.errors.join(' | '));
-  log(`the rest of the files in ${Math.round(g.page.restMs)} ms after navigation`);
-  await shot('menu');
   await until('the intro after Play', 20, async () => (await scene()) === 'intro', () => tap(places.playX, places.playY));
   await sleep(500);
   const soundAfter = await sound();
   log(`sound before the first touch: ${soundBefore}, after: ${soundAfter}`);
   if (soundBefore === 'running') fail('sound ran before any touch');
   if (soundAfter !== 'running') fail('sound did not start after the first touch');
-  const mid = [phone.width / 2, phone.height / 2];
+  if (holding.has('rest')) {
+    // The intro plays on its own files; skipped before the rest is in, it waits for it.
+    await until('the skip waiting for the rest of the files', 20, async () => (await game()).p.waits > 0, () => tap(...mid));
+    g = await game();
+    await shot('intro-waiting');
+    if (g.p.scene !== 'intro' || !(await footBar()) || g.page.errors.length)
+      fail(`the intro skipped before the rest: scene ${g.p.scene}; the page said: ${g.page.errors.join(' | ')}`);
+    log(`the skipped intro waits for the rest of the files (${heldBack.length} requests held back)`);
+    await release('rest');
+  }
+  await until('the rest of the files', 60, async () => !(await game()).page.waiting);
+  g = await game();
+  if (g.page.errors.length) fail('the page said: ' + g.page.errors.join(' | '));
+  log(`the parts of the files in at ${g.page.partsMs.map(Math.round).join(', ')} ms after navigation`);
   await until('the chart after a tap on the intro', 20, async () => (await scene()) === 'chart', () => tap(...mid));
   await until('the first tutorial page after a tap on the chart', 15, async () => (await scene()) === 'how1', () => tap(...mid));
   await until('level 1', 40, async () => (await scene()) === 'game scene1');

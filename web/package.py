@@ -2,21 +2,26 @@
 # SPDX-License-Identifier: Zlib
 """Packs the game's assets for the browser into OUT beside the built game.
 
-  python3 web/package.py ASSETS FIRST_LIST OUT
+  python3 web/package.py ASSETS PARTS_LIST OUT
 
 Makes packages of emscripten's kind (a .data file and the script that puts its files into
-the game's /assets) in two parts: "first", the files named in FIRST_LIST (what the splash
-screen and the menu open) with a manifest of just those, which the page loads before the
-game starts; and "rest", everything else with the whole manifest as manifest-full.tsv,
-which arrives while the splash screen and the menu play. Each part has its plain pictures
-and sounds, and its "@2x" and "@3x" pictures in packages of their own ("first-2x",
-"rest-3x", ...), of which the page loads only the density the device draws (the game draws
-the smallest size there that covers a picture on the screen, else the largest there); the
-in-between sizes ("@1.5x") are left out. The long WAVs are
-carried as Ogg Vorbis at quality 4 under their own names (the mixer knows a sound by its
-content), and each manifest is the game's, its rows those of the part, with any checksum
-column made again from the files as shipped. Every file of OUT that compresses by a tenth
-or more gets a .gz beside it for the server to send instead.
+the game's /assets), one for each part that PARTS_LIST names (web/first.txt: a "[name]
+scene, scene" line, then the files of the scenes it names) and a last one, "rest", of
+everything else, which serves every other scene. The page loads them one after another in
+that order: the first before the game starts, with a manifest of just its files and
+"parts.tsv" (which part serves which scenes, for the game to have a road into a scene wait
+for its part), and the others while the game plays, the last with the whole manifest as
+manifest-full.tsv. Each part has its sounds, fonts and plain pictures, and its "@2x" and
+"@3x" pictures in packages of their own ("first-2x", "rest-3x", ...), of which the page
+loads only the density the device draws (the game draws the smallest size there that covers
+a picture on the screen, else the largest there); the in-between sizes ("@1.5x") are left
+out. The plain pictures of the parts between the first and the last are a package of their
+own ("menu-1x"), which the page loads with its part on a device that draws them and after
+the rest on one that draws a larger size. The long sounds, WAV or MP3, are carried as Ogg Vorbis at quality 4 under their own
+names (the mixer knows a sound by its content, and the browser's streams them from it), and
+each manifest is the game's, its rows those of the part, with any checksum column made
+again from the files as shipped. Every file of OUT that compresses by a tenth or more gets a
+.gz (gzip) and a .br (brotli) beside it for the server to send instead.
 """
 import gzip
 import hashlib
@@ -44,9 +49,48 @@ def plain_and_density(name):
     return m.group(1) + m.group(3), m.group(2) + "x"
 
 
-def package_of(name, first):
+def read_parts(path):
+    """The parts a list names, in order: (name, scenes, files), each file a plain one."""
+    parts = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            m = re.match(r"^\[([a-z0-9]+)\]\s*(.*)$", line)
+            if m:
+                scenes = [n.strip() for n in m.group(2).split(",") if n.strip()]
+                if m.group(1) == "rest" or m.group(1) in [p[0] for p in parts]:
+                    sys.exit("%s:%d: the part %s is named twice (\"rest\" is everything else)"
+                             % (path, number, m.group(1)))
+                if not scenes:
+                    sys.exit("%s:%d: the part %s serves no scene" % (path, number, m.group(1)))
+                parts.append((m.group(1), scenes, set()))
+            elif not parts:
+                sys.exit("%s:%d: a file before any part's [name] line" % (path, number))
+            elif any(line in p[2] for p in parts):
+                sys.exit("%s:%d: %s is in two parts" % (path, number, line))
+            else:
+                parts[-1][2].add(line)
+    if not parts:
+        sys.exit("%s names no part" % path)
+    return parts
+
+
+def part_of(name, parts):
+    plain = plain_and_density(name)[0]
+    return next((p[0] for p in parts if plain in p[2]), "rest")
+
+
+def package_of(name, parts):
+    """The package a file goes in: its part's, or its part's for its density; a plain picture
+    of a part between the first and the last goes in that part's "-1x" package, which a
+    device that draws a larger size loads only after the rest."""
     plain, density = plain_and_density(name)
-    part = "first" if plain in first else "rest"
+    part = part_of(name, parts)
+    middle = part not in (parts[0][0], "rest")
+    if not density and middle and plain.lower().endswith(".png"):
+        density = "1x"
     return part + ("-" + density if density else "")
 
 
@@ -60,6 +104,31 @@ def wav_seconds(path):
 
 def to_ogg(src, dst):
     subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-o", dst, src], check=True)
+
+
+def long_sound(src, dst):
+    """Writes the sound at SRC to DST as Ogg Vorbis and returns True when it is a WAV or an
+    MP3 longer than LONG_WAV_SECONDS; else returns False, writing nothing. An MP3 is
+    decoded first by mpg123, the decoder the desktop streams it with (the same samples, as
+    many)."""
+    lower = src.lower()
+    if lower.endswith(".wav"):
+        if wav_seconds(src) <= LONG_WAV_SECONDS:
+            return False
+        to_ogg(src, dst)
+        return True
+    if not lower.endswith(".mp3"):
+        return False
+    decoded = dst + ".decoded.wav"
+    try:
+        subprocess.run(["mpg123", "-q", "-w", decoded, src], check=True)
+        if wav_seconds(decoded) <= LONG_WAV_SECONDS:
+            return False
+        to_ogg(decoded, dst)
+        return True
+    finally:
+        if os.path.exists(decoded):
+            os.remove(decoded)
 
 
 def crc32_of(path):
@@ -107,18 +176,39 @@ def rewrite_manifest(src, dst, keep, folder_of):
         f.write("\n".join(out))
 
 
+def compress(path):
+    """Writes PATH.gz and PATH.br beside the file, each where it saves a tenth or more of
+    the file (and removes a stale one where it does not), for the server to send instead
+    as the browser's Accept-Encoding allows."""
+    with open(path, "rb") as f:
+        data = f.read()
+    packed = {".gz": gzip.compress(data, 9, mtime=0)}
+    done = subprocess.run(["brotli", "-c", "-q", "11", path], capture_output=True, check=True)
+    packed[".br"] = done.stdout
+    for ext, body in packed.items():
+        if len(body) <= 0.9 * len(data):
+            with open(path + ext, "wb") as f:
+                f.write(body)
+        elif os.path.exists(path + ext):
+            os.remove(path + ext)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
-    assets, first_list, out = sys.argv[1:]
-    with open(first_list, encoding="utf-8") as f:
-        first = {l.strip() for l in f if l.strip() and not l.startswith("#")}
+    assets, parts_list, out = sys.argv[1:]
+    parts = read_parts(parts_list)
     with open(os.path.join(assets, "manifest.tsv"), encoding="utf-8") as f:
         listed = {l.split("\t")[0] for l in f.read().split("\n")[1:] if l}
-    unknown = sorted(first - listed)
+    unknown = sorted(set().union(*(p[2] for p in parts)) - listed)
     if unknown:
-        sys.exit("%s names files the manifest does not: %s" % (first_list, ", ".join(unknown)))
-    packages = ["%s%s" % (part, "-" + d if d else "") for part in ("first", "rest") for d in DENSITIES]
+        sys.exit("%s names files the manifest does not: %s" % (parts_list, ", ".join(unknown)))
+    if not any(n.lower().endswith(".wav") for n in parts[0][2]):
+        # The mixer opens at the rate and channels of the WAVs there as the game starts.
+        sys.exit("%s: the first part holds no WAV to give the mixer its format" % parts_list)
+    names = [p[0] for p in parts] + ["rest"]
+    packages = ["%s%s" % (part, "-" + d if d else "") for part in names for d in DENSITIES]
+    packages += ["%s-1x" % p[0] for p in parts[1:]]
     stage = os.path.join(out, "stage")
     shutil.rmtree(stage, ignore_errors=True)
     for p in packages:
@@ -132,17 +222,24 @@ def main():
             # The in-between sizes are left out: where the device's density would draw one,
             # the next whole size is there and covers it (and it is not much larger).
             continue
-        dst = os.path.join(stage, package_of(name, first), name)
-        if name.lower().endswith(".wav") and wav_seconds(src) > LONG_WAV_SECONDS:
-            to_ogg(src, dst)
+        dst = os.path.join(stage, package_of(name, parts), name)
+        if long_sound(src, dst):
             transcoded.append((name, os.path.getsize(src), os.path.getsize(dst)))
         else:
             shutil.copyfile(src, dst)
-    folder = lambda name: os.path.join(stage, package_of(name, first))
+    folder = lambda name: os.path.join(stage, package_of(name, parts))
+    first = parts[0]
     rewrite_manifest(os.path.join(assets, "manifest.tsv"),
-                     os.path.join(stage, "first", "manifest.tsv"), lambda n: n in first, folder)
+                     os.path.join(stage, first[0], "manifest.tsv"), lambda n: n in first[2], folder)
     rewrite_manifest(os.path.join(assets, "manifest.tsv"),
                      os.path.join(stage, "rest", "manifest-full.tsv"), lambda n: True, folder)
+    with open(os.path.join(stage, first[0], "parts.tsv"), "w", encoding="utf-8") as f:
+        f.write("part\tscenes\n")
+        for name, scenes, _ in parts:
+            f.write("%s\t%s\n" % (name, ",".join(scenes)))
+        f.write("rest\t\n")
+    # The page's loading view shows the makers' logo as the splash screen does.
+    shutil.copyfile(os.path.join(assets, "vorlith.png"), os.path.join(out, "splash.png"))
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
     for p in packages:
         # Run in OUT, so that the script names its package as the page serves it.
@@ -155,16 +252,9 @@ def main():
     shutil.rmtree(stage)
     for name in sorted(os.listdir(out)):
         path = os.path.join(out, name)
-        if name.endswith(".gz") or not os.path.isfile(path):
+        if name.endswith((".gz", ".br")) or not os.path.isfile(path):
             continue
-        with open(path, "rb") as f:
-            data = f.read()
-        packed = gzip.compress(data, 9, mtime=0)
-        if len(packed) <= 0.9 * len(data):
-            with open(path + ".gz", "wb") as f:
-                f.write(packed)
-        elif os.path.exists(path + ".gz"):
-            os.remove(path + ".gz")
+        compress(path)
     before = sum(t[1] for t in transcoded)
     after = sum(t[2] for t in transcoded)
     print("web package: %d long sounds as Ogg Vorbis, %.1f MB to %.1f MB" %

@@ -15,9 +15,9 @@ const FILES = 'pellwig-files';
 const PAGE = 'pellwig-page';
 // What the page needs besides the game's files, kept when the worker is installed (the
 // page registers it once everything is in, so the first visit's copies are fresh).
-const SHELL = ['index.html', 'files.json', 'manifest.webmanifest', 'app/icon-192.png',
-               'app/icon-512.png', 'app/icon-maskable-512.png', 'app/apple-touch-icon.png',
-               'app/awake.mp4', 'app/awake.webm'];
+const SHELL = ['index.html', 'files.json', 'manifest.webmanifest', 'splash.png',
+               'app/icon-192.png', 'app/icon-512.png', 'app/icon-maskable-512.png',
+               'app/apple-touch-icon.png', 'app/awake.mp4', 'app/awake.webm'];
 // How long the network may take over a plain file before a kept copy answers instead.
 const PATIENCE_MS = 5000;
 
