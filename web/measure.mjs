@@ -5,6 +5,12 @@
 //   node web/measure.mjs first URL [LATENCY_MS,KBITS]
 //       the time from navigation to the game's first frame, five loads, over an emulated
 //       network when one is given
+//   node web/measure.mjs phone URL [LATENCY_MS,KBITS]
+//       a phone on a slow network (150 ms, 1600 kbit/s unless given): from navigation, the
+//       loading view's first paint, the game's first frame, each part of the files in, and
+//       Play taken (Enter pressed from the menu's first frame on until the intro comes);
+//       the bytes that crossed the network before Play; three first visits, then a second
+//       visit after a whole first one
 //   node web/measure.mjs level1 URL
 //       the page of pellwig-road in real time: main-thread time per frame over 20 s of
 //       level 1
@@ -32,8 +38,9 @@ await send('Network.setCacheDisabled', { cacheDisabled: true });
 // The page's own requests, past its service worker, whose fetches the emulated network
 // below would not slow.
 await send('Network.setBypassServiceWorker', { bypass: true });
-if (net) {
-  const [latency, kbits] = net.split(',').map(Number);
+const network = net || (mode === 'phone' ? '150,1600' : '');
+if (network) {
+  const [latency, kbits] = network.split(',').map(Number);
   await send('Network.emulateNetworkConditions', { offline: false, latency, downloadThroughput: kbits * 125, uploadThroughput: kbits * 125 });
 }
 const state = () => js('JSON.stringify({p: window.pellwig || null, page: window.pellwigPage || null})').then(JSON.parse);
@@ -55,6 +62,68 @@ if (mode === 'first') {
   console.log(`first frame ${Math.round(median(0))} ms, every file in ${Math.round(median(1))} ms after navigation ` +
     `(median of 5; all: ${times.map(t => Math.round(t[0])).join(', ')} ms)${net ? ` over ${net.replace(',', ' ms, ')} kbit/s` : ''}`);
   await done(0);
+}
+
+if (mode === 'phone') {
+  // What crossed the network, as Chromium counts it (headers and bodies as sent).
+  let bytes = 0, playAt = Infinity;
+  const encodings = new Set();
+  browser.on('Network.loadingFinished', p => { if (performance.now() < playAt) bytes += p.encodedDataLength; });
+  browser.on('Network.responseReceived', p => {
+    const e = p.response.headers['Content-Encoding'] || p.response.headers['content-encoding'];
+    if (e) encodings.add(e);
+  });
+  const enter = async () => {
+    await send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+    await send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  };
+  const load = async cold => {
+    bytes = 0;
+    playAt = Infinity;
+    await send('Page.navigate', { url: 'about:blank' });
+    // A first visit keeps no copy of the one before.
+    if (cold) await send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'cache_storage,service_workers' });
+    await sleep(300);
+    const started = performance.now();
+    await send('Page.navigate', { url });
+    let s;
+    for (let t = 0; t < 2400; t++) {
+      s = await state();
+      if (s.p?.scene === 'mainMenue') await enter();
+      if (s.p?.scenes?.includes('intro')) break;
+      await sleep(100);
+    }
+    playAt = performance.now();
+    const paint = await js(`JSON.stringify(performance.getEntriesByType('paint').map(e => [e.name, e.startTime]))`);
+    const at = name => s.p.shownMs[s.p.scenes.indexOf(name)];
+    const r = { paint: Object.fromEntries(JSON.parse(paint)), first: s.page.firstFrameMs, menu: at('mainMenue'),
+                play: at('intro'), parts: s.page.partsMs.slice(), bytes, wall: playAt - started };
+    for (let t = 0; t < 2400 && s.page.waiting; t++) { await sleep(100); s = await state(); }
+    r.parts = s.page.partsMs.slice();
+    r.heap = s.p.heap;
+    r.errors = s.page.errors;
+    return r;
+  };
+  const ms = x => (x === undefined ? '-' : `${(x / 1000).toFixed(2)} s`);
+  const line = r => `loading view painted ${ms(r.paint['first-contentful-paint'])}, first frame ${ms(r.first)}, ` +
+    `menu ${ms(r.menu)}, Play taken ${ms(r.play)}; parts in at ${r.parts.map(ms).join(', ')}; ` +
+    `${(r.bytes / 1e6).toFixed(2)} MB over the network before Play` + (r.errors.length ? `; the page said: ${r.errors.join(' | ')}` : '');
+  const runs = [];
+  for (let i = 0; i < 3; i++) {
+    runs.push(await load(true));
+    console.log(`cold load ${i + 1}: ${line(runs[i])}`);
+  }
+  const median = k => runs.map(k).sort((a, b) => a - b)[1];
+  console.log(`cold, median of 3 over ${network.replace(',', ' ms, ')} kbit/s: first frame ${ms(median(r => r.first))}, ` +
+    `Play taken ${ms(median(r => r.play))}, every file ${ms(median(r => r.parts[r.parts.length - 1]))}; ` +
+    `served as ${[...encodings].join(', ') || 'sent plain'}`);
+  // A second visit after a whole first one: the page's copies of its files, and the
+  // browser's cache.
+  await send('Network.setCacheDisabled', { cacheDisabled: false });
+  await load(true);
+  const again = await load(false);
+  console.log(`revisit after a whole first visit: ${line(again)}`);
+  await done(runs.some(r => r.errors.length) ? 1 : 0);
 }
 
 if (mode === 'level1') {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
 # Measures the browser version for the README's performance table: the sizes of what a
-# phone downloads (raw and as served, gzip), the time to the first frame on 127.0.0.1 and
-# over an emulated 10 Mbit/s link with 40 ms latency; in pellwig-road (the game played by
+# phone downloads (raw and as served, gzip and brotli), the time to the first frame on
+# 127.0.0.1 and over an emulated 10 Mbit/s link with 40 ms latency; a phone's load over
+# 1.6 Mbit/s with 150 ms latency (the loading view, the first frame, each part of the
+# files, Play taken, and a revisit); in pellwig-road (the game played by
 # the perf tool's robot) main-thread time per frame in level 1 in real time, and beside it
 # the desktop's in its window under Xvfb (pellwig-perf cpu, from a build with the tools in
 # build/, as scripts/test.sh makes it); and last the whole story road by touch, from the
@@ -33,14 +35,16 @@ sed "s/const GAME = 'pellwig';/const GAME = 'pellwig-road';/" web/index.html >"$
 grep -q "const GAME = 'pellwig-road';" "$site/road.html"
 python3 web/stamp.py "$site"  # the list with pellwig-road's files
 
-size() {  # file: raw and served sizes in MB
-  local f=$site/$1 served=$site/$1
-  [ -f "$f.gz" ] && served=$f.gz
-  printf '%-14s %6.2f MB raw, %6.2f MB served\n' "$1" "$(stat -c %s "$f" | awk '{print $1 / 1e6}')" \
-    "$(stat -c %s "$served" | awk '{print $1 / 1e6}')"
+size() {  # file: raw, and as served with gzip and with brotli, in MB
+  local f=$site/$1
+  printf '%-16s %6.2f MB raw' "$1" "$(stat -c %s "$f" | awk '{print $1 / 1e6}')"
+  for e in gz br; do
+    [ -f "$f.$e" ] && printf ', %6.2f MB .%s' "$(stat -c %s "$f.$e" | awk '{print $1 / 1e6}')" "$e"
+  done
+  echo
 }
-for f in pellwig.wasm pellwig.js first.data first-3x.data rest.data rest-3x.data first-2x.data rest-2x.data; do
-  size "$f"
+for f in pellwig.wasm pellwig.js "$site"/*.data; do
+  size "$(basename "$f")"
 done
 
 python3 web/serve.py "$site" 0 >build-web/measure-server.log 2>&1 &
@@ -73,6 +77,9 @@ desktop_level1() {
     echo "desktop level 1: pellwig-perf cpu failed (build-web/measure-cpu.log)"
 }
 node web/measure.mjs first "${address}index.html" 40,10000
+# A phone on a slow network, 150 ms and 1.6 Mbit/s: the loading view, the first frame, each
+# part of the files, Play taken, and a second visit.
+node web/measure.mjs phone "${address}index.html" 150,1600
 # A second visit, the page's own time-outs, and the whole load on a slow phone network.
 node web/measure_load.mjs "$site"
 if [ "$road" = 0 ]; then
