@@ -87,19 +87,23 @@ if (mode === 'phone') {
     const started = performance.now();
     await send('Page.navigate', { url });
     let s;
+    // When each scene came in, as the page tells it, else as seen here (within 0.1 s).
+    const seen = {};
     for (let t = 0; t < 2400; t++) {
       s = await state();
+      for (const name of s.p?.scenes || []) if (!(name in seen)) seen[name] = await js('performance.now()');
       if (s.p?.scene === 'mainMenue') await enter();
       if (s.p?.scenes?.includes('intro')) break;
       await sleep(100);
     }
     playAt = performance.now();
     const paint = await js(`JSON.stringify(performance.getEntriesByType('paint').map(e => [e.name, e.startTime]))`);
-    const at = name => s.p.shownMs[s.p.scenes.indexOf(name)];
+    const at = name => (s.p.shownMs ? s.p.shownMs[s.p.scenes.indexOf(name)] : seen[name]);
     const r = { paint: Object.fromEntries(JSON.parse(paint)), first: s.page.firstFrameMs, menu: at('mainMenue'),
-                play: at('intro'), parts: s.page.partsMs.slice(), bytes, wall: playAt - started };
+                play: at('intro'), bytes, wall: playAt - started };
     for (let t = 0; t < 2400 && s.page.waiting; t++) { await sleep(100); s = await state(); }
-    r.parts = s.page.partsMs.slice();
+    // A page of one part after the first has only the time every file was in.
+    r.parts = s.page.partsMs ? s.page.partsMs.slice() : [s.page.restMs];
     r.heap = s.p.heap;
     r.errors = s.page.errors;
     return r;
