@@ -124,7 +124,7 @@ try {
   // A new version of one file (the game's script, a comment more) and the list made again:
   // the next visit fetches that file and takes the others from its copies.
   appendFileSync(join(siteDir, 'pellwig.js'), '\n// a new version\n');
-  rmSync(join(siteDir, 'pellwig.js.gz'), { force: true });
+  for (const packed of ['pellwig.js.gz', 'pellwig.js.br']) rmSync(join(siteDir, packed), { force: true });
   execFileSync('python3', [new URL('../web/stamp.py', import.meta.url).pathname, siteDir]);
   asked = [];
   await send('Page.navigate', { url: `${site.url}index.html` });
