@@ -159,7 +159,10 @@ cy=$((H / 2))
 click "$cx" "$cy"
 step "the chart, which takes a tap from 1.5 s on"
 waitfor chart-points 15
-click "$cx" "$cy"
+# The chart may be seen the moment it shows, before it takes a tap: it is tapped from 1.5 s
+# after it was seen until the page shows (the page takes no touch).
+sleep 1.5
+waitfor how1-points 15 "$cx" "$cy"
 step "the first tutorial page plays for 13 s, then level 1 under its curtain"
 waitfor level-points 40
 # The level's colours show through the last of the curtain's 2 s fade, and a press begun
