@@ -587,6 +587,7 @@ TEST(AssetCheck, DuplicateRowsAreRefusedAndManyProblemsAreCounted) {
 
   GameCopy g("many");
   std::vector<std::string> rows;
+  rows.reserve(5000);
   for (int i = 0; i < 5000; ++i) rows.push_back("gone" + std::to_string(i) + ".wav\tsound\t\t");
   std::ofstream(g.assets / "manifest.tsv") << assetlist::of(g.assets, rows);
   const Started s = startGame(g);
