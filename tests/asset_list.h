@@ -24,6 +24,12 @@ inline std::string sizeOf(const std::filesystem::path& file) {
   return std::to_string(ec ? 0 : bytes);
 }
 
+// The file's bytes; empty when it cannot be read.
+inline std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // The CRC-32 of the file in eight hex digits; "00000000" when it is not there.
 inline std::string sumOf(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file)) return "00000000";

@@ -30,10 +30,7 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = PELLWIG_ASSET_DIR;
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using assetlist::bytesOf;
 
 // The real asset, as the game ships it.
 std::string real(const std::string& file) {

@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = PELLWIG_ASSET_DIR;
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using assetlist::bytesOf;
 
 // A scratch folder, removed with the fixture.
 struct Scratch {

@@ -102,10 +102,10 @@ def byte_range(header, size):
     """The (first, last) byte of a Range header's one range over a file of size bytes; None
     when the header is not one byte range (the whole file is then sent); "unsatisfiable"
     when the range lies outside the file."""
-    unit, _, spec = header.partition("=")
-    if unit.strip().lower() != "bytes" or "," in spec:
+    unit, _, ranges = header.partition("=")
+    if unit.strip().lower() != "bytes" or "," in ranges:
         return None
-    m = re.fullmatch(r"\s*([0-9]*)\s*-\s*([0-9]*)\s*", spec)
+    m = re.fullmatch(r"\s*([0-9]*)\s*-\s*([0-9]*)\s*", ranges)
     if not m:
         return None
     first, last = m.groups()
