@@ -14,6 +14,7 @@
 
 #include "app/canvas.h"
 #include "app/game.h"
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/render.h"
@@ -41,8 +42,7 @@ int run() {
   }
   {
     doing = "checking its assets";
-    engine::Assets check(dir);
-    const auto problems = check.checkManifest();
+    const auto problems = engine::checkAssets(dir);
     if (!problems.empty()) {
       std::fprintf(stderr, "Pellwig cannot start; these assets are missing or damaged:\n");
       for (const auto& p : engine::firstProblems(problems))

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/smoke.h"
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/manifest.h"
 
@@ -19,7 +20,7 @@ namespace {
 void BM_AssetCheck(benchmark::State& st) {
   const engine::Assets assets(engine::findAssetDir());
   for (auto _ : st) {
-    const std::vector<std::string> problems = assets.checkManifest();
+    const std::vector<std::string> problems = engine::checkAssets(assets.dir());
     if (!problems.empty()) st.SkipWithError(problems.front().c_str());
   }
 }

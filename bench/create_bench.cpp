@@ -20,6 +20,7 @@
 
 #include "bench/smoke.h"
 #include "bench/stage.h"
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "kit/names.h"
 #include "tools/perf/start.h"
@@ -116,8 +117,7 @@ void firstFrame(bench::Stage& stage) {
 void BM_StartUpHeadless(benchmark::State& st) {
   for (auto _ : st) {
     const auto t0 = Clock::now();
-    engine::Assets check(engine::findAssetDir());
-    if (!check.checkManifest().empty()) st.SkipWithError("assets missing");
+    if (!engine::checkAssets(engine::findAssetDir()).empty()) st.SkipWithError("assets missing");
     auto stage = std::make_unique<bench::Stage>(kW, kH);
     firstFrame(*stage);
     st.SetIterationTime(since(t0));
@@ -136,8 +136,7 @@ void startUpWindow(benchmark::State& st) {
   for (auto _ : st) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const auto t0 = Clock::now();
-    engine::Assets check(engine::findAssetDir());
-    if (!check.checkManifest().empty()) st.SkipWithError("assets missing");
+    if (!engine::checkAssets(engine::findAssetDir()).empty()) st.SkipWithError("assets missing");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_Window* win = SDL_CreateWindow("Pellwig", 0, 0, kW / 2, kH / 2, SDL_WINDOW_SHOWN);
     SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;

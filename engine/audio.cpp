@@ -31,6 +31,7 @@ int stb_vorbis_get_samples_short_interleaved(stb_vorbis* f, int channels, short*
 #include <limits>
 #include <thread>
 
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/files.h"

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/files.h"
 
@@ -186,7 +187,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_assets_arrived() {
     emscripten_cancel_main_loop();
     return 0;
   }
-  const auto problems = engine::Assets(dir).checkManifest();
+  const auto problems = engine::checkAssets(dir);
   if (problems.empty()) {
     engine::parts().arrived = engine::parts().scenes.size();
     return 1;

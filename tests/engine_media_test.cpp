@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_check.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "sprites/sheets.h"
@@ -297,8 +298,7 @@ TEST(EngineAssets, StartUpCheckNamesEveryMissingOrUnreadableFile) {
   a.touch("manifest.tsv",
           assetlist::of(a.dir, {"hook.png\timage\t80\t100", "heart.png\timage\t60\t60",
                                 "hurt.wav\tsound\t\t"}));
-  engine::Assets assets(a.dir.string());
-  const auto problems = assets.checkManifest();
+  const auto problems = engine::checkAssets(a.dir.string());
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("hook.png"), std::string::npos);  // one byte: no picture
   EXPECT_NE(problems[1].find("heart.png"), std::string::npos);

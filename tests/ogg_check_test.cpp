@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "tests/asset_list.h"
 
@@ -36,7 +37,7 @@ std::string checked(const std::string& file, const std::string& bytes) {
   fs::create_directories(dir);
   std::ofstream(dir / file, std::ios::binary) << bytes;
   std::ofstream(dir / "manifest.tsv") << assetlist::of(dir, {file + "\tsound\t\t"});
-  const auto problems = engine::Assets(dir.string()).checkManifest();
+  const auto problems = engine::checkAssets(dir.string());
   fs::remove_all(dir);
   return problems.empty() ? std::string() : problems.front();
 }

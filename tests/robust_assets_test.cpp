@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/checksum.h"
 #include "engine/files.h"
@@ -101,7 +102,7 @@ struct Folder {
   void list(const std::vector<std::string>& rows) const {
     put("manifest.tsv", assetlist::of(dir, rows));
   }
-  std::vector<std::string> check() const { return engine::Assets(dir.string()).checkManifest(); }
+  std::vector<std::string> check() const { return engine::checkAssets(dir.string()); }
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -122,7 +123,7 @@ TEST(AssetCheck, TheChecksumIsTheStandardCrc32) {
 }
 
 TEST(AssetCheck, TheGamesOwnAssetsPass) {
-  const std::vector<std::string> problems = engine::Assets(kAssets.string()).checkManifest();
+  const std::vector<std::string> problems = engine::checkAssets(kAssets.string());
   EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
@@ -394,7 +395,7 @@ TEST(AssetDecoding, AFileThatFailsWhenLoadedIsNamedAndStopsTheGame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const GameAssets assets({{c.file, c.bytes}});
-    const std::string checked = joined(engine::Assets(assets.dir.string()).checkManifest());
+    const std::string checked = joined(engine::checkAssets(assets.dir.string()));
     EXPECT_EQ(checked, "damaged: \"" + std::string(c.file) + "\" " + kNoMatch + " (" +
                            assetlist::sumOf(assets.dir / c.file) + ", not " +
                            assetlist::sumOf(kAssets / c.file) + ")\n");

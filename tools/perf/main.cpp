@@ -66,6 +66,7 @@
 #include "app/canvas.h"
 #include "app/game.h"
 #include "bench/floor.h"
+#include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/headless.h"
 #include "engine/memory.h"
@@ -623,7 +624,7 @@ int main(int argc, char** argv) {
                    "pellwig-perf: no asset folder beside the program (assets or ../assets)\n");
       return 1;
     }
-    const std::vector<std::string> problems = engine::Assets(dir).checkManifest();
+    const std::vector<std::string> problems = engine::checkAssets(dir);
     if (!problems.empty()) {
       std::fprintf(stderr, "pellwig-perf: the assets in %s are not whole: %s\n", dir.c_str(),
                    problems.front().c_str());
