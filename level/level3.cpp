@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
-// Level 3, the player's own heads and the scare: its table, and the frame that the levels
-// with the scare share (their texts, drawing order and raised pieces).
+// Level 3, the player's own heads and the scare: level 0's slots carrying the player's own
+// heads and their evil likeness, and the frame that the levels with the scare share (their
+// texts, lanes, drawing order and raised pieces).
 #include "level/levels.h"
 
 namespace level {
@@ -57,77 +58,56 @@ const std::vector<Piece>& scareRaised() {
   return raised;
 }
 
+void keepLateLanes(LevelSpec& table) {
+  for (unsigned dodo : {16u, 32u}) {
+    slotOf(table, dodo).firstHeight = kLanesLow;
+    slotOf(table, dodo).respawnHeight = kLanesLow;
+  }
+  SwimmerSlot& deep = slotOf(table, 64);
+  deep.travel = {.lo = 2000, .hi = 6000};
+  deep.firstHeight = kLanesDeepHigh;
+  deep.respawnHeight = kLanesDeep;
+  slotOf(table, 128).firstHeight = kLanesMid;
+  slotOf(table, 128).respawnHeight = kLanesMid;
+}
+
+void setLeftEdge(LevelSpec& table, double x) {
+  const double level0Left = -95;
+  for (SwimmerSlot& s : table.swimmerSlots) {
+    if (s.startX == level0Left) s.startX = x;
+    if (s.exitX == level0Left) s.exitX = x;
+  }
+}
+
 const LevelSpec& level3() {
-  static const LevelSpec table{
-      .number = 3,
-      .targetScore = 3000,
-      .music = "creepy.wav",
-      .bonusVoice = nullptr,
-      // The heads that swim to the right are mirrored, those that swim to the left not.
-      .swimmerSlots =
-          {
-              {.category = 2,
-               .kind = &kOwnHead,
-               .mirrored = true,
-               .tint = {0.9, 0.9, 0.9},
-               .startX = -100,
-               .exitX = 1500,
-               .firstHeight = kLanesHigh},
-              {.category = 4,
-               .kind = &kOwnHead,
-               .mirrored = true,
-               .tint = {0.95, 0.95, 0.95},
-               .startX = -100,
-               .exitX = 1500},
-              {.category = 8, .kind = &kOwnHead, .rotation = 1, .startX = 1500, .exitX = -100},
-              {.category = 16,
-               .kind = &kOwnHead,
-               .tint = {0.9, 0.9, 0.9},
-               .startX = 1500,
-               .exitX = -100,
-               .travel = {.lo = 3000, .hi = 5000},
-               .firstHeight = kLanesLow,
-               .respawnHeight = kLanesLow},
-              {.category = 32,
-               .kind = &kOwnHead,
-               .mirrored = true,
-               .startX = -100,
-               .exitX = 1500,
-               .travel = {.lo = 2000, .hi = 6000},
-               .firstHeight = kLanesLow,
-               .respawnHeight = kLanesLow},
-              {.category = 64,
-               .kind = &kEvilHead,
-               .tint = {0.85, 0.85, 0.85},
-               .startX = 1700,
-               .exitX = -100,
-               .travel = {.lo = 2000, .hi = 6000},
-               .firstHeight = kLanesDeepHigh,
-               .respawnHeight = kLanesDeep},
-              {.category = 128,
-               .kind = &kEvilHead,
-               .mirrored = true,
-               .tint = {0.98, 0.98, 0.98},
-               .startX = -100,
-               .exitX = 1700,
-               .firstHeight = kLanesMid,
-               .respawnHeight = kLanesMid},
-          },
-      .shadowSlots = level0().shadowSlots,
-      .palette = {.sky = {1, 0.6, 0.6},
-                  .water = {1, 0.5, 0.5},
-                  .walkButtonsBlocked = {0.5, 0.4, 0.4},
-                  .walkButtonsUnblocked = {1, 0.8, 0.8}},
-      .skySpirals = level0().skySpirals,
-      .headerTexts = storyHeaderTexts(),
-      .drawingOrder = scareDrawingOrder(),
-      .raisedEachTick = scareRaised(),
-      .raisePeriodMs = 10,
-      .features = {.scare = Scare{.bands = {{{.lo = 1500, .hi = 1700}, {.lo = 2000, .hi = 2200}}},
-                                  .face = "evil pel.png",
-                                  .sound = "scary.mp3",
-                                  .ticksStart = ScareStart::Shown}},
-  };
+  static const LevelSpec table = [] {
+    LevelSpec t = level0();
+    t.number = 3;
+    t.targetScore = 3000;
+    t.music = "creepy.wav";
+    t.bonusVoice = nullptr;
+    t.fastThreshold.reset();
+    // Level 0's slots carry the player's own heads, the harmful ones its evil likeness.
+    for (SwimmerSlot& s : t.swimmerSlots) s.kind = s.kind->harmful ? &kEvilHead : &kOwnHead;
+    // The heads that swim to the right are mirrored, those that swim to the left not: the
+    // other way round from level 0.
+    for (SwimmerSlot& s : t.swimmerSlots) s.mirrored = s.startX < s.exitX;
+    setLeftEdge(t, -100);
+    keepLateLanes(t);
+    t.palette = {.sky = {1, 0.6, 0.6},
+                 .water = {1, 0.5, 0.5},
+                 .walkButtonsBlocked = {0.5, 0.4, 0.4},
+                 .walkButtonsUnblocked = {1, 0.8, 0.8}};
+    t.headerTexts = storyHeaderTexts();
+    t.drawingOrder = scareDrawingOrder();
+    t.raisedEachTick = scareRaised();
+    t.raisePeriodMs = 10;
+    t.features.scare = Scare{.bands = {{{.lo = 1500, .hi = 1700}, {.lo = 2000, .hi = 2200}}},
+                             .face = "evil pel.png",
+                             .sound = "scary.mp3",
+                             .ticksStart = ScareStart::Shown};
+    return t;
+  }();
   return table;
 }
 

@@ -34,6 +34,12 @@ const LevelSpec& level4();
 // Level 5, "game scene5": every head disguised as a dinosaur, and the scare.
 const LevelSpec& level5();
 
+// The lanes of the late levels, set in `table` (a copy of level 0's): the dodos (16, 32)
+// just above the walk buttons, the harmful slots deeper, from 900 (64, which also crosses in
+// 2 to 6 s) and from 600 (128).
+void keepLateLanes(LevelSpec& table);
+// Moves level 0's left edge (-95), where its slots start or end, to `x` in `table`.
+void setLeftEdge(LevelSpec& table, double x);
 // The score and target texts of the story levels, each caption beside its number.
 const std::vector<HeaderText>& storyHeaderTexts();
 // The drawing order of the levels with the scare: the texts below the rod and line, and
