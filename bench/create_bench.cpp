@@ -23,7 +23,7 @@
 #include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "kit/names.h"
-#include "tools/perf/start.h"
+#include "perf/start.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void makeLevel(bench::Stage& stage) {
   engine::Scenes& scenes = stage.rt().scenes();
   scenes.gotoScene(kit::kLevelScenes[1]);
   stage.renderer().prepare(stage.rt().layers());
-  bench::finish(stage.sdl());
+  perf::finish(stage.sdl());
 }
 
 void BM_LevelCreateCold(benchmark::State& st) {

@@ -23,10 +23,10 @@
 #include <memory>
 #include <string>
 
-#include "bench/floor.h"
 #include "bench/smoke.h"
 #include "bench/stage.h"
 #include "engine/memory.h"
+#include "perf/floor.h"
 
 extern char** environ;
 
@@ -86,7 +86,7 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
   stage.renderer().canvasRect(&clip.x, &clip.y, &clip.w, &clip.h);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(stage.sdl(), &w, &h);
-  bench::FrameRecorder recorder(w, h, clip);
+  perf::FrameRecorder recorder(w, h, clip);
   double game = 0, floor = 0;
   size_t quads = 0;
   bool recorded = true;
@@ -99,12 +99,12 @@ void drawPair(benchmark::State& st, const bench::Busy& busy, bench::Stage& stage
     stage.renderer().prepare(stage.rt().layers());
     const auto t0 = Clock::now();
     stage.renderer().drawPrepared(stage.rt().layers());
-    bench::finish(stage.sdl());
+    perf::finish(stage.sdl());
     const double g = since(t0);
-    const bench::Floor bare(list, clip);
+    const perf::Floor bare(list, clip);
     const auto t1 = Clock::now();
     bare.draw(stage.sdl());
-    bench::finish(stage.sdl());
+    perf::finish(stage.sdl());
     floor += since(t1);
     game += g;
     quads += list.size();

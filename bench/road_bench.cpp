@@ -18,7 +18,7 @@
 #include "bench/smoke.h"
 #include "bench/stage.h"
 #include "kit/names.h"
-#include "tools/perf/road.h"
+#include "perf/road.h"
 
 namespace {
 

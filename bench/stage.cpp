@@ -193,7 +193,7 @@ void Stage::enter(const std::string& scene) {
 
 void Stage::draw() {
   renderer().draw(rt().layers());
-  finish(sdl_);
+  perf::finish(sdl_);
 }
 
 const std::vector<Busy>& busyScenes() {

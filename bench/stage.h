@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "bench/calls.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
+#include "perf/calls.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
-folders='(app|engine|kit|level|overlays|screens|sprites|tools/args|tools/scenario|tools/monkey|tools/flash|tests|bench)'
+folders='(app|engine|kit|level|overlays|screens|sprites|perf|tools/args|tools/scenario|tools/monkey|tools/flash|tests|bench)'
 cmake -S . -B build-check -DPELLWIG_TESTS=ON -DPELLWIG_TOOLS=ON -DPELLWIG_BENCH=ON -DPELLWIG_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 run-clang-tidy -p build-check -j"$(nproc)" -quiet "$PWD/$folders/.*\.cpp" >build-check/clang-tidy.log 2>&1 || {

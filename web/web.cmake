@@ -30,7 +30,7 @@ target_link_options(
 # The story road played by the perf tool's robot in the page, for web/measure.sh.
 option(PELLWIG_WEB_ROAD "Build pellwig-road, the story road in the browser, for measuring" OFF)
 if(PELLWIG_WEB_ROAD)
-  add_executable(pellwig-road tools/perf/web_road.cpp tools/perf/road.cpp)
+  add_executable(pellwig-road tools/perf/web_road.cpp perf/road.cpp)
   target_link_libraries(pellwig-road PRIVATE pellwig_game)
   get_target_property(web_link_options pellwig LINK_OPTIONS)
   target_link_options(pellwig-road PRIVATE ${web_link_options})

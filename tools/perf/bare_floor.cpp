@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/calls.h"
+#include "perf/calls.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pellwig-floor FILE software|accelerated DRAWS\n");
     return 2;
   }
-  bench::Frames frames;
+  perf::Frames frames;
   std::string why;
   if (!frames.load(argv[1], &why)) return fail(why);
   if (frames.frames.empty()) return fail(std::string(argv[1]) + " holds no frame");
@@ -59,16 +59,16 @@ int main(int argc, char** argv) {
   if (!sdl) return fail(std::string("no renderer: ") + SDL_GetError());
   std::vector<SDL_Texture*> made;
   if (!frames.make(sdl, &made, &why)) return fail(why);
-  for (const std::vector<bench::Call>& calls : frames.frames) {
-    bench::drawCalls(sdl, calls, frames.clip);
-    bench::finish(sdl);
+  for (const std::vector<perf::Call>& calls : frames.frames) {
+    perf::drawCalls(sdl, calls, frames.clip);
+    perf::finish(sdl);
   }
   std::vector<double> ms;
   ms.reserve(draws);
   for (long i = 0; i < draws; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    bench::drawCalls(sdl, frames.frames[i % frames.frames.size()], frames.clip);
-    bench::finish(sdl);
+    perf::drawCalls(sdl, frames.frames[i % frames.frames.size()], frames.clip);
+    perf::finish(sdl);
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }

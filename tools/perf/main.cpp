@@ -65,7 +65,6 @@
 #include "app/ahead.h"
 #include "app/canvas.h"
 #include "app/game.h"
-#include "bench/floor.h"
 #include "engine/asset_check.h"
 #include "engine/assets.h"
 #include "engine/headless.h"
@@ -73,8 +72,9 @@
 #include "engine/render.h"
 #include "engine/window.h"
 #include "kit/names.h"
-#include "tools/perf/road.h"
-#include "tools/perf/start.h"
+#include "perf/floor.h"
+#include "perf/road.h"
+#include "perf/start.h"
 
 extern char** environ;
 
@@ -532,7 +532,7 @@ Load floorCpu(double seconds) {
     renderer.record(nullptr);
     SDL_Rect clip;
     renderer.canvasRect(&clip.x, &clip.y, &clip.w, &clip.h);
-    const bench::Floor bare(list, clip);
+    const perf::Floor bare(list, clip);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     engine::FramePacer pacer(freq, 30, SDL_GetPerformanceCounter());
     const double cpu0 = cpuNow(), wall0 = wallNow(), thread0 = threadCpuNow();

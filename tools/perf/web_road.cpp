@@ -17,7 +17,7 @@
 #include "engine/page.h"
 #include "engine/window.h"
 #include "kit/names.h"
-#include "tools/perf/road.h"
+#include "perf/road.h"
 
 namespace {
 

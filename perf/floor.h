@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "bench/calls.h"
 #include "engine/render.h"
+#include "perf/calls.h"
 
-namespace bench {
+namespace perf {
 
 class Floor {
  public:
@@ -28,4 +28,4 @@ class Floor {
   SDL_Rect clip_;
 };
 
-}  // namespace bench
+}  // namespace perf

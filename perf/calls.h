@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-namespace bench {
+namespace perf {
 
 // One drawing call: a copy, a turned copy, a filled rectangle, or two triangles.
 struct Call {
@@ -80,4 +80,4 @@ class FrameRecorder {
   std::map<std::tuple<SDL_Texture*, int, int, Uint32>, size_t> known_;
 };
 
-}  // namespace bench
+}  // namespace perf

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Zlib
-#include "tools/perf/road.h"
+#include "perf/road.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Zlib
-#include "bench/floor.h"
+#include "perf/floor.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace bench {
+namespace perf {
 
 Floor::Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip) : clip_(clip) {
   for (const engine::DrawQuad& q : list) {
@@ -45,4 +45,4 @@ Floor::Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip) : 
   }
 }
 
-}  // namespace bench
+}  // namespace perf

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Zlib
-#include "tools/perf/start.h"
+#include "perf/start.h"
 
 #include <spawn.h>
 #include <sys/resource.h>

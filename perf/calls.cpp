@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Zlib
-#include "bench/calls.h"
+#include "perf/calls.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-namespace bench {
+namespace perf {
 
 void drawCalls(SDL_Renderer* sdl, const std::vector<Call>& calls, const SDL_Rect& clip) {
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -209,4 +209,4 @@ bool FrameRecorder::add(SDL_Renderer* sdl, const std::vector<Call>& calls) {
   return true;
 }
 
-}  // namespace bench
+}  // namespace perf
