@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
-// The base of every scene of the game: the shared state, the flow it reports to, and the
-// few things that screens, panels and levels all make (pictures, texts, buttons, the shade
-// of an Overlay, sounds that know their channel).
+// The base of every scene of the game: the shared state, the flow it reports to, the
+// scene's maker (kit/maker.h), and what screens, panels and levels all make of it
+// (buttons, the shade of an Overlay).
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "kit/game_state.h"
+#include "kit/maker.h"
 #include "kit/outcome.h"
 #include "kit/style.h"
 
@@ -31,31 +32,18 @@ struct ButtonLook {
 class GameScene : public engine::Scene {
  public:
   GameScene(engine::Runtime& runtime, Context context)
-      : Scene(runtime), state(context.state), flow_(context.flow) {}
+      : Scene(runtime), state(context.state), maker(runtime, *this), flow_(context.flow) {}
 
  protected:
   // The state shared between scenes.
   GameState& state;
+  // The scene's maker: everything made through it belongs to this scene. The scene hands
+  // it to its parts, which make through it directly.
+  Maker maker;
 
   // Tells the flow what happened, under this scene's name; the flow takes the road once
   // the frame's handlers have run.
   void report(Outcome what) { flow_.report(name(), what); }
-
-  // The centre of the canvas.
-  double cx() const { return rt.canvasW() / 2.0; }
-  double cy() const { return rt.canvasH() / 2.0; }
-
-  // An image of the scene centred at (x, y), not yet in the drawing order.
-  std::shared_ptr<engine::Image> image(const std::string& name, const std::string& file, double w,
-                                       double h, double x, double y,
-                                       engine::Color tint = kUntinted);
-  // A filled rectangle of the scene centred at (x, y), not yet in the drawing order.
-  std::shared_ptr<engine::Rect> rect(const std::string& name, double w, double h, double x,
-                                     double y, engine::Color fill);
-  // A single line of text centred at (x, y), not yet in the drawing order.
-  std::shared_ptr<engine::Text> text(const std::string& name, const std::string& line, double size,
-                                     double x, double y, engine::Color fill,
-                                     const char* font = kFont);
 
   // Makes `button` a button. Touch began: it takes the touch focus and the pressed tint.
   // Touch ended, wherever the finger is lifted: it runs `steps` (which report), then
@@ -76,22 +64,8 @@ class GameScene : public engine::Scene {
   std::shared_ptr<engine::Rect> addShade(engine::Color fill, double alpha,
                                          std::function<void()> onEnded = {});
 
-  // A sound of the scene and the channel it plays on.
-  struct Track {
-    engine::SoundId sound;
-    engine::ChannelId channel;
-  };
-  // Loads a short sound (a clip, a voice) or a stream (music, narration) into the track.
-  void loadTrack(Track& t, const std::string& file, bool stream);
-  // Plays the track on a free channel (loops 0 once, -1 for ever).
-  void playTrack(Track& t, int loops);
-  // True while the track's channel still holds its sound (playing or paused).
-  bool trackOn(const Track& t) const;
-  // Pauses the track's channel if it still holds the track: a channel freed when the
-  // sound ended may by then hold another scene's sound.
-  void pauseTrack(const Track& t);
-  // Stops the track's channel and releases its sound (if still held).
-  void dropTrack(Track& t);
+  // A sound of the scene and the channel it plays on (kit/maker.h).
+  using Track = Maker::Track;
 
  private:
   Flow& flow_;

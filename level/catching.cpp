@@ -17,8 +17,8 @@ void Catching::reset() {
 }
 
 void Catching::setHandler(size_t i) {
-  level_.onContact(stage_.swimmers[i].body,
-                   [this, i](engine::BodyId) { catchHead(stage_.swimmers[i]); });
+  level_.maker().onContact(stage_.swimmers[i].body,
+                           [this, i](engine::BodyId) { catchHead(stage_.swimmers[i]); });
 }
 
 void Catching::attach() {
@@ -30,7 +30,7 @@ void Catching::attach() {
 void Catching::detach() {
   attached_ = false;
   for (const Swimmer& s : stage_.swimmers)
-    if (s.obj) level_.onContact(s.body, nullptr);
+    if (s.obj) level_.maker().onContact(s.body, nullptr);
 }
 
 size_t Catching::indexOf(const Swimmer& s) const {
@@ -44,16 +44,16 @@ void Catching::change(const BodyChange& c) {
   const size_t i = indexOf(*c.swimmer);
   Swimmer& mine = stage_.swimmers[i];
   if (!c.give) {
-    level_.removeBody(mine.body);
+    level_.maker().removeBody(mine.body);
     mine.body = {};
   } else if (!mine.body) {
-    mine.body = level_.addBody(mine.obj, swimmerBody(*mine.slot));
+    mine.body = level_.maker().addBody(mine.obj, swimmerBody(*mine.slot));
     if (attached_) setHandler(i);
   }
 }
 
 void Catching::start() {
-  level_.every(10, [this] { landingCheck(); });
+  level_.maker().every(10, [this] { landingCheck(); });
 }
 
 void Catching::catchHead(const Swimmer& s) {
@@ -75,20 +75,20 @@ void Catching::scoreLanding() {
   kit::GameState& state = level_.state();
   state.score = level_.score() + kit::points(catchMultiplier_);
   const Sounds& sounds = stage_.sounds;
-  level_.play(sounds.catchSound, 0);
+  level_.maker().play(sounds.catchSound, 0);
   if (!hugeVoice_) {
-    const int r = level_.random(0, 3);
+    const int r = level_.maker().random(0, 3);
     const engine::SoundId v = sounds.praise[r < 2 ? r : 2];
-    if (v) level_.play(v, 0);
+    if (v) level_.maker().play(v, 0);
   } else if (sounds.bonus) {
-    level_.play(sounds.bonus, 0);
+    level_.maker().play(sounds.bonus, 0);
   }
 }
 
 bool Catching::hurtLanding() {
-  level_.play(stage_.sounds.hurt, 0);
+  level_.maker().play(stage_.sounds.hurt, 0);
   stage_.hurtFlash->alpha = 0.5;
-  level_.tween(stage_.hurtFlash, {{Prop::Alpha, 0}}, 2000);
+  level_.maker().tween(stage_.hurtFlash, {{Prop::Alpha, 0}}, 2000);
   if (harmfulCount_ == 4) return true;
   if (harmfulCount_ >= 1 && harmfulCount_ <= 3) {
     // Hearts go from the right.

@@ -20,7 +20,7 @@ void Controls::load() {
 }
 
 void Controls::start() {
-  level_.every(10, [this] { unblockCheck(); });
+  level_.maker().every(10, [this] { unblockCheck(); });
 }
 
 void Controls::attach() {
@@ -46,17 +46,17 @@ void Controls::tintWalkButtons(const engine::Color& c) {
 bool Controls::dropPadTouch(const engine::TouchEvent& e) {
   switch (e.phase) {
     case Phase::Began:
-      level_.setFocus(stage_.dropPad);
+      level_.maker().setFocus(stage_.dropPad);
       pressed_ = true;
       tintWalkButtons(level_.table().palette.walkButtonsBlocked);
-      stage_.line.drop(level_.canvasH() / 2.0 + level_.table().centreTestOffset);
+      stage_.line.drop(level_.maker().canvasH() / 2.0 + level_.table().centreTestOffset);
       return true;
     // A cancelled touch ends the drop as a release does, and gives the focus back.
     case Phase::Cancelled:
     case Phase::Ended:
       if (pressed_) stage_.line.reel();
-      if (stage_.sounds.reel) level_.play(stage_.sounds.reel, 0);
-      level_.releaseFocus();
+      if (stage_.sounds.reel) level_.maker().play(stage_.sounds.reel, 0);
+      level_.maker().releaseFocus();
       return true;
     case Phase::Moved:
       return true;
@@ -67,50 +67,50 @@ bool Controls::dropPadTouch(const engine::TouchEvent& e) {
 bool Controls::walkPadTouch(const engine::TouchEvent& e, bool left) {
   const ObjectPtr& pad = left ? stage_.leftPad : stage_.rightPad;
   // While walking is blocked a WalkPad takes no touch: it goes on to the DropPad below.
-  if (!stage_.line.movement() && level_.focus() != pad) return false;
+  if (!stage_.line.movement() && level_.maker().focus() != pad) return false;
   bool& walked = left ? walkedLeft_ : walkedRight_;
   if (e.phase == Phase::Began) {
-    level_.setFocus(pad);
+    level_.maker().setFocus(pad);
     walked = true;
     const double target = left ? kLeftLimit : kRightLimit;
     const double x = stage_.line.line()->x;
     // The time counts from the canvas edge, not from the limit.
-    const double t = left ? 5 * x : 5 * (level_.canvasW() - x);
+    const double t = left ? 5 * x : 5 * (level_.maker().canvasW() - x);
     // The hook sets off from the rod's x and meets the line at the limit.
     stage_.line.walk(target, t, stage_.rod ? std::optional(stage_.rod->x) : std::nullopt);
-    if (stage_.rod) walkRod_ = level_.tween(stage_.rod, {{Prop::X, target - 5}}, t);
+    if (stage_.rod) walkRod_ = level_.maker().tween(stage_.rod, {{Prop::X, target - 5}}, t);
     if (engine::Sprite* player = stage_.player.get()) {
       player->setSequence(left ? "Pellwig Walking" : "Pellwig Backing");
       player->play();
-      level_.tween(stage_.player, {{Prop::X, target + 125}}, t);
+      level_.maker().tween(stage_.player, {{Prop::X, target + 125}}, t);
     }
     Sounds& sounds = stage_.sounds;
-    if (sounds.walk) level_.release(sounds.walk);
-    sounds.walk = level_.loadSound(kWalkSound);
-    sounds.walkChannel = level_.play(sounds.walk, -1);
+    if (sounds.walk) level_.maker().release(sounds.walk);
+    sounds.walk = level_.maker().loadSound(kWalkSound);
+    sounds.walkChannel = level_.maker().play(sounds.walk, -1);
     return true;
   }
   // A walk ends with its touch, also when the touch is cancelled.
   if (e.phase == Phase::Ended || e.phase == Phase::Cancelled) {
     if (walked) endWalk();
-    level_.releaseFocus();
+    level_.maker().releaseFocus();
   }
   return true;
 }
 
 void Controls::endWalk() {
   stage_.line.stopWalk();
-  level_.cancel(walkRod_);
+  level_.maker().cancel(walkRod_);
   if (engine::Sprite* player = stage_.player.get()) {
     player->pause();
-    level_.cancelTweensOn(stage_.player);
+    level_.maker().cancelTweensOn(stage_.player);
     player->setSequence("Pellwig Standing");
     player->alpha = 1;
   }
   Sounds& sounds = stage_.sounds;
   if (sounds.walk) {
-    level_.stop(sounds.walkChannel);
-    level_.release(sounds.walk);
+    level_.maker().stop(sounds.walkChannel);
+    level_.maker().release(sounds.walk);
   }
   sounds.walk = {};
   sounds.walkChannel = {};

@@ -21,15 +21,15 @@ HookLimitFeature::HookLimitFeature(LevelContext& level, const HookLimit& limit)
 
 engine::ObjectPtr HookLimitFeature::make(Piece p) {
   if (p != Piece::HooksLeftCaption) return nullptr;
-  auto caption = level_.text("HooksLeftCaption", "hooks left:", kCaptionSize, kCaptionX, kTextsY,
-                             level_.table().palette.texts);
+  auto caption = level_.maker().text("HooksLeftCaption", "hooks left:", kCaptionSize, kCaptionX,
+                                     kTextsY, level_.table().palette.texts);
   outlineHeaderText(*caption, kCaptionSize);
   return caption;
 }
 
 void HookLimitFeature::willShow() {
-  label_ = level_.text("HooksLeftLabel", std::to_string(hooks_), kLabelSize, kLabelX, kTextsY,
-                       level_.table().palette.texts);
+  label_ = level_.maker().text("HooksLeftLabel", std::to_string(hooks_), kLabelSize, kLabelX,
+                               kTextsY, level_.table().palette.texts);
   label_->anchorX = 0;
   label_->alpha = 0;
   outlineHeaderText(*label_, kLabelSize);
@@ -37,8 +37,8 @@ void HookLimitFeature::willShow() {
 
 void HookLimitFeature::shown() {
   level_.addPiece(Piece::HooksLeftLabel, label_);
-  level_.after(kFadeInAfterMs, [this] {
-    level_.tween(label_, {{engine::Prop::Alpha, 1}}, kFadeInMs);
+  level_.maker().after(kFadeInAfterMs, [this] {
+    level_.maker().tween(label_, {{engine::Prop::Alpha, 1}}, kFadeInMs);
   });
 }
 

@@ -12,106 +12,19 @@ constexpr const char* kHurtSound = "hurt.wav";
 constexpr const char* kCatchSound = "success.wav";
 }  // namespace
 
-// The level as its parts and features see it: the scene's own makers, so that everything
-// they make belongs to the scene.
-class LevelScene::Context final : public LevelContext {
- public:
-  explicit Context(LevelScene& scene) : s_(scene) {}
-
-  int canvasW() const override { return s_.rt.canvasW(); }
-  int canvasH() const override { return s_.rt.canvasH(); }
-  int random(int lo, int hi) override { return s_.rt.random().range(lo, hi); }
-  const LevelSpec& table() const override { return s_.table_; }
-  kit::GameState& state() override { return s_.state; }
-  int score() const override { return s_.state.score.value_or(0); }
-
-  std::shared_ptr<engine::Image> image(const std::string& name, const Picture& pic, double x,
-                                       double y, engine::Color tint) override {
-    return s_.image(name, pic.file, pic.width, pic.height, x, y, tint);
-  }
-  std::shared_ptr<engine::Rect> rect(const std::string& name, double w, double h, double x,
-                                     double y, engine::Color fill) override {
-    return s_.rect(name, w, h, x, y, fill);
-  }
-  std::shared_ptr<engine::Text> text(const std::string& name, const std::string& line, double size,
-                                     double x, double y, engine::Color fill) override {
-    return s_.text(name, line, size, x, y, fill);
-  }
-  std::shared_ptr<engine::Sprite> sprite(const std::string& name, const char* sheetFile,
-                                         const engine::SheetData& sheet,
-                                         const std::vector<engine::Sequence>& sequences) override {
-    auto o = s_.make<engine::Sprite>(sheetFile, sheet, sequences);
-    o->name = name;
-    return o;
-  }
-  void add(const engine::ObjectPtr& obj) override { s_.add(obj); }
-  void addPiece(Piece p, const engine::ObjectPtr& obj) override {
-    s_.stage_.extras.emplace_back(p, obj);
-    s_.add(obj);
-  }
-
-  engine::TimerId after(double ms, std::function<void()> fn) override {
-    return s_.after(ms, std::move(fn));
-  }
-  engine::TimerId every(double ms, std::function<void()> fn) override {
-    return s_.every(ms, std::move(fn));
-  }
-  engine::ListenerId onFrame(std::function<void()> fn) override {
-    return s_.onFrame(std::move(fn));
-  }
-  engine::TweenId tween(const engine::ObjectPtr& obj, const engine::Targets& to, double ms,
-                        std::function<void()> done = {}) override {
-    return s_.tween(obj, to, ms, std::move(done));
-  }
-  void cancel(engine::TweenId tween) override { s_.rt.tweens().cancel(tween); }
-  void cancelTweensOn(const engine::ObjectPtr& obj) override { s_.rt.tweens().cancelOn(obj.get()); }
-  void pause(engine::TweenId tween) override { s_.rt.tweens().pause(tween); }
-  void cancel(engine::TimerId timer) override { s_.rt.timers().cancel(timer); }
-  void pause(engine::TimerId timer) override { s_.rt.timers().pause(timer); }
-  void addOnTop(const engine::ObjectPtr& obj) override { s_.rt.topLayer().insert(obj); }
-  engine::BodyId addBody(const engine::ObjectPtr& obj, engine::BodyDef def) override {
-    return s_.addBody(obj, def);
-  }
-  void removeBody(engine::BodyId body) override { s_.rt.contacts().remove(body); }
-  void onContact(engine::BodyId body, std::function<void(engine::BodyId)> fn) override {
-    s_.rt.contacts().setHandler(body, std::move(fn));
-  }
-  engine::SoundId loadSound(const std::string& file) override { return s_.loadSound(file); }
-  engine::SoundId loadStream(const std::string& file) override { return s_.loadStream(file); }
-  engine::ChannelId play(engine::SoundId sound, int loops) override {
-    return s_.play(sound, loops);
-  }
-  bool plays(engine::ChannelId channel, engine::SoundId sound) const override {
-    return s_.rt.audio().plays(channel, sound);
-  }
-  void pause(engine::ChannelId channel) override { s_.rt.audio().pause(channel); }
-  void stop(engine::ChannelId channel) override { s_.rt.audio().stop(channel); }
-  void release(engine::SoundId sound) override { s_.rt.audio().release(sound); }
-
-  engine::ObjectPtr focus() const override { return s_.rt.touch().focus(); }
-  void setFocus(const engine::ObjectPtr& obj) override { s_.rt.touch().setFocus(obj); }
-  void releaseFocus() override { s_.rt.touch().releaseFocus(); }
-
-  engine::ObjectPtr piece(Piece p) const override { return s_.stage_.piece(p); }
-  const std::vector<Swimmer>& swimmers() const override { return s_.stage_.swimmers; }
-
- private:
-  LevelScene& s_;
-};
-
 LevelScene::LevelScene(engine::Runtime& r, kit::Context context, const LevelSpec& table)
     : GameScene(r, context),
       table_(table),
-      context_(std::make_unique<Context>(*this)),
-      stage_(*context_),
-      features_(makeFeatures(table.features, *context_)),
-      assembly_(*context_, stage_),
-      scenery_(*context_, stage_),
-      controls_(*context_, stage_),
-      traffic_(*context_, stage_, features_, [this](const BodyChange& c) { catching_.change(c); }),
-      catching_(*context_, stage_, features_, [this] { referee_.die(); }),
+      context_(maker, table, state, stage_),
+      stage_(context_),
+      features_(makeFeatures(table.features, context_)),
+      assembly_(context_, stage_),
+      scenery_(context_, stage_),
+      controls_(context_, stage_),
+      traffic_(context_, stage_, features_, [this](const BodyChange& c) { catching_.change(c); }),
+      catching_(context_, stage_, features_, [this] { referee_.die(); }),
       referee_(
-          *context_, stage_, features_, [this](kit::Outcome what) { report(what); },
+          context_, stage_, features_, [this](kit::Outcome what) { report(what); },
           [this] { controls_.detach(); }) {}
 
 LevelScene::~LevelScene() = default;
@@ -135,7 +48,7 @@ void LevelScene::create() {
       }
     }
     assert(!made.empty() && "every piece of the drawing order is made");
-    for (const engine::ObjectPtr& o : made) add(o);
+    for (const engine::ObjectPtr& o : made) maker.add(o);
   }
   assert(stage_.line.line() && stage_.line.hook() && stage_.dropPad && stage_.curtain &&
          "a level needs its line, hook, pad, curtain");
@@ -155,8 +68,8 @@ void LevelScene::didShow() {
   scenery_.attach();
   Sounds& sounds = stage_.sounds;
   if (state.replayBg && table_.music) {
-    sounds.music = loadStream(table_.music);
-    sounds.musicChannel = play(sounds.music, -1);
+    sounds.music = maker.loadStream(table_.music);
+    sounds.musicChannel = maker.play(sounds.music, -1);
   }
 
   traffic_.start();
@@ -165,18 +78,18 @@ void LevelScene::didShow() {
   referee_.start();
   scenery_.start();
 
-  sounds.reel = loadSound(kReelSound);
-  sounds.hurt = loadSound(kHurtSound);
-  sounds.catchSound = loadSound(kCatchSound);
+  sounds.reel = maker.loadSound(kReelSound);
+  sounds.hurt = maker.loadSound(kHurtSound);
+  sounds.catchSound = maker.loadSound(kCatchSound);
   for (size_t i = 0; i < sounds.praise.size(); ++i)
-    if (table_.praiseVoices[i]) sounds.praise[i] = loadSound(table_.praiseVoices[i]);
-  if (table_.bonusVoice) sounds.bonus = loadSound(table_.bonusVoice);
+    if (table_.praiseVoices[i]) sounds.praise[i] = maker.loadSound(table_.praiseVoices[i]);
+  if (table_.bonusVoice) sounds.bonus = maker.loadSound(table_.bonusVoice);
 
   controls_.attach();
   referee_.attach();
   for (const auto& f : features_) f->shown();
 
-  add(stage_.player);
+  maker.add(stage_.player);
 }
 
 void LevelScene::releaseSounds() {
@@ -184,7 +97,7 @@ void LevelScene::releaseSounds() {
   for (engine::SoundId* s :
        {&sounds.music, &sounds.reel, &sounds.hurt, &sounds.catchSound, &sounds.bonus, &sounds.walk,
         &sounds.praise[0], &sounds.praise[1], &sounds.praise[2]}) {
-    if (*s) rt.audio().release(*s);
+    if (*s) maker.release(*s);
     *s = {};
   }
   sounds.musicChannel = sounds.walkChannel = {};

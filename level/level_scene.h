@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "kit/game_scene.h"
 #include "level/catching.h"
+#include "level/context.h"
 #include "level/controls.h"
 #include "level/feature.h"
 #include "level/level_table.h"
@@ -54,11 +55,10 @@ class LevelScene : public kit::GameScene {
   engine::ChannelId musicChannel() const { return stage_.sounds.musicChannel; }
 
  private:
-  class Context;
   void releaseSounds();
 
   const LevelSpec& table_;
-  std::unique_ptr<Context> context_;
+  LevelContext context_;
   Stage stage_;
   FeatureList features_;
   Assembly assembly_;

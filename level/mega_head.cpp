@@ -16,21 +16,21 @@ void MegaHeadFeature::created() {
 void MegaHeadFeature::pulse(double alpha, engine::TweenId& latest) {
   const Swimmer* s = head();
   if (!free_ || !s) return;
-  latest = level_.tween(s->obj, {{engine::Prop::Alpha, alpha}}, mega_.pulseMs);
+  latest = level_.maker().tween(s->obj, {{engine::Prop::Alpha, alpha}}, mega_.pulseMs);
 }
 
 void MegaHeadFeature::shown() {
-  if (mega_.catchSound) sound_ = level_.loadSound(mega_.catchSound);
-  level_.every(mega_.pulseMs, [this] { pulse(mega_.dimAlpha, dimming_); });
-  level_.every(mega_.pulseMs, [this] { pulse(1, brightening_); });
+  if (mega_.catchSound) sound_ = level_.maker().loadSound(mega_.catchSound);
+  level_.maker().every(mega_.pulseMs, [this] { pulse(mega_.dimAlpha, dimming_); });
+  level_.maker().every(mega_.pulseMs, [this] { pulse(1, brightening_); });
 }
 
 void MegaHeadFeature::caught(const Swimmer& s) {
   if (!isMega(s)) return;
-  if (sound_) level_.play(sound_, 0);
+  if (sound_) level_.maker().play(sound_, 0);
   // The hidden head stays at alpha 0: the pulse stops where it is, for good.
-  level_.pause(dimming_);
-  level_.pause(brightening_);
+  level_.maker().pause(dimming_);
+  level_.maker().pause(brightening_);
   free_ = false;
 }
 

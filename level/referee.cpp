@@ -13,7 +13,7 @@ void Referee::load() {
   kit::GameState& state = level_.state();
   over_ = false;
   state.transferScore = [this] { transferScore(); };
-  timerS_ = level_.every(100, [&state] {
+  timerS_ = level_.maker().every(100, [&state] {
     if (state.transferScore) state.transferScore();
   });
   state.timerS = timerS_;
@@ -21,7 +21,7 @@ void Referee::load() {
 
 void Referee::unload() {
   kit::GameState& state = level_.state();
-  level_.cancel(timerS_);
+  level_.maker().cancel(timerS_);
   if (state.timerS == timerS_) {
     state.timerS = {};
     state.transferScore = nullptr;
@@ -29,7 +29,7 @@ void Referee::unload() {
 }
 
 void Referee::start() {
-  level_.every(100, [this] {
+  level_.maker().every(100, [this] {
     if (stage_.scoreLabel) stage_.scoreLabel->setText(std::to_string(level_.score()));
   });
 }
@@ -45,7 +45,8 @@ void Referee::detach() {
 
 void Referee::pauseMusic() {
   const Sounds& sounds = stage_.sounds;
-  if (level_.plays(sounds.musicChannel, sounds.music)) level_.pause(sounds.musicChannel);
+  if (level_.maker().plays(sounds.musicChannel, sounds.music))
+    level_.maker().pause(sounds.musicChannel);
 }
 
 void Referee::transferScore() {
@@ -68,16 +69,16 @@ void Referee::endAtTransfer(kit::Outcome what) {
   over_ = true;
   if (what == kit::Outcome::Died)
     for (const auto& f : features_) f->died();
-  level_.releaseFocus();
+  level_.maker().releaseFocus();
   pauseMusic();
-  level_.pause(timerS_);
+  level_.maker().pause(timerS_);
   report_(what);
 }
 
 void Referee::die() {
   over_ = true;
   for (const auto& f : features_) f->died();
-  level_.releaseFocus();
+  level_.maker().releaseFocus();
   stopPlay_();
   pauseMusic();
   report_(kit::Outcome::Died);
@@ -85,12 +86,12 @@ void Referee::die() {
 
 bool Referee::menuEvent(const engine::TouchEvent& e) {
   if (e.phase == Phase::Began) {
-    level_.setFocus(stage_.pauseButton);
+    level_.maker().setFocus(stage_.pauseButton);
   } else if (e.phase == Phase::Ended) {
-    level_.releaseFocus();
+    level_.maker().releaseFocus();
     report_(kit::Outcome::Pause);
   } else if (e.phase == Phase::Cancelled) {
-    level_.releaseFocus();  // a cancelled press opens nothing
+    level_.maker().releaseFocus();  // a cancelled press opens nothing
   }
   return true;
 }

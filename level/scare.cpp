@@ -23,16 +23,17 @@ ScareFeature::ScareFeature(LevelContext& level, const Scare& scare)
     : level_(level), scare_(scare) {}
 
 void ScareFeature::created() {
-  sound_ = level_.loadSound(scare_.sound);
+  sound_ = level_.maker().loadSound(scare_.sound);
 }
 
 void ScareFeature::willShow() {
-  const double cx = level_.canvasW() / 2.0, cy = level_.canvasH() / 2.0;
-  face_ = level_.image("ScareFace", {scare_.face, kFaceW, kFaceH}, cx, cy + kFaceBelowCentre,
-                       kit::kUntinted);
+  const double cx = level_.maker().canvasW() / 2.0, cy = level_.maker().canvasH() / 2.0;
+  face_ = level_.maker().image("ScareFace", {scare_.face, kFaceW, kFaceH}, cx,
+                               cy + kFaceBelowCentre, kit::kUntinted);
   face_->alpha = 0;
-  screenStatic_ = level_.sprite("ScreenStatic", sprites::kStaticSheet,
-                                sprites::Static_UntitledSheet(), sprites::Static_SheetAnimations());
+  screenStatic_ =
+      level_.maker().sprite("ScreenStatic", sprites::kStaticSheet, sprites::Static_UntitledSheet(),
+                            sprites::Static_SheetAnimations());
   screenStatic_->setSequence("static");
   screenStatic_->x = cx;
   screenStatic_->y = cy;
@@ -50,8 +51,8 @@ void ScareFeature::shown() {
 
 void ScareFeature::startTicks() {
   // The fade-out tick first: at every shared instant it runs before the onset tick.
-  level_.every(kTickMs, [this] { fadeOutTick(); });
-  level_.every(kTickMs, [this] { onsetTick(); });
+  level_.maker().every(kTickMs, [this] { fadeOutTick(); });
+  level_.maker().every(kTickMs, [this] { onsetTick(); });
 }
 
 bool ScareFeature::inBand() const {
@@ -64,17 +65,17 @@ bool ScareFeature::inBand() const {
 ScareFeature::Pose ScareFeature::hidden() const {
   return {.staticAlpha = 0,
           .faceAlpha = 0,
-          .faceY = level_.canvasH() / 2.0 + kFaceBelowCentre,
+          .faceY = level_.maker().canvasH() / 2.0 + kFaceBelowCentre,
           .endAlpha = 1};
 }
 
 void ScareFeature::fadeTo(const Pose& pose) {
-  level_.tween(screenStatic_, {{Prop::Alpha, pose.staticAlpha}}, kFadeMs);
-  level_.tween(face_, {{Prop::Alpha, pose.faceAlpha}, {Prop::Y, pose.faceY}}, kFadeMs);
+  level_.maker().tween(screenStatic_, {{Prop::Alpha, pose.staticAlpha}}, kFadeMs);
+  level_.maker().tween(face_, {{Prop::Alpha, pose.faceAlpha}, {Prop::Y, pose.faceY}}, kFadeMs);
   if (engine::ObjectPtr end = level_.endOfLine())
-    level_.tween(end, {{Prop::Alpha, pose.endAlpha}}, kFadeMs);
+    level_.maker().tween(end, {{Prop::Alpha, pose.endAlpha}}, kFadeMs);
   if (engine::ObjectPtr line = level_.piece(Piece::FishingLine))
-    level_.tween(line, {{Prop::Alpha, pose.endAlpha}}, kFadeMs);
+    level_.maker().tween(line, {{Prop::Alpha, pose.endAlpha}}, kFadeMs);
 }
 
 void ScareFeature::onsetTick() {
@@ -96,7 +97,7 @@ void ScareFeature::onsetTick() {
 void ScareFeature::fadeOutTick() {
   // Cut, never resumed. The channel may have freed itself at the sound's end and be
   // another sound's by now: only our own sound is paused.
-  if (on_ && level_.plays(channel_, sound_)) level_.pause(channel_);
+  if (on_ && level_.maker().plays(channel_, sound_)) level_.maker().pause(channel_);
   if (inBand())
     fadeTo({.staticAlpha = 0, .faceAlpha = 0, .faceY = face_->y - kFaceDrift, .endAlpha = 1});
   else
@@ -107,8 +108,8 @@ void ScareFeature::fadeOutTick() {
 void ScareFeature::playSound() {
   // The sound cut at the last fade-out still holds its channel, paused: free it, so that
   // a long stay in a band does not use up every channel, and start the sound anew.
-  if (level_.plays(channel_, sound_)) level_.stop(channel_);
-  channel_ = level_.play(sound_, 0);
+  if (level_.maker().plays(channel_, sound_)) level_.maker().stop(channel_);
+  channel_ = level_.maker().play(sound_, 0);
 }
 
 void ScareFeature::hookMade(engine::Image& hook) {

@@ -10,17 +10,21 @@ using engine::Prop;
 
 void Scenery::start() {
   spiralTurns_ = 1;
-  level_.every(2000, [this] { swayWaves(true); });
-  level_.every(2000, [this] { swayWaves(false); });
-  level_.every(2000, [this] { spinSpirals(); });
-  level_.after(2000, [this] {
-    level_.tween(stage_.curtain, {{Prop::Alpha, 0}}, 2000);
-    if (stage_.player) level_.tween(stage_.player, {{Prop::Alpha, 1}}, 1000);
+  level_.maker().every(2000, [this] { swayWaves(true); });
+  level_.maker().every(2000, [this] { swayWaves(false); });
+  level_.maker().every(2000, [this] { spinSpirals(); });
+  level_.maker().after(2000, [this] {
+    level_.maker().tween(stage_.curtain, {{Prop::Alpha, 0}}, 2000);
+    if (stage_.player) level_.maker().tween(stage_.player, {{Prop::Alpha, 1}}, 1000);
   });
-  level_.every(level_.table().raisePeriodMs, [this] { raise(); });
+  level_.maker().every(level_.table().raisePeriodMs, [this] { raise(); });
   if (stage_.nightShade) {
-    level_.every(3000, [this] { level_.tween(stage_.nightShade, {{Prop::Alpha, 1}}, 3000); });
-    level_.every(3000, [this] { level_.tween(stage_.nightShade, {{Prop::Alpha, 0.8}}, 3000); });
+    level_.maker().every(3000, [this] {
+      level_.maker().tween(stage_.nightShade, {{Prop::Alpha, 1}}, 3000);
+    });
+    level_.maker().every(3000, [this] {
+      level_.maker().tween(stage_.nightShade, {{Prop::Alpha, 0.8}}, 3000);
+    });
   }
 }
 
@@ -30,9 +34,10 @@ void Scenery::attach() {
   curtain->onTouch = [curtain, &level](const engine::TouchEvent& e) {
     // It holds the touch it took, so that the touch's end reaches nothing below it, even
     // once the curtain is gone.
-    if (e.phase == Phase::Began) level.setFocus(curtain->shared_from_this());
-    if ((e.phase == Phase::Ended || e.phase == Phase::Cancelled) && level.focus().get() == curtain)
-      level.releaseFocus();
+    if (e.phase == Phase::Began) level.maker().setFocus(curtain->shared_from_this());
+    if ((e.phase == Phase::Ended || e.phase == Phase::Cancelled) &&
+        level.maker().focus().get() == curtain)
+      level.maker().releaseFocus();
     return true;
   };
 }
@@ -44,17 +49,17 @@ void Scenery::detach() {
 void Scenery::spinSpirals() {
   ++spiralTurns_;
   for (const auto& [s, clockwise] : stage_.spirals)
-    level_.tween(s, {{Prop::Rotation, (clockwise ? 360.0 : -360.0) * spiralTurns_}}, 2000);
+    level_.maker().tween(s, {{Prop::Rotation, (clockwise ? 360.0 : -360.0) * spiralTurns_}}, 2000);
 }
 
 void Scenery::swayWaves(bool poseA) {
   if (stage_.waves.size() != 3) return;
-  const double cx = level_.canvasW() / 2.0;
+  const double cx = level_.maker().canvasW() / 2.0;
   const double a[3][2] = {{cx + 30, 470}, {cx - 40, 500}, {cx + 20, 510}};
   const double b[3][2] = {{cx - 30, 430}, {cx + 30, 520}, {cx - 30, 580}};
   for (int i = 0; i < 3; ++i) {
     const double* to = poseA ? a[i] : b[i];
-    level_.tween(stage_.waves[i], {{Prop::X, to[0]}, {Prop::Y, to[1]}}, 2000);
+    level_.maker().tween(stage_.waves[i], {{Prop::X, to[0]}, {Prop::Y, to[1]}}, 2000);
   }
 }
 

@@ -11,8 +11,8 @@ bool passed(double x, double start, double exit) {
 }  // namespace
 
 void Traffic::start() {
-  level_.every(1000, [this] { launchShadows(); });
-  level_.every(1000, [this] { launchSwimmers(); });
+  level_.maker().every(1000, [this] { launchShadows(); });
+  level_.maker().every(1000, [this] { launchSwimmers(); });
 }
 
 Traffic::Step Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
@@ -21,9 +21,9 @@ Traffic::Step Traffic::step(const engine::ObjectPtr& obj, const Lane& lane) {
     const LevelSpec& table = level_.table();
     const int score = level_.score();
     const double d = table.fastThreshold && score > *table.fastThreshold
-                         ? level_.random(lane.fast.lo, lane.fast.hi)
-                         : level_.random(lane.travel.lo, lane.travel.hi) - score * 0.5;
-    level_.tween(obj, {{engine::Prop::X, lane.exitX}}, d);
+                         ? level_.maker().random(lane.fast.lo, lane.fast.hi)
+                         : level_.maker().random(lane.travel.lo, lane.travel.hi) - score * 0.5;
+    level_.maker().tween(obj, {{engine::Prop::X, lane.exitX}}, d);
     return Step::Launched;
   }
   if (passed(o.x, lane.startX, lane.exitX)) {

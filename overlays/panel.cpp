@@ -9,10 +9,10 @@ void Panel::create() {
   addShade(table_.shade, table_.shadeAlpha,
            table_.shadeCloses ? std::function<void()>([this] { report(kit::Outcome::Done); })
                               : std::function<void()>());
-  add(image("panel", "option background.png", table_.frameWidth, table_.frameHeight, cx(),
-            cy() + table_.frameDy));
+  maker.add(maker.image("panel", "option background.png", table_.frameWidth, table_.frameHeight,
+                        maker.cx(), maker.cy() + table_.frameDy));
   for (const PanelButton& b : table_.buttons) {
-    auto button = image(b.name, b.file, 318, 118, cx(), cy() + b.dy);
+    auto button = maker.image(b.name, b.file, 318, 118, maker.cx(), maker.cy() + b.dy);
     const kit::Outcome what = b.reports;
     makeButton(button, [this, what] {
       if (table_.buttonsPauseEveryChannel) {
@@ -23,17 +23,17 @@ void Panel::create() {
       }
       report(what);
     });
-    add(button);
+    maker.add(button);
   }
   for (const PanelText& t : table_.texts) {
     const std::string line = t.text ? t.text : std::to_string(state.S.value_or(0));
-    add(text(t.name, line, t.size, cx(), cy() + t.dy, t.fill));
+    maker.add(maker.text(t.name, line, t.size, maker.cx(), maker.cy() + t.dy, t.fill));
   }
   if (table_.voice) {
-    loadTrack(voice_, table_.voice, false);
-    voiceTimer_ = after(10, [this] {
+    maker.loadTrack(voice_, table_.voice, false);
+    voiceTimer_ = maker.after(10, [this] {
       voiceTimer_ = {};
-      playTrack(voice_, 0);
+      maker.playTrack(voice_, 0);
     });
   }
 }
@@ -47,15 +47,15 @@ void Panel::destroy() {
 }
 
 void Panel::pauseVoice() {
-  rt.timers().cancel(voiceTimer_);
+  maker.cancel(voiceTimer_);
   voiceTimer_ = {};
-  pauseTrack(voice_);
+  maker.pauseTrack(voice_);
 }
 
 void Panel::dropVoice() {
-  rt.timers().cancel(voiceTimer_);
+  maker.cancel(voiceTimer_);
   voiceTimer_ = {};
-  dropTrack(voice_);
+  maker.dropTrack(voice_);
 }
 
 }  // namespace overlays

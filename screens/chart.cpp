@@ -103,10 +103,10 @@ class Chart : public Screen {
   void create() override {
     build(kObjects);
     startCues(kCues);
-    after(kTapFromMs, [this] {
+    maker.after(kTapFromMs, [this] {
       object(kit::kTapAnywhere)->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase == engine::Phase::Ended) {
-          rt.touch().releaseFocus();
+          maker.releaseFocus();
           report(kit::Outcome::Done);
         }
         return true;

@@ -146,18 +146,18 @@ class Credits : public Screen {
   void create() override {
     build(kObjects);
     startCues(cues());
-    after(kLeaveAtMs, [this] {
-      pauseTrack(music_);
+    maker.after(kLeaveAtMs, [this] {
+      maker.pauseTrack(music_);
       report(kit::Outcome::Done);
     });
-    loadTrack(music_, "epibgm.wav", true);
-    if (state.replay) playTrack(music_, -1);
+    maker.loadTrack(music_, "epibgm.wav", true);
+    if (state.replay) maker.playTrack(music_, -1);
   }
 
   // Stops the music and releases it.
-  void willHide() override { dropTrack(music_); }
+  void willHide() override { maker.dropTrack(music_); }
   // Stops the music and releases it, if still held.
-  void destroy() override { dropTrack(music_); }
+  void destroy() override { maker.dropTrack(music_); }
 
  private:
   Track music_;

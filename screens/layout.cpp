@@ -15,14 +15,14 @@ void Screen::build(std::span<const ScreenObject> table) {
     engine::ObjectPtr o;
     switch (r.shape) {
       case Shape::Image:
-        o = image(r.name, r.file, r.width, r.height, x, y, r.tint);
+        o = maker.image(r.name, r.file, r.width, r.height, x, y, r.tint);
         static_cast<engine::Image&>(*o).still = r.still;
         break;
       case Shape::Rect:
-        o = rect(r.name, r.width, r.height, x, y, r.tint);
+        o = maker.rect(r.name, r.width, r.height, x, y, r.tint);
         break;
       case Shape::Text:
-        o = text(r.name, r.text, r.size, x, y, r.tint, r.font);
+        o = maker.text(r.name, r.text, r.size, x, y, r.tint, r.font);
         static_cast<engine::Text&>(*o).outline = r.outline;
         static_cast<engine::Text&>(*o).outlineShade = r.outlineShade;
         break;
@@ -36,7 +36,7 @@ void Screen::build(std::span<const ScreenObject> table) {
   }
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i].shape == Shape::Text) fit(i, made);
-  for (const engine::ObjectPtr& o : made) add(o);
+  for (const engine::ObjectPtr& o : made) maker.add(o);
 }
 
 void Screen::fit(size_t i, const std::vector<engine::ObjectPtr>& made) const {
@@ -108,12 +108,12 @@ void Screen::run(const Move& m) {
     assert(r.restY && m.prop == engine::Prop::Y && "only a row with a resting place rests");
     to = r.restY.value_or(r.y);
   }
-  tween(o, {{m.prop, valueFor(m.prop, to)}}, m.ms);
+  maker.tween(o, {{m.prop, valueFor(m.prop, to)}}, m.ms);
 }
 
 void Screen::startCues(std::span<const Cue> cues) {
   for (const Cue& c : cues)
-    timer(c.atMs, c.forever ? engine::kForever : 1, [this, &c] {
+    maker.timer(c.atMs, c.forever ? engine::kForever : 1, [this, &c] {
       for (const Move& m : c.moves) run(m);
     });
 }

@@ -161,12 +161,12 @@ class Menu : public Screen {
   // The music, the buttons and the opening, all from this moment. The buttons are still
   // far below the canvas: they can be touched once they have risen into view.
   void didShow() override {
-    loadTrack(music_, kMusic, true);
-    playTrack(music_, -1);
+    maker.loadTrack(music_, kMusic, true);
+    maker.playTrack(music_, -1);
     engine::DisplayObject* play = object(kit::kPlayButton).get();
     makeButton(object(kit::kPlayButton), [this, play] {
       play->tint = kit::kUntinted;
-      pauseTrack(music_);
+      maker.pauseTrack(music_);
       report(kit::Outcome::Play);
     });
     engine::DisplayObject* about = object("About button").get();

@@ -106,7 +106,7 @@ class Splash : public Screen {
   void create() override {
     build(kObjects);
     startCues(kCues);
-    after(kLeaveAtMs, [this] { report(kit::Outcome::Done); });
+    maker.after(kLeaveAtMs, [this] { report(kit::Outcome::Done); });
   }
 };
 

@@ -13,55 +13,55 @@ void StoryScroll::load() {
 void StoryScroll::create() {
   build(table_.objects);
   hintEnabled_ = false;
-  loadTrack(narration_, table_.narration, false);
+  maker.loadTrack(narration_, table_.narration, false);
 
   startCues(table_.cues);
-  after(table_.narrationAtMs, [this] {
-    if (state.replay) playTrack(narration_, 0);
+  maker.after(table_.narrationAtMs, [this] {
+    if (state.replay) maker.playTrack(narration_, 0);
   });
   if (table_.tapFromMs)
-    after(*table_.tapFromMs, [this] {
+    maker.after(*table_.tapFromMs, [this] {
       object(kStoryBackground)->onTouch = [this](const engine::TouchEvent& e) {
         if (e.phase != engine::Phase::Ended) return true;
         skipped_ = true;
-        rt.touch().releaseFocus();
+        maker.releaseFocus();
         leave();
         return true;
       };
     });
   if (table_.hint) {
     // Set before the pulse's tick of the same instant, so that the hint shows from then.
-    after(table_.hintFromMs, [this] { hintEnabled_ = true; });
+    maker.after(table_.hintFromMs, [this] { hintEnabled_ = true; });
     // Both fades are asked for in one instant: the one farther from the hint's present
     // alpha wins, so the hint fades in and out in turn.
     for (double to : {table_.hintAlpha, 0.0})
-      every(table_.hintPulseMs, [this, to] {
+      maker.every(table_.hintPulseMs, [this, to] {
         if (hintEnabled_)
-          tween(object(table_.hint), {{engine::Prop::Alpha, to}}, table_.hintPulseMs);
+          maker.tween(object(table_.hint), {{engine::Prop::Alpha, to}}, table_.hintPulseMs);
       });
   }
-  after(table_.advanceMs, [this] {
+  maker.after(table_.advanceMs, [this] {
     if (!skipped_) leave();
   });
 
-  loadTrack(music_, table_.music, true);
-  if (state.replay) playTrack(music_, table_.musicLoops ? -1 : 0);
+  maker.loadTrack(music_, table_.music, true);
+  if (state.replay) maker.playTrack(music_, table_.musicLoops ? -1 : 0);
 }
 
 void StoryScroll::leave() {
-  pauseTrack(narration_);
-  pauseTrack(music_);
+  maker.pauseTrack(narration_);
+  maker.pauseTrack(music_);
   report(kit::Outcome::Done);
 }
 
 void StoryScroll::willHide() {
-  dropTrack(narration_);
-  dropTrack(music_);
+  maker.dropTrack(narration_);
+  maker.dropTrack(music_);
 }
 
 void StoryScroll::destroy() {
-  dropTrack(narration_);
-  dropTrack(music_);
+  maker.dropTrack(narration_);
+  maker.dropTrack(music_);
 }
 
 void addStory(engine::Scenes& scenes, kit::Context context, const StorySpec& table) {

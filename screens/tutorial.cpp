@@ -328,7 +328,7 @@ class TutorialPage : public Screen {
       : Screen(runtime, context), table_(table) {}
 
   // Stops the clip and releases it (if still held).
-  void destroy() override { dropTrack(clip_); }
+  void destroy() override { maker.dropTrack(clip_); }
 
  protected:
   // Builds the objects bottom first; the curtain lifts from 10 ms on.
@@ -336,12 +336,14 @@ class TutorialPage : public Screen {
     build(table_.objects);
     startCues({&kCurtainLifts, 1});
   }
-  void loadClip() { loadTrack(clip_, kit::kStory[static_cast<size_t>(table_.level)].clip, false); }
+  void loadClip() {
+    maker.loadTrack(clip_, kit::kStory[static_cast<size_t>(table_.level)].clip, false);
+  }
   // Plays the clip once, table_.clipAtMs from now.
   void playClipLater() {
-    after(table_.clipAtMs, [this] { playTrack(clip_, 0); });
+    maker.after(table_.clipAtMs, [this] { maker.playTrack(clip_, 0); });
   }
-  void dropClip() { dropTrack(clip_); }
+  void dropClip() { maker.dropTrack(clip_); }
 
   // The title card slides away and the advice slides up into place, all in this instant.
   void swapCard() {
@@ -351,9 +353,9 @@ class TutorialPage : public Screen {
       if (row.restY)
         run({.object = row.name, .toRest = true, .ms = kSlideMs});
       else if (name == kTitle || name == kTitleShadow)
-        tween(o, {{engine::Prop::Y, o->y - kRiseBy}}, kRiseMs);
+        maker.tween(o, {{engine::Prop::Y, o->y - kRiseBy}}, kRiseMs);
       else if (name == kPicture)
-        tween(o, {{engine::Prop::X, o->x + table_.pictureShift}}, kLeaveMs);
+        maker.tween(o, {{engine::Prop::X, o->x + table_.pictureShift}}, kLeaveMs);
     }
   }
 
@@ -374,8 +376,8 @@ class LevelPage : public TutorialPage {
     buildPage();
     loadClip();
     if (state.replay) playClipLater();
-    after(kSwapAtMs, [this] { swapCard(); });
-    after(kLevelPageMs, [this] { report(kit::Outcome::Done); });
+    maker.after(kSwapAtMs, [this] { swapCard(); });
+    maker.after(kLevelPageMs, [this] { report(kit::Outcome::Done); });
   }
 
   // Stops the clip and releases it.
@@ -391,7 +393,7 @@ class EndlessPage : public TutorialPage {
 
   void create() override {
     buildPage();
-    after(kEndlessPageMs, [this] { report(kit::Outcome::Done); });
+    maker.after(kEndlessPageMs, [this] { report(kit::Outcome::Done); });
   }
 
   void didShow() override {
