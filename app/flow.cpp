@@ -111,8 +111,8 @@ Flow::Flow(engine::Runtime& rt, const kit::GameState& state, kit::Story story)
   // While a scene plays, the pictures of the one it leads to are decoded.
   rt_.scenes().onShow([this](const std::string& scene) {
     const char* next = ahead(scene);
-    rt_.assets().expect(next ? picturesOf(next, rt_.canvasW(), rt_.canvasH())
-                             : std::map<std::string, engine::PictureNeed>{});
+    rt_.pictures().expect(next ? picturesOf(next, rt_.canvasW(), rt_.canvasH())
+                               : std::map<std::string, engine::PictureNeed>{});
   });
 }
 

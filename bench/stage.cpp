@@ -164,7 +164,7 @@ void Stage::make(int w, int h) {
   }
   rt_ = std::make_unique<engine::Runtime>(rc);
   rt_->audio().open();
-  renderer_ = std::make_unique<engine::Renderer>(sdl_, rt_->assets(), rc.canvasW, rc.canvasH);
+  renderer_ = std::make_unique<engine::Renderer>(sdl_, *rt_);
   renderer_->setOutput(w, h);
   game_ = std::make_unique<app::Game>(*rt_);
 }

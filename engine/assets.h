@@ -76,25 +76,16 @@ class Assets {
   std::string brokenFile() const;
   const std::string& lastError() const { return error_; }
 
-  // The pictures that the scene expected next names, with what it needs of each in canvas
-  // units, as the game's flow expects it while the present screen plays: the renderer decodes
-  // them ahead. Each call replaces the last; an empty one expects nothing.
-  void expect(std::map<std::string, PictureNeed> pictures) {
-    expected_ = std::move(pictures);
-    ++expectations_;
-  }
-  const std::map<std::string, PictureNeed>& expected() const { return expected_; }
-  // The calls of expect() so far.
-  std::uint64_t expectedCount() const { return expectations_; }
-
   // The folder has gained files since it was looked at (the browser's page brings them in
-  // parts): the sizes and variants looked up are looked up again, missing ones among them,
-  // and the pictures expected next are decoded ahead anew.
+  // parts): the sizes and variants looked up are looked up again, missing ones among them
+  // (and the picture store decodes the pictures expected next ahead anew).
   void arrived() {
     resolved_.clear();
     sizes_.clear();
-    ++expectations_;
+    ++arrivals_;
   }
+  // The calls of arrived() so far.
+  std::uint64_t arrivals() const { return arrivals_; }
 
   // The picture's pixel size as its header gives it, read once: 0 x 0 when it is missing,
   // a width of -1 when it is there but gives none.
@@ -109,8 +100,7 @@ class Assets {
   std::string error_;
   mutable std::mutex brokenMutex_;
   std::string broken_;
-  std::map<std::string, PictureNeed> expected_;
-  std::uint64_t expectations_ = 0;
+  std::uint64_t arrivals_ = 0;
 };
 
 }  // namespace engine

@@ -82,7 +82,7 @@ Headless::Headless(const HeadlessConfig& c) {
   rt_->audio().open();
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, c.pixelW, c.pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
   sdl_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-  renderer_ = std::make_unique<Renderer>(sdl_, rt_->assets(), c.canvasW, c.canvasH);
+  renderer_ = std::make_unique<Renderer>(sdl_, *rt_);
   renderer_->setOutput(c.pixelW, c.pixelH);
 }
 

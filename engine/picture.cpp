@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #if PELLWIG_PNG
 #include <png.h>
 #endif
@@ -680,6 +681,47 @@ void decodeAll(std::vector<Decoded>& jobs, const Assets& assets,
   }
   lock.unlock();
   for (std::thread& t : pool) t.join();
+}
+
+PixelView viewOf(const SDL_Surface* s) {
+  return {.w = s->w,
+          .h = s->h,
+          .pitch = s->pitch,
+          .bytes = s->format->BytesPerPixel,
+          .rgba = s->format->format == SDL_PIXELFORMAT_RGBA32,
+          .pixels = static_cast<const std::uint8_t*>(s->pixels)};
+}
+
+void freeSurface(SDL_Surface* s) {
+  SDL_FreeSurface(s);
+}
+
+void logError(const std::string& message) {
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+}
+
+SDL_Surface* textPixels(TTF_Font* f, const std::string& text, int outline, int shade,
+                        std::string* error) {
+  SDL_Surface* letters = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (letters && outline > 0) {
+    // The letters in white over their outline, `outline` pixels wide all round.
+    const Uint8 g = static_cast<Uint8>(shade);
+    TTF_SetFontOutline(f, outline);
+    SDL_Surface* ring = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{g, g, g, 255});
+    TTF_SetFontOutline(f, 0);
+    if (ring) {
+      SDL_Rect at{outline, outline, letters->w, letters->h};
+      SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
+      if (SDL_BlitSurface(letters, nullptr, ring, &at) != 0) {
+        SDL_FreeSurface(ring);
+        ring = nullptr;
+      }
+    }
+    SDL_FreeSurface(letters);
+    letters = ring;
+  }
+  if (!letters && error) *error = TTF_GetError();
+  return letters;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -93,6 +94,27 @@ std::vector<int> stripEdges(int n, double need, int rows);
 
 // Frees a decoded picture's surface (and the picture a reordered surface lies over).
 void freeDecoded(SDL_Surface* s);
+
+// What the picture store reads of a surface: its size, the bytes of a row and of a pixel,
+// whether its 32-bit pixels are in RGBA byte order (ARGB otherwise), and its pixels.
+struct PixelView {
+  int w = 0, h = 0, pitch = 0, bytes = 0;
+  bool rgba = false;
+  const std::uint8_t* pixels = nullptr;
+};
+PixelView viewOf(const SDL_Surface* s);
+
+// Frees a surface made here that is not a decoded picture (a line of text, 8-bit values).
+void freeSurface(SDL_Surface* s);
+
+// Names a failure on the game's log.
+void logError(const std::string& message);
+
+// A line of text in white, with an outline in grey `shade` (0 to 255) `outline` pixels wide
+// all round when that is above 0: a new surface (free it with freeSurface()), or null with
+// *error saying why.
+SDL_Surface* textPixels(TTF_Font* font, const std::string& text, int outline, int shade,
+                        std::string* error);
 
 // Decodes the file at `path` into out->surface, ARGB8888 (or RGBA as out->rgbaTaken allows),
 // reduced along each side to what out->needW and out->needH call for; on failure the surface

@@ -14,6 +14,7 @@ Runtime::Runtime(const RuntimeConfig& c)
       audio_(clock_, c.assetDir),
       input_(*this),
       assets_(c.assetDir),
+      pictures_(assets_, c.canvasW, c.canvasH),
       random_(c.seed),
       top_(std::make_shared<Group>()),
       scenes_(*this) {

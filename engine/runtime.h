@@ -13,6 +13,7 @@
 #include "engine/contacts.h"
 #include "engine/display.h"
 #include "engine/input.h"
+#include "engine/pictures.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/timers.h"
@@ -53,6 +54,8 @@ class Runtime {
   Input& input() { return input_; }
   Scenes& scenes() { return scenes_; }
   Assets& assets() { return assets_; }
+  // The one owner of every picture the scenes draw, from its file to its texture.
+  Pictures& pictures() { return pictures_; }
   Random& random() { return random_; }
   // Objects outside any scene, drawn above all scenes.
   Group& topLayer() { return *top_; }
@@ -119,6 +122,7 @@ class Runtime {
   Touches touch_;
   Input input_;
   Assets assets_;
+  Pictures pictures_;
   Random random_;
   std::shared_ptr<Group> top_;
   TextMeasure measure_;

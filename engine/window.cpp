@@ -97,7 +97,7 @@ class Session {
       : win_(win),
         sdl_(sdl),
         rt_(rc),
-        renderer_(sdl, rt_.assets(), rc.canvasW, rc.canvasH),
+        renderer_(sdl, rt_),
         freq_(static_cast<double>(SDL_GetPerformanceFrequency())),
         last_(SDL_GetPerformanceCounter()),
         pacer_(SDL_GetPerformanceFrequency(), 1000.0 / kFrameMs, last_) {

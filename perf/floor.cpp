@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl_backend.h"
+
 namespace perf {
 
 Floor::Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip) : clip_(clip) {
   for (const engine::DrawQuad& q : list) {
     Call c{};
-    c.texture = q.texture;
+    c.texture = engine::sdlTexture(q.texture);
     c.colour = {q.r, q.g, q.b, q.a};
     c.blend = q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     const double e1x = q.x[1] - q.x[0], e1y = q.y[1] - q.y[0];
@@ -22,7 +24,7 @@ Floor::Floor(const std::vector<engine::DrawQuad>& list, const SDL_Rect& clip) : 
     if (std::fabs(angle) < 1e-4) angle = 0;
     if (q.texture && rectangle) {
       int tw, th;
-      SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
       c.src = {static_cast<int>(std::lround(q.u[0] * tw)),
                static_cast<int>(std::lround(q.v[0] * th)),
                static_cast<int>(std::lround((q.u[1] - q.u[0]) * tw)),

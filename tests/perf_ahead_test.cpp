@@ -137,14 +137,14 @@ SDL_Surface* sceneAfter(int h, const char* from, const char* to, bool ahead, boo
   harness::Game game(1080, h);
   engine::Renderer& r = game.host().renderer();
   game.start(from);
-  if (!ahead) game.rt().assets().expect({});
+  if (!ahead) game.rt().pictures().expect({});
   r.draw(game.rt().layers());
   if (wait) {
     settle(game);
     EXPECT_GT(r.picturesAhead(), 0u);
   }
   game.rt().scenes().gotoScene(to);
-  game.rt().assets().expect({});
+  game.rt().pictures().expect({});
   r.draw(game.rt().layers());
   *taken = r.takenAhead();
   settle(game);
@@ -205,7 +205,7 @@ TEST(DecodingAhead, LargePicturesWaitForTheirSceneAsTheirValues) {
   settle(game);
   const size_t ahead = r.bytesAhead();
   game.rt().scenes().gotoScene("game scene3");
-  game.rt().assets().expect({});
+  game.rt().pictures().expect({});
   r.draw(game.rt().layers());
   const size_t level = r.textureBytes();
   EXPECT_GT(r.takenAhead(), 5u);
@@ -224,7 +224,7 @@ TEST(DecodingAhead, PicturesDecodedForASceneThatDoesNotComeAreLetGo) {
   ASSERT_GT(r.picturesAhead(), 0u);
   // Somewhere else than the level expected (the panels' Main Menu leads so).
   game.rt().scenes().gotoScene(kit::kCredits);
-  game.rt().assets().expect({});
+  game.rt().pictures().expect({});
   r.draw(game.rt().layers());
   settle(game);
   EXPECT_EQ(r.picturesAhead(), 0u);
@@ -234,7 +234,7 @@ TEST(DecodingAhead, PicturesDecodedForASceneThatDoesNotComeAreLetGo) {
   r.draw(game.rt().layers());
   settle(game);
   ASSERT_GT(r.picturesAhead(), 0u);
-  game.rt().assets().expect({});
+  game.rt().pictures().expect({});
   r.prepare(game.rt().layers());
   settle(game);
   EXPECT_EQ(r.picturesAhead(), 0u);

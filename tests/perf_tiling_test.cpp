@@ -148,7 +148,7 @@ TEST_P(TiledScreen, ShowsNoSeamWhereTilesMeet) {
   ASSERT_TRUE(whole.pixels && tiled.pixels);
   const SDL_Surface& a = *whole.pixels;
   const SDL_Surface& b = *tiled.pixels;
-  std::set<SDL_Texture*> untiled;
+  std::set<const engine::Texture*> untiled;
   for (const auto& q : whole.quads) untiled.insert(q.texture);
   std::vector<const engine::DrawQuad*> tiles;
   for (const auto& q : tiled.quads)

@@ -17,6 +17,7 @@
 #include "engine/headless.h"
 #include "engine/memory.h"
 #include "engine/render.h"
+#include "engine/sdl_backend.h"
 #include "tests/harness.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST(RendererLimits, APictureWithinAPixelOfItsFilesSizeIsCopiedAtThatSize) {
   drawn(300, 300);
   ASSERT_EQ(list.size(), 1u);
   int tw = 0, th = 0;
-  ASSERT_EQ(SDL_QueryTexture(list[0].texture, nullptr, nullptr, &tw, &th), 0);
+  ASSERT_EQ(SDL_QueryTexture(engine::sdlTexture(list[0].texture), nullptr, nullptr, &tw, &th), 0);
   const Surface own = drawn(tw, th);
   ASSERT_TRUE(own);
   struct Case {

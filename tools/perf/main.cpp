@@ -334,7 +334,7 @@ int memory(bool window, bool cold) {
     const engine::RuntimeConfig rc = windowConfig(sdl, &pw, &ph);
     own = std::make_unique<engine::Runtime>(rc);
     own->audio().open();
-    renderer = std::make_unique<engine::Renderer>(sdl, own->assets(), rc.canvasW, rc.canvasH);
+    renderer = std::make_unique<engine::Renderer>(sdl, *own);
     renderer->setOutput(pw, ph);
   } else {
     host = std::make_unique<engine::Headless>(headless());
@@ -521,7 +521,7 @@ Load floorCpu(double seconds) {
   Load load;
   {
     engine::Runtime rt(rc);
-    engine::Renderer renderer(sdl, rt.assets(), rc.canvasW, rc.canvasH);
+    engine::Renderer renderer(sdl, rt);
     renderer.setOutput(pw, ph);
     game = std::make_unique<app::Game>(rt);
     rt.scenes().gotoScene(kit::kLevelScenes[1]);

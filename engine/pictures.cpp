@@ -1,9 +1,5 @@
 // SPDX-License-Identifier: Zlib
-// The renderer's texture cache: pictures and lines of text made into textures, tiled where a
-// picture is larger than the driver takes, loaded for a scene at once and released when no
-// object names them any more.
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "engine/pictures.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +13,7 @@
 #include <thread>
 
 #include "engine/assets.h"
-#include "engine/picture.h"
-#include "engine/render.h"
+#include "engine/display.h"
 
 namespace engine {
 
@@ -35,7 +30,7 @@ constexpr double kReach = 0.125;
 
 }  // namespace
 
-bool Renderer::TextKey::operator<(const TextKey& o) const {
+bool Pictures::TextKey::operator<(const TextKey& o) const {
   if (pt != o.pt) return pt < o.pt;
   if (outline != o.outline) return outline < o.outline;
   if (shade != o.shade) return shade < o.shade;
@@ -43,7 +38,7 @@ bool Renderer::TextKey::operator<(const TextKey& o) const {
   return text < o.text;
 }
 
-Renderer::TextKey Renderer::keyOf(const Text& txt) const {
+Pictures::TextKey Pictures::keyOf(const Text& txt) const {
   TextKey key{txt.font, std::max(1, static_cast<int>(std::lround(txt.size * scale_))), txt.text()};
   if (txt.outline > 0) {
     key.outline = std::max(1, static_cast<int>(std::lround(txt.outline * scale_)));
@@ -52,67 +47,86 @@ Renderer::TextKey Renderer::keyOf(const Text& txt) const {
   return key;
 }
 
-namespace {
+Pictures::Pictures(Assets& assets, int canvasW, int canvasH)
+    : assets_(assets), canvasW_(canvasW), canvasH_(canvasH) {}
 
-// The letters in white over their outline in grey `shade`, `px` pixels wide all round:
-// a new surface (the caller frees it), or null.
-SDL_Surface* outlined(TTF_Font* f, const std::string& text, SDL_Surface* letters, int px,
-                      int shade) {
-  const Uint8 g = static_cast<Uint8>(shade);
-  TTF_SetFontOutline(f, px);
-  SDL_Surface* ring = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{g, g, g, 255});
-  TTF_SetFontOutline(f, 0);
-  if (!ring) return nullptr;
-  SDL_Rect at{px, px, letters->w, letters->h};
-  SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
-  if (SDL_BlitSurface(letters, nullptr, ring, &at) != 0) {
-    SDL_FreeSurface(ring);
-    return nullptr;
-  }
-  return ring;
+Pictures::~Pictures() {
+  attach(nullptr);
 }
 
-}  // namespace
-
-Renderer::~Renderer() {
+void Pictures::attach(TextureMaker* maker) {
   endAllAhead();
+  releaseAll();
+  maker_ = maker;
+  sweepDue_ = true;
+}
+
+void Pictures::releaseAll() {
   for (auto& [k, t] : images_) release(t);
   for (auto& [k, t] : texts_) release(t);
-  if (blank_) SDL_DestroyTexture(blank_);
+  images_.clear();
+  texts_.clear();
+  byFile_.clear();
+  for (Texture* t : retired_) maker_->freeTexture(t);
+  retired_.clear();
 }
 
-void Renderer::release(Tex& t) {
+void Pictures::setDensity(double pixelsPerUnit) {
+  scale_ = pixelsPerUnit;
+  // Text is made at the output's density; a new density needs new textures, and may choose
+  // other picture variants.
+  for (auto& [k, t] : texts_) release(t);
+  texts_.clear();
+  byFile_.clear();
+  sweepDue_ = true;
+}
+
+void Pictures::expect(std::map<std::string, PictureNeed> pictures) {
+  expected_ = std::move(pictures);
+  ++expectations_;
+}
+
+void Pictures::release(Held& t) {
   for (Tile& tile : t.tiles)
-    if (tile.tex) SDL_DestroyTexture(tile.tex);
+    if (tile.tex) maker_->freeTexture(tile.tex);
   t.tiles.clear();
-  if (t.values) SDL_FreeSurface(t.values);
+  if (t.values) freeSurface(t.values);
   t.values = nullptr;
 }
 
-void Renderer::limitTextureSize(int pixels) {
+void Pictures::retire(Held& t) {
+  for (Tile& tile : t.tiles)
+    if (tile.tex) retired_.push_back(tile.tex);
+  t.tiles.clear();
+  if (t.values) freeSurface(t.values);
+  t.values = nullptr;
+}
+
+void Pictures::limitTextureSize(int pixels) {
   limit_ = std::max(0, pixels);
 }
 
-int Renderer::maxTextureSize() const {
-  if (driverLimit_ > 0 && limit_ > 0) return std::min(driverLimit_, limit_);
-  return driverLimit_ > 0 ? driverLimit_ : limit_;
+int Pictures::maxTextureSize() const {
+  const int driverLimit = maker_ ? maker_->maxTextureSide() : 0;
+  if (driverLimit > 0 && limit_ > 0) return std::min(driverLimit, limit_);
+  return driverLimit > 0 ? driverLimit : limit_;
 }
 
-std::size_t Renderer::bytesOf(const Tex& t) {
+std::size_t Pictures::bytesOf(const Held& t) {
   std::size_t sum = 0;
   for (const Tile& tile : t.tiles)
     if (tile.tex) sum += static_cast<size_t>(tile.texW) * tile.texH * 4;
   return sum;
 }
 
-std::size_t Renderer::textureBytes() const {
+std::size_t Pictures::textureBytes() const {
   std::size_t sum = 0;
   for (const auto& [k, t] : images_) sum += bytesOf(t);
   for (const auto& [k, t] : texts_) sum += bytesOf(t);
   return sum;
 }
 
-std::size_t Renderer::textureCount() const {
+std::size_t Pictures::textureCount() const {
   std::size_t n = 0;
   for (const auto& [k, t] : images_)
     n += static_cast<size_t>(std::count_if(t.tiles.begin(), t.tiles.end(),
@@ -121,10 +135,10 @@ std::size_t Renderer::textureCount() const {
   return n;
 }
 
-void Renderer::fail(const std::string& file, const std::string& message) {
+void Pictures::fail(const std::string& file, const std::string& message) {
   if (!failed_.insert(file).second) return;
   errors_.push_back(message);
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+  logError(message);
 }
 
 namespace {
@@ -132,24 +146,20 @@ namespace {
 // Cuts a decoded picture into empty textures of its own format of at most `limit` pixels a
 // side (one texture when it fits, or when there is no limit); rects gives each one's
 // rectangle of the picture and where that lies in it.
-bool cutTextures(SDL_Renderer* sdl, const SDL_Surface* s, int limit,
-                 std::vector<SDL_Texture*>* made, std::vector<std::array<int, 8>>* rects) {
+bool cutTextures(TextureMaker& maker, const PixelView& s, int limit, std::vector<Texture*>* made,
+                 std::vector<std::array<int, 8>>* rects) {
   const int step = limit > 2 ? limit - 2 : 0;  // room for the border on both sides
-  const bool cut = limit > 0 && (s->w > limit || s->h > limit);
-  const int stepX = cut ? std::min(step, s->w) : s->w, stepY = cut ? std::min(step, s->h) : s->h;
-  for (int y = 0; y < s->h; y += stepY) {
-    for (int x = 0; x < s->w; x += stepX) {
-      const int w = std::min(stepX, s->w - x), h = std::min(stepY, s->h - y);
+  const bool cut = limit > 0 && (s.w > limit || s.h > limit);
+  const int stepX = cut ? std::min(step, s.w) : s.w, stepY = cut ? std::min(step, s.h) : s.h;
+  for (int y = 0; y < s.h; y += stepY) {
+    for (int x = 0; x < s.w; x += stepX) {
+      const int w = std::min(stepX, s.w - x), h = std::min(stepY, s.h - y);
       // The texture holds a pixel more of each neighbour, where there is one.
       const int tx0 = cut ? std::max(0, x - 1) : x, ty0 = cut ? std::max(0, y - 1) : y;
-      const int tx1 = cut ? std::min(s->w, x + w + 1) : x + w;
-      const int ty1 = cut ? std::min(s->h, y + h + 1) : y + h;
+      const int tx1 = cut ? std::min(s.w, x + w + 1) : x + w;
+      const int ty1 = cut ? std::min(s.h, y + h + 1) : y + h;
       // 8-bit values are made into textures of their colours.
-      const Uint32 format = s->format->BytesPerPixel == 1
-                                ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)
-                                : s->format->format;
-      SDL_Texture* t =
-          SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, tx1 - tx0, ty1 - ty0);
+      Texture* t = maker.makeTexture(tx1 - tx0, ty1 - ty0, s.bytes != 1 && s.rgba);
       if (!t) return false;
       made->push_back(t);
       rects->push_back({x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
@@ -161,39 +171,40 @@ bool cutTextures(SDL_Renderer* sdl, const SDL_Surface* s, int limit,
 }  // namespace
 
 // A decoded picture being made into its textures, a band of rows at a time.
-struct Renderer::Filling {
+struct Pictures::Filling {
   Decoded d;  // its surface is freed once every row is in
-  std::vector<SDL_Texture*> made;
+  std::vector<Texture*> made;
   std::vector<std::array<int, 8>> rects;
   size_t tile = 0;
   int row = 0;  // of the tile being filled
   bool ok = true;
-  std::vector<Uint32> band;  // a band of 8-bit values' colours, put in at once
+  std::vector<std::uint32_t> band;  // a band of 8-bit values' colours, put in at once
 };
 
-void Renderer::beginFill(Filling& f) {
-  f.ok = f.d.surface && sdl_ && cutTextures(sdl_, f.d.surface, maxTextureSize(), &f.made, &f.rects);
+void Pictures::beginFill(Filling& f) {
+  f.ok = f.d.surface && maker_ &&
+         cutTextures(*maker_, viewOf(f.d.surface), maxTextureSize(), &f.made, &f.rects);
 }
 
-bool Renderer::fillRows(Filling& f, int rows) {
-  const SDL_Surface* s = f.d.surface;
+bool Pictures::fillRows(Filling& f, int rows) {
+  if (!f.ok || f.tile >= f.made.size()) return true;
+  const PixelView s = viewOf(f.d.surface);
   while (f.ok && f.tile < f.made.size() && rows > 0) {
     const auto& r = f.rects[f.tile];
     const int tx0 = r[0] - r[4], ty0 = r[1] - r[5], texW = r[6], texH = r[7];
     int n = std::min(rows, texH - f.row);
     // Values' colours go in a megabyte at a time.
-    if (s->format->BytesPerPixel == 1) n = std::min(n, std::max(1, (1 << 20) / (texW * 4)));
-    const SDL_Rect band{0, f.row, texW, n};
-    if (s->format->BytesPerPixel == 1) {
+    if (s.bytes == 1) n = std::min(n, std::max(1, (1 << 20) / (texW * 4)));
+    if (s.bytes == 1) {
       // Values: their colours, a band at a time.
       f.band.resize(static_cast<size_t>(texW) * n);
-      colourValues(s, tx0, ty0 + f.row, texW, n, f.d.colours.data(), f.band.data());
-      if (SDL_UpdateTexture(f.made[f.tile], &band, f.band.data(), texW * 4) != 0) f.ok = false;
+      colourValues(f.d.surface, tx0, ty0 + f.row, texW, n, f.d.colours.data(), f.band.data());
+      if (!maker_->fillTexture(f.made[f.tile], 0, f.row, texW, n, f.band.data(), texW * 4))
+        f.ok = false;
     } else {
-      const Uint8* first = static_cast<const Uint8*>(s->pixels) +
-                           static_cast<size_t>(ty0 + f.row) * s->pitch +
-                           static_cast<size_t>(tx0) * 4;
-      if (SDL_UpdateTexture(f.made[f.tile], &band, first, s->pitch) != 0) f.ok = false;
+      const std::uint8_t* first =
+          s.pixels + static_cast<size_t>(ty0 + f.row) * s.pitch + static_cast<size_t>(tx0) * 4;
+      if (!maker_->fillTexture(f.made[f.tile], 0, f.row, texW, n, first, s.pitch)) f.ok = false;
     }
     rows -= n;
     f.row += n;
@@ -202,7 +213,7 @@ bool Renderer::fillRows(Filling& f, int rows) {
   return !f.ok || f.tile == f.made.size();
 }
 
-void Renderer::endFill(Tex& t, Filling& f) {
+void Pictures::endFill(Held& t, Filling& f) {
   const std::string& chosen = f.d.file;
   t.loaded = true;
   t.reduced = f.d.reduced;
@@ -211,40 +222,41 @@ void Renderer::endFill(Tex& t, Filling& f) {
     assets_.broken(errors_.back());
     return;
   }
-  t.w = f.d.wholeW > 0 ? f.d.wholeW : f.d.surface->w;
-  t.h = f.d.wholeH > 0 ? f.d.wholeH : f.d.surface->h;
+  const PixelView s = viewOf(f.d.surface);
+  t.w = f.d.wholeW > 0 ? f.d.wholeW : s.w;
+  t.h = f.d.wholeH > 0 ? f.d.wholeH : s.h;
   t.part = f.d.wholeW > 0;
   t.heldX0 = f.d.atX;
   t.heldY0 = f.d.atY;
-  t.heldX1 = f.d.atX + f.d.surface->w;
-  t.heldY1 = f.d.atY + f.d.surface->h;
+  t.heldX1 = f.d.atX + s.w;
+  t.heldY1 = f.d.atY + s.h;
   t.opaque = f.d.opaque;
   freeDecoded(f.d.surface);
   f.d.surface = nullptr;
   if (!f.ok) {
-    for (SDL_Texture* m : f.made) SDL_DestroyTexture(m);
+    const std::string why = maker_ ? maker_->lastError() : "no renderer";
+    for (Texture* m : f.made) maker_->freeTexture(m);
     f.made.clear();
-    fail(chosen, "cannot make a texture of \"" + chosen + "\": " + SDL_GetError());
+    fail(chosen, "cannot make a texture of \"" + chosen + "\": " + why);
     return;
   }
   for (size_t i = 0; i < f.made.size(); ++i) {
     const auto& r = f.rects[i];
-    SDL_SetTextureBlendMode(f.made[i], SDL_BLENDMODE_BLEND);
     t.tiles.push_back(
         {f.made[i], r[0] + f.d.atX, r[1] + f.d.atY, r[2], r[3], r[4], r[5], r[6], r[7]});
   }
   f.made.clear();
 }
 
-void Renderer::dropFill(Filling& f) {
-  for (SDL_Texture* m : f.made) SDL_DestroyTexture(m);
+void Pictures::dropFill(Filling& f) {
+  for (Texture* m : f.made) maker_->freeTexture(m);
   f.made.clear();
   if (f.d.surface) freeDecoded(f.d.surface);
   f.d.surface = nullptr;
 }
 
-void Renderer::install(Tex& t, Decoded& d) {
-  if (d.compact && d.surface && d.surface->format->BytesPerPixel == 1) {
+void Pictures::install(Held& t, Decoded& d) {
+  if (d.compact && d.surface && viewOf(d.surface).bytes == 1) {
     installStrips(t, d);
     return;
   }
@@ -256,59 +268,57 @@ void Renderer::install(Tex& t, Decoded& d) {
   endFill(t, f);
 }
 
-bool Renderer::tall(const PictureNeed& n) const {
+bool Pictures::tall(const PictureNeed& n) const {
   const bool whole = n.part[0] <= 0 && n.part[1] <= 0 && n.part[2] >= 1 && n.part[3] >= 1;
-  return strips_ && sdl_ && !n.keep && whole && n.h > kTallCanvases * canvasH_ * scale_;
+  return strips_ && maker_ && !n.keep && whole && n.h > kTallCanvases * canvasH_ * scale_;
 }
 
-void Renderer::installStrips(Tex& t, Decoded& d) {
-  SDL_Surface* s = d.surface;
+void Pictures::installStrips(Held& t, Decoded& d) {
+  const PixelView s = viewOf(d.surface);
+  t.values = d.surface;
   d.surface = nullptr;
   t.loaded = true;
   t.reduced = d.reduced;
-  t.w = s->w;
-  t.h = s->h;
+  t.w = s.w;
+  t.h = s.h;
   t.opaque = d.opaque;
   t.colours = std::move(d.colours);
   t.colours.resize(256);
-  t.values = s;
   // Each strip's texture holds a pixel more of each neighbour, as a tiled picture's do.
   const int limit = maxTextureSize();
-  const int step = limit > 2 ? limit - 2 : std::max(s->w, s->h);
-  const int across = std::min(step, s->w);
-  const std::vector<int> edges = stripEdges(s->h, d.needH, std::min(kStripRows, step / 2));
+  const int step = limit > 2 ? limit - 2 : std::max(s.w, s.h);
+  const int across = std::min(step, s.w);
+  const std::vector<int> edges = stripEdges(s.h, d.needH, std::min(kStripRows, step / 2));
   for (size_t i = 0; i + 1 < edges.size(); ++i) {
     const int y = edges[i], h = edges[i + 1] - y;
-    const int ty0 = std::max(0, y - 1), ty1 = std::min(s->h, y + h + 1);
-    for (int x = 0; x < s->w; x += across) {
-      const int w = std::min(across, s->w - x);
-      const int tx0 = std::max(0, x - 1), tx1 = std::min(s->w, x + w + 1);
+    const int ty0 = std::max(0, y - 1), ty1 = std::min(s.h, y + h + 1);
+    for (int x = 0; x < s.w; x += across) {
+      const int w = std::min(across, s.w - x);
+      const int tx0 = std::max(0, x - 1), tx1 = std::min(s.w, x + w + 1);
       t.tiles.push_back({nullptr, x, y, w, h, x - tx0, y - ty0, tx1 - tx0, ty1 - ty0});
     }
   }
 }
 
-bool Renderer::makeStrip(const Tex& t, Tile& tile, const std::string& file) {
-  if (!sdl_ || !t.values || failed_.count(file)) return false;
+bool Pictures::makeStrip(const Held& t, Tile& tile, const std::string& file) {
+  if (!maker_ || !t.values || failed_.count(file)) return false;
   const int tx0 = tile.x - tile.texX, ty0 = tile.y - tile.texY;
-  std::vector<Uint32> pixels(static_cast<size_t>(tile.texW) * tile.texH);
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(tile.texW) * tile.texH);
   colourValues(t.values, tx0, ty0, tile.texW, tile.texH, t.colours.data(), pixels.data());
-  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       tile.texW, tile.texH);
-  if (!tex || SDL_UpdateTexture(tex, nullptr, pixels.data(), tile.texW * 4) != 0) {
-    fail(file, "cannot make a texture of \"" + file + "\": " + SDL_GetError());
-    if (tex) SDL_DestroyTexture(tex);
+  Texture* tex = maker_->makeTexture(tile.texW, tile.texH, false);
+  if (!tex || !maker_->fillTexture(tex, 0, 0, tile.texW, tile.texH, pixels.data(), tile.texW * 4)) {
+    fail(file, "cannot make a texture of \"" + file + "\": " + maker_->lastError());
+    if (tex) maker_->freeTexture(tex);
     return false;
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   tile.tex = tex;
   return true;
 }
 
-void Renderer::reach(Tex& tex, const std::string& file, const Affine& m, double l, double t,
+void Pictures::reach(Held& tex, const std::string& file, const Affine& m, double l, double t,
                      double w, double h) {
   double shown[4];
-  shownPart(m, l, t, w, h, shown);
+  engine::shownPart(m, l, t, w, h, canvasW_, canvasH_, shown);
   // What the canvas shows of the picture, in its pixels, and how far the reach goes along each
   // side (nothing when it is turned, and so shown whole).
   const double x0 = shown[0] * tex.w, x1 = shown[2] * tex.w;
@@ -327,39 +337,36 @@ void Renderer::reach(Tex& tex, const std::string& file, const Affine& m, double 
       if (!within(tile, 0)) madeNear = true;
       makeStrip(tex, tile, file);
     }
-    if (tile.tex && within(tile, 1.5)) tile.wanted = draws_;
+    if (tile.tex && within(tile, 1.5)) tile.wanted = frames_;
   }
 }
 
-void Renderer::dropStrips() {
+void Pictures::drawn() {
   for (auto& [k, t] : images_) {
     if (!t.values) continue;
     for (Tile& tile : t.tiles)
-      if (tile.tex && tile.wanted != draws_) {
-        SDL_DestroyTexture(tile.tex);
+      if (tile.tex && tile.wanted != frames_) {
+        maker_->freeTexture(tile.tex);
         tile.tex = nullptr;
       }
   }
+  for (Texture* t : retired_) maker_->freeTexture(t);
+  retired_.clear();
+  ++frames_;
 }
 
-Renderer::Tex* Renderer::loadImage(const std::string& chosen) {
-  Tex& t = images_[chosen];
+Held* Pictures::loadImage(const std::string& chosen) {
+  Held& t = images_[chosen];
   if (t.loaded) return &t;
   Decoded d;
   d.file = chosen;
-  d.rgbaTaken = rgbaTaken_;
+  d.rgbaTaken = maker_ && maker_->takesRgba();
   decode(assets_.path(chosen), &d);
   install(t, d);
   return &t;
 }
 
-void Renderer::shownPart(const Affine& m, double l, double t, double w, double h,
-                         double part[4]) const {
-  engine::shownPart(m, l, t, w, h, canvasW_, canvasH_, part);
-}
-
-const Renderer::Tex* Renderer::covering(const std::string& file, const Tex* tex,
-                                        const double part[4]) {
+const Held* Pictures::covering(const std::string& file, const Held* tex, const double part[4]) {
   if (!tex->part || part[2] <= part[0] || part[3] <= part[1]) return tex;
   if (part[0] * tex->w >= tex->heldX0 && part[2] * tex->w <= tex->heldX1 &&
       part[1] * tex->h >= tex->heldY0 && part[3] * tex->h <= tex->heldY1)
@@ -367,8 +374,8 @@ const Renderer::Tex* Renderer::covering(const std::string& file, const Tex* tex,
   // Moved to show more than its scene showed when it was prepared: made again whole.
   for (auto& [chosen, held] : images_) {
     if (&held != tex) continue;
-    release(held);
-    held = Tex{};
+    retire(held);
+    held = Held{};
     Decoded d;
     d.file = chosen;
     decode(assets_.path(chosen), &d);
@@ -378,47 +385,42 @@ const Renderer::Tex* Renderer::covering(const std::string& file, const Tex* tex,
   return image(file);
 }
 
-Renderer::Tex* Renderer::image(const std::string& file) {
+Held* Pictures::image(const std::string& file) {
   auto it = byFile_.find(file);
   if (it != byFile_.end()) return it->second;
-  Tex* t = loadImage(assets_.resolve(file, scale_));
+  Held* t = loadImage(assets_.resolve(file, scale_));
   byFile_.emplace(file, t);
   return t;
 }
 
-Renderer::Tex* Renderer::text(const Text& txt) {
+Held* Pictures::text(const Text& txt) {
   TextKey key = keyOf(txt);
   const int pt = key.pt, outline = key.outline, shade = key.shade;
   auto it = texts_.find(key);
   if (it != texts_.end()) return &it->second;
   if (texts_.size() >= kTextCacheLimit) {
-    for (auto& [k, t] : texts_) release(t);
+    // The frame being built may draw some of them still.
+    for (auto& [k, t] : texts_) retire(t);
     texts_.clear();
   }
-  Tex& t = texts_[std::move(key)];
+  Held& t = texts_[std::move(key)];
   t.loaded = true;
   TTF_Font* f = assets_.font(txt.font, pt);
   if (!f) {
     fail(txt.font, assets_.lastError());
   } else if (!txt.text().empty()) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, txt.text().c_str(), SDL_Color{255, 255, 255, 255});
-    if (s && outline > 0) {
-      SDL_Surface* ring = outlined(f, txt.text(), s, outline, shade);
-      SDL_FreeSurface(s);
-      s = ring;
-      t.pad = outline;
-    }
+    std::string why;
+    SDL_Surface* s = textPixels(f, txt.text(), outline, shade, &why);
     if (s) {
-      SDL_Texture* tex = sdl_ ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
-      if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        t.tiles.push_back({tex, 0, 0, s->w, s->h, 0, 0, s->w, s->h});
-      }
-      t.w = s->w;
-      t.h = s->h;
-      SDL_FreeSurface(s);
+      if (outline > 0) t.pad = outline;
+      const PixelView p = viewOf(s);
+      Texture* tex = maker_ ? maker_->textureOf(s) : nullptr;
+      if (tex) t.tiles.push_back({tex, 0, 0, p.w, p.h, 0, 0, p.w, p.h});
+      t.w = p.w;
+      t.h = p.h;
+      freeSurface(s);
     } else {
-      const std::string m = "cannot draw text in font \"" + txt.font + "\": " + TTF_GetError();
+      const std::string m = "cannot draw text in font \"" + txt.font + "\": " + why;
       fail(txt.font, m);
       assets_.broken(m);
     }
@@ -426,7 +428,23 @@ Renderer::Tex* Renderer::text(const Text& txt) {
   return &t;
 }
 
-void Renderer::sweep(const std::vector<const Group*>& layers) {
+void Pictures::prepare(const std::vector<const Group*>& layers) {
+  // A scene made again may get the address of the one before it: its name tells them apart
+  // (and the same scene again names the same pictures).
+  bool same = !sweepDue_ && layers.size() == lastLayers_.size();
+  for (size_t i = 0; same && i < layers.size(); ++i)
+    same = layers[i] == lastLayers_[i].first &&
+           (!layers[i] || layers[i]->name == lastLayers_[i].second);
+  if (!same) {
+    sweep(layers);
+    lastLayers_.clear();
+    for (const Group* g : layers) lastLayers_.emplace_back(g, g ? g->name : std::string());
+    sweepDue_ = false;
+  }
+  lookAhead();
+}
+
+void Pictures::sweep(const std::vector<const Group*>& layers) {
   // What the layers name, visible or not, and how large each picture is drawn. A sheet's
   // frames are cut from it by the pixel, so a sheet is never reduced.
   const std::map<std::string, PictureNeed> files = pictureNeeds(layers, scale_, canvasW_, canvasH_);
@@ -467,7 +485,7 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
     released = true;
     it = texts_.erase(it);
   }
-  if (released) letGo();
+  if (released && maker_) maker_->letGo();
   // The pictures still missing: those made or decoded ahead as they are needed taken up, the
   // others decoded together.
   if (early) takeAhead(*early, jobs);
@@ -476,7 +494,7 @@ void Renderer::sweep(const std::vector<const Group*>& layers) {
   for (const auto& [f, c] : fileIs) byFile_.emplace(f, &images_[c]);
 }
 
-std::map<std::string, PictureNeed> Renderer::choose(
+std::map<std::string, PictureNeed> Pictures::choose(
     const std::map<std::string, PictureNeed>& files,
     std::vector<std::pair<std::string, std::string>>* fileIs) {
   // Each picture's file: the smallest of its sizes that covers what it is drawn over (a sheet,
@@ -500,7 +518,7 @@ std::map<std::string, PictureNeed> Renderer::choose(
   return chosen;
 }
 
-bool Renderer::keeps(const Tex& t, const PictureNeed& n) {
+bool Pictures::keeps(const Held& t, const PictureNeed& n) {
   // Kept, unless a reduced picture is now drawn larger than it holds, or one held whole
   // is now drawn far smaller than it is.
   const bool outgrown = t.reduced && (n.keep || n.w > t.w || n.h > t.h);
@@ -513,14 +531,14 @@ bool Renderer::keeps(const Tex& t, const PictureNeed& n) {
   return !outgrown && !shrunk && !moved;
 }
 
-std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>& chosen) const {
+std::vector<Decoded> Pictures::missing(const std::map<std::string, PictureNeed>& chosen) const {
   std::vector<Decoded> jobs;
   for (const auto& [c, n] : chosen) {
     const auto held = images_.find(c);
     if (held != images_.end() && keeps(held->second, n)) continue;
     jobs.emplace_back();
     jobs.back().file = c;
-    jobs.back().rgbaTaken = rgbaTaken_;
+    jobs.back().rgbaTaken = maker_ && maker_->takesRgba();
     jobs.back().compact = tall(n);
     if (!n.keep) {
       jobs.back().needW = n.w;
@@ -531,7 +549,7 @@ std::vector<Decoded> Renderer::missing(const std::map<std::string, PictureNeed>&
   return jobs;
 }
 
-void Renderer::dropDecoded(std::vector<Decoded>& decoded) {
+void Pictures::dropDecoded(std::vector<Decoded>& decoded) {
   for (Decoded& d : decoded)
     if (d.surface) freeDecoded(d.surface);
   decoded.clear();
@@ -539,7 +557,7 @@ void Renderer::dropDecoded(std::vector<Decoded>& decoded) {
 
 // The pictures expected next: decoded on a thread of its own, and made into textures on the
 // drawing thread a little at every frame.
-struct Renderer::Ahead {
+struct Pictures::Ahead {
   std::vector<Decoded> jobs;
   std::atomic<bool> stop{false}, ended{false};
   std::atomic<std::size_t> decoded{0};
@@ -550,29 +568,29 @@ struct Renderer::Ahead {
   // pixel size of their files).
   std::unique_ptr<Filling> filling;
   struct Made {
-    Tex tex;
+    Held tex;
     Decoded as;  // how it was decoded (no surface)
   };
   std::map<std::string, Made> made;
 };
 
-std::size_t Renderer::picturesAhead() const {
+std::size_t Pictures::picturesAhead() const {
   std::size_t n = ahead_ ? ahead_->decoded.load() : 0;
   for (const auto& a : leaving_) n += a->decoded;
   return n;
 }
 
-std::size_t Renderer::bytesAhead() const {
+std::size_t Pictures::bytesAhead() const {
   if (!ahead_) return 0;
   std::size_t n = 0;
   for (const auto& [file, m] : ahead_->made) n += bytesOf(m.tex);
   if (ahead_->ended)
     for (const Decoded& d : ahead_->jobs)
-      if (d.surface) n += static_cast<size_t>(d.surface->pitch) * d.surface->h;
+      if (d.surface) n += static_cast<size_t>(viewOf(d.surface).pitch) * viewOf(d.surface).h;
   return n;
 }
 
-bool Renderer::decodingAhead() const {
+bool Pictures::decodingAhead() const {
   if (ahead_ && !ahead_->ended) return true;
   // Decoded, and still to be made into textures over the frames to come.
   if (ahead_) {
@@ -611,7 +629,7 @@ constexpr size_t kValuesFrom = 4u << 20;
 
 }  // namespace
 
-void Renderer::waitAsValues(std::vector<Decoded>& jobs) {
+void Pictures::waitAsValues(std::vector<Decoded>& jobs) {
   // Each picture's bytes as a texture, by its header, the part kept and any reduction.
   std::vector<std::pair<size_t, Decoded*>> sized;
   size_t total = textureBytes();
@@ -635,7 +653,7 @@ void Renderer::waitAsValues(std::vector<Decoded>& jobs) {
   }
 }
 
-void Renderer::lookAhead() {
+void Pictures::lookAhead() {
   // Decodings given up earlier, let go once their last picture is done.
   std::erase_if(leaving_, [this](const std::shared_ptr<Ahead>& a) {
     if (!a->ended) return false;
@@ -643,11 +661,13 @@ void Renderer::lookAhead() {
     dropAhead(*a);
     return true;
   });
-  if (assets_.expectedCount() != aheadAsked_ || aheadScale_ != scale_) {
-    aheadAsked_ = assets_.expectedCount();
+  if (expectations_ != aheadAsked_ || assets_.arrivals() != aheadArrivals_ ||
+      aheadScale_ != scale_) {
+    aheadAsked_ = expectations_;
+    aheadArrivals_ = assets_.arrivals();
     aheadScale_ = scale_;
     giveUpAhead();
-    std::map<std::string, PictureNeed> needs = assets_.expected();
+    std::map<std::string, PictureNeed> needs = expected_;
     for (auto& [f, n] : needs) {
       n.w *= scale_;
       n.h *= scale_;
@@ -655,7 +675,7 @@ void Renderer::lookAhead() {
     }
     std::vector<Decoded> jobs = missing(choose(needs, nullptr));
     waitAsValues(jobs);
-    if (!jobs.empty() && sdl_ && kThreads) {
+    if (!jobs.empty() && maker_ && kThreads) {
       ahead_ = std::make_shared<Ahead>();
       ahead_->jobs = std::move(jobs);
       Ahead* a = ahead_.get();
@@ -681,7 +701,7 @@ void Renderer::lookAhead() {
   makeAhead();
 }
 
-void Renderer::makeAhead() {
+void Pictures::makeAhead() {
   if (!ahead_) return;
   Ahead& a = *ahead_;
   const auto until = std::chrono::steady_clock::now() + kMakeAheadTime;
@@ -696,9 +716,10 @@ void Renderer::makeAhead() {
       }
       // One that failed is decoded again with its scene, which names the fault.
       const SDL_Surface* s = a.jobs[i].surface;
+      const PixelView p = s ? viewOf(s) : PixelView{};
       // Held as its values until its scene makes it.
-      if (s && a.jobs[i].valuesUntilMade && s->format->BytesPerPixel == 1) continue;
-      if (s && a.jobs[i].compact && s->format->BytesPerPixel == 1) {
+      if (s && a.jobs[i].valuesUntilMade && p.bytes == 1) continue;
+      if (s && a.jobs[i].compact && p.bytes == 1) {
         // Kept as its values: its strips are made as they come into view.
         Ahead::Made& m = a.made[a.jobs[i].file];
         m.as = a.jobs[i];
@@ -706,14 +727,15 @@ void Renderer::makeAhead() {
         installStrips(m.tex, a.jobs[i]);
         continue;
       }
-      if (!s || static_cast<size_t>(s->pitch) * s->h > kMakeAheadLargest) continue;
+      if (!s || static_cast<size_t>(p.pitch) * p.h > kMakeAheadLargest) continue;
       a.filling = std::make_unique<Filling>();
       a.filling->d = a.jobs[i];
       a.jobs[i].surface = nullptr;
       beginFill(*a.filling);
     }
     Filling& f = *a.filling;
-    const int rows = std::max(1, static_cast<int>(kBandBytes / std::max(1, f.d.surface->pitch)));
+    const int pitch = viewOf(f.d.surface).pitch;
+    const int rows = std::max(1, static_cast<int>(kBandBytes / std::max(1, pitch)));
     if (!fillRows(f, rows)) continue;
     if (f.ok) {
       Ahead::Made& m = a.made[f.d.file];
@@ -727,7 +749,7 @@ void Renderer::makeAhead() {
   }
 }
 
-void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
+void Pictures::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
   std::erase_if(jobs, [&](const Decoded& job) {
     // Made into textures already.
     const auto m = a.made.find(job.file);
@@ -759,7 +781,7 @@ void Renderer::takeAhead(Ahead& a, std::vector<Decoded>& jobs) {
   dropAhead(a);
 }
 
-void Renderer::dropAhead(Ahead& a) {
+void Pictures::dropAhead(Ahead& a) {
   for (auto& [file, m] : a.made) release(m.tex);
   a.made.clear();
   if (a.filling) dropFill(*a.filling);
@@ -767,7 +789,7 @@ void Renderer::dropAhead(Ahead& a) {
   dropDecoded(a.jobs);
 }
 
-void Renderer::giveUpAhead() {
+void Pictures::giveUpAhead() {
   if (!ahead_) return;
   ahead_->stop = true;
   // Its textures go at once; the pixels it decodes once its thread has ended.
@@ -778,7 +800,7 @@ void Renderer::giveUpAhead() {
   leaving_.push_back(std::move(ahead_));
 }
 
-std::shared_ptr<Renderer::Ahead> Renderer::endAhead(const std::vector<Decoded>& missing) {
+std::shared_ptr<Pictures::Ahead> Pictures::endAhead(const std::vector<Decoded>& missing) {
   if (!ahead_) return nullptr;
   // Not the scene expected (an Overlay fading out, say): the decoding goes on for it.
   const auto ahead = [&](const std::string& file) {
@@ -796,26 +818,13 @@ std::shared_ptr<Renderer::Ahead> Renderer::endAhead(const std::vector<Decoded>& 
   return std::move(ahead_);
 }
 
-void Renderer::endAllAhead() {
+void Pictures::endAllAhead() {
   giveUpAhead();
   for (const std::shared_ptr<Ahead>& a : leaving_) {
     a->thread.join();
     dropAhead(*a);
   }
   leaving_.clear();
-}
-
-void Renderer::letGo() {
-  if (!sdl_ || software_) return;
-  if (!blank_) {
-    blank_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    const Uint32 clear = 0;
-    if (!blank_ || SDL_UpdateTexture(blank_, nullptr, &clear, 4) != 0) return;
-    SDL_SetTextureBlendMode(blank_, SDL_BLENDMODE_BLEND);
-  }
-  const SDL_Rect corner{0, 0, 1, 1};
-  SDL_RenderCopy(sdl_, blank_, nullptr, &corner);
-  SDL_RenderFlush(sdl_);
 }
 
 }  // namespace engine
