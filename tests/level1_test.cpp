@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: Zlib
 // Level 1, the rainy night: its blue palette and drawing order, the laughing heads, the
-// score and target texts, its target, the rain falling above everything and the lightning
-// that comes and goes by its two timers.
+// score and target texts, the rain falling above everything and the lightning that comes
+// and goes by its two timers. Its target and walk-button tints are in level_story_test.cpp.
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ using leveltest::kFrame;
 using leveltest::Level;
 
 constexpr Color kNight{0.8, 0.8, 1};
-constexpr unsigned kHead2 = 4, kHead3 = 8, kJajaMirrored = 16, kJaja = 32;
+constexpr unsigned kHead2 = 4, kJajaMirrored = 16, kJaja = 32;
 
 struct RainyNight : Level {
   RainyNight() : Level(level::level1()) {}
@@ -68,9 +67,6 @@ TEST(Level1, ATableWithTheWeatherHalfMadeIsToldWhatIsWrong) {
 
 TEST(Level1, TintsNearlyEverythingBlueAndDrawsNoSkySpirals) {
   RainyNight g;
-  // The walk buttons show their first tint until the first unblock check.
-  EXPECT_EQ(g.obj("left button").tint, (Color{0.3, 0.3, 0.8}));
-  EXPECT_EQ(g.obj("right button").tint, (Color{0.3, 0.3, 0.8}));
   struct Tint {
     const char* name;
     Color tint;
@@ -193,20 +189,6 @@ TEST(Level1, TheJajaHeadsSwimAtTheBottomOfTheWaterFromAHundredOutside) {
   }
 }
 
-TEST(Level1, APressGreysTheWalkButtonsBlueAndTheHookAtRestLightensThem) {
-  RainyNight g;
-  g.parkSwimmers();
-  g.untilPlayable();
-  EXPECT_EQ(g.obj("left button").tint, (Color{0.7, 0.7, 0.9}));
-  g.press(300, 700);
-  EXPECT_EQ(g.obj("left button").tint, (Color{0.3, 0.3, 0.5}));
-  EXPECT_EQ(g.obj("right button").tint, (Color{0.3, 0.3, 0.5}));
-  g.release(300, 700);
-  g.until([&] { return g.hook().y == 200; });
-  g.frame();
-  EXPECT_EQ(g.obj("right button").tint, (Color{0.7, 0.7, 0.9}));
-}
-
 TEST(Level1, TheDropTimeTestLiesThirtyAboveTheCentre) {
   for (double above : {30.0, 29.0}) {
     SCOPED_TRACE(above);
@@ -263,47 +245,6 @@ TEST(Level1, HarmfulLandingsTintThePlayerRosyThenDarkerAndTheFourthKills) {
   g.wait(100);
   EXPECT_EQ(g.overlay(), "death scene");
 }
-
-struct TargetCase {
-  const char* name;
-  int before;
-  unsigned category;
-  int after;
-  bool won;
-};
-
-class Level1Target : public ::testing::TestWithParam<TargetCase> {};
-
-TEST_P(Level1Target, OpensTheSuccessPanelWithinATenthOfASecondOfTheLanding) {
-  const TargetCase& c = GetParam();
-  RainyNight g;
-  g.parkSwimmers();
-  g.untilPlayable();
-  g.state().score = c.before;
-  g.land(c.category);
-  ASSERT_EQ(g.state().score, c.after);
-  if (!c.won) {
-    g.wait(300);
-    EXPECT_EQ(g.overlay(), "");
-    return;
-  }
-  EXPECT_LE(g.until([&] { return g.overlay() == "success"; }, 200), 100 + kFrame);
-  EXPECT_EQ(g.state().S, c.after);
-  const auto music = harness::sounds(g.rt(), "play", "rainy.wav");
-  ASSERT_EQ(music.size(), 1u);
-  EXPECT_TRUE(g.rt().audio().paused(music[0].channel));
-  // The check is not made again: a head landed beneath the panel leaves S as it was.
-  g.land(kHead2);
-  g.wait(300);
-  EXPECT_EQ(g.state().S, c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scores, Level1Target,
-    ::testing::Values(TargetCase{"Head3OntoExactly1500", 1440, kHead3, 1500, true},
-                      TargetCase{"Head2FiveShort", 1440, kHead2, 1495, false},
-                      TargetCase{"JajaHeadFiftyShortGoesFiftyPast", 1450, kJaja, 1550, true}),
-    [](const ::testing::TestParamInfo<TargetCase>& tp) { return std::string(tp.param.name); });
 
 TEST(Level1Rain, ADropFallsFromTheTopEdgeOnEveryFrameAndIsGoneAtItsEnd) {
   RainyNight g;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Zlib
-// Level 2, the giant harmful head: its table and drawing order, its target, and the
+// Level 2, the giant harmful head: its table and drawing order (its target is in
+// level_story_test.cpp), and the
 // MegaHead: its pulse, its catch and landing, the body it loses at that landing and gets
 // back at its next launch, and its picture over the upper screen while it is reeled up.
 #include <SDL.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,10 +15,9 @@
 namespace {
 
 using engine::Color;
-using leveltest::kFrame;
 using leveltest::Level;
 
-constexpr unsigned kHead2 = 4, kHead3 = 8, kMega = 64, kDeadly = 128;
+constexpr unsigned kHead2 = 4, kMega = 64, kDeadly = 128;
 
 struct GiantHead : Level {
   explicit GiantHead(int w = 800, int h = 1200) : Level(w, h, level::level2()) {}
@@ -113,38 +112,6 @@ TEST(Level2, TheHeadsKeepToTheirLanes) {
     EXPECT_LE(mega.y, H - 250);
   }
 }
-
-struct TargetCase {
-  const char* name;
-  int before;
-  unsigned category;
-  bool won;
-};
-
-class Level2Target : public ::testing::TestWithParam<TargetCase> {};
-
-TEST_P(Level2Target, OpensTheSuccessPanelAtExactly3000) {
-  const TargetCase& c = GetParam();
-  GiantHead g;
-  g.parkSwimmers();
-  g.untilPlayable();
-  g.state().score = c.before;
-  g.land(c.category);
-  if (c.won) {
-    EXPECT_LE(g.until([&] { return g.overlay() == "success"; }, 200), 100 + kFrame);
-    EXPECT_EQ(g.state().S, 3000);
-  } else {
-    g.wait(300);
-    EXPECT_EQ(g.overlay(), "");
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Scores, Level2Target,
-                         ::testing::Values(TargetCase{"Head3OntoExactly3000", 2940, kHead3, true},
-                                           TargetCase{"Head2FiveShort", 2940, kHead2, false}),
-                         [](const ::testing::TestParamInfo<TargetCase>& tp) {
-                           return std::string(tp.param.name);
-                         });
 
 TEST(Level2, HookingTheMegaHeadCostsAHeartAndItCannotBeHookedAgainOnThatCrossing) {
   GiantHead g;

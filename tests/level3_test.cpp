@@ -92,15 +92,6 @@ TEST(Level3, OwnHeadsSwimInAReddishLightAndTheEvilOnesAmongThem) {
   EXPECT_GE(g.obj("Swimmer 32").y, g.H() - 300);
   EXPECT_GE(g.obj("Swimmer 64").y, 900);
   EXPECT_GE(g.obj("Swimmer 128").y, 600);
-  // A press greys the walk buttons reddish, their unblocking lights them pink.
-  g.parkSwimmers();
-  g.untilPlayable();
-  EXPECT_EQ(g.obj("left button").tint, (Color{1, 0.8, 0.8}));
-  g.press(400, 700);
-  EXPECT_EQ(g.obj("right button").tint, (Color{0.5, 0.4, 0.4}));
-  g.release(400, 700);
-  g.until([&] { return g.scene().movement(); });
-  EXPECT_EQ(g.obj("right button").tint, (Color{1, 0.8, 0.8}));
 }
 
 TEST(Level3, OwnHeadsBringSixtyAndEvilHeadsCostAHeart) {
@@ -127,7 +118,8 @@ TEST(Level3, OwnHeadsBringSixtyAndEvilHeadsCostAHeart) {
   EXPECT_FALSE(g.has("HeartIcon 3"));
 }
 
-TEST(Level3, TheFiftiethOwnHeadReachesThreeThousandAndWins) {
+// The target itself, 3000, is in level_story_test.cpp.
+TEST(Level3, EveryOwnHeadBringsSixtyWhicheverSlotItComesFrom) {
   Level g(level::level3());
   g.parkSwimmers();
   g.untilPlayable();
@@ -137,18 +129,11 @@ TEST(Level3, TheFiftiethOwnHeadReachesThreeThousandAndWins) {
     g.land(own[i % 5]);
     scores.insert(*g.state().score);
   }
-  // Steps of 60, whatever slot the head came from.
   EXPECT_EQ(*scores.begin(), 60);
   EXPECT_EQ(*scores.rbegin(), 2940);
   EXPECT_EQ(scores.size(), 49u);
   g.wait(200);
   EXPECT_EQ(g.overlay(), "");
-  g.land(32);
-  const double landed = g.rt().now();
-  g.until([&] { return !g.overlay().empty(); }, 200);
-  EXPECT_EQ(g.overlay(), "success");
-  EXPECT_LE(g.rt().now() - landed, 100 + kFrame);
-  EXPECT_EQ(g.state().S, 3000);
 }
 
 // --- The scare, in the three levels that have it ---

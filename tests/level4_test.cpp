@@ -47,12 +47,6 @@ TEST(Level4, TheHeadsAndTheLevelLieInADarkRedLight) {
   EXPECT_DOUBLE_EQ(evil.x, -95);
   EXPECT_TRUE(g.has("ShadowSwimmer 4"));
   EXPECT_FALSE(g.has("ShadowSwimmer 5"));
-  g.parkSwimmers();
-  g.untilPlayable();
-  EXPECT_EQ(g.obj("left button").tint, (Color{1, 0.7, 0.7}));
-  g.press(400, 700);
-  EXPECT_EQ(g.obj("left button").tint, (Color{0.5, 0.3, 0.3}));
-  g.release(400, 700);
 }
 
 TEST(Level4, EveryCaughtHeadRisesTintedAndMirroredAsItsSwimmer) {

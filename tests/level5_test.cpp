@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Level 5, the final level: every head swims disguised as the same dinosaur, yet its slot
-// keeps level 0's kind, which shows once it is caught and decides what its landing brings;
-// ten dodo heads win the game's last panel.
+// keeps level 0's kind, which shows once it is caught and decides what its landing brings.
+// Its target, which opens the game's last panel, is in level_story_test.cpp.
 #include <ostream>
 #include <string>
 
@@ -104,23 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   true}),
     [](const ::testing::TestParamInfo<Disguised>& p) { return std::string(p.param.name); });
-
-TEST(Level5, TenDodoHeadsReachTheTargetAndOpenTheFinalPanel) {
-  Level g(level::level5());
-  g.parkSwimmers();
-  g.untilPlayable();
-  for (int i = 0; i < 9; ++i) g.land(i % 2 ? 16 : 32);
-  g.wait(200);
-  EXPECT_EQ(g.overlay(), "");
-  EXPECT_EQ(g.text("TargetLabel"), "1000");
-  g.land(16);
-  const double landed = g.rt().now();
-  g.until([&] { return !g.overlay().empty(); }, 200);
-  EXPECT_EQ(g.overlay(), "successFinal");
-  EXPECT_LE(g.rt().now() - landed, 100 + kFrame);
-  EXPECT_EQ(g.state().S, 1000);
-  EXPECT_TRUE(g.rt().audio().paused(g.scene().musicChannel()));
-}
 
 TEST(Level5, TheDodoFromTheRightStartsItsFirstCrossingATickLate) {
   Level g(level::level5());
