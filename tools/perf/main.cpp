@@ -18,9 +18,12 @@
 //                                      the accelerated renderer, or headless): the texture
 //                                      memory held at each scene, the resident memory after
 //                                      its frames, the peak whenever it rose in the scene,
-//                                      the peak over the road, and a histogram of the
-//                                      frames' times with the longest frame and the frames
-//                                      over 50 ms by scene; --cold decodes nothing ahead of
+//                                      the C library's heap (in use, free) and large blocks
+//                                      at the scene's most resident frame, the peak over the
+//                                      road, and a histogram of the frames' times with the
+//                                      longest frame and the frames over 50 ms by scene; the
+//                                      most pixels a frame of each scene drew and blended,
+//                                      with its longest frame; --cold decodes nothing ahead of
 //                                      its scene. In a window, the game's share is its peak
 //                                      less the peak of a bare SDL window with its renderer
 //                                      in a process of its own, started just before
@@ -51,8 +54,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -179,9 +187,71 @@ struct SceneFigures {
   double textureMb = 0, residentMb = 0, peakMb = 0;
   // The most bytes of SDL's temporaries kept for reuse after a frame.
   double keptMb = 0;
+  // At the frame of the most resident memory: the C library's heaps, their blocks in use and
+  // their free bytes (held by the process, not handed back), and the blocks mapped on their
+  // own (the large ones: pictures, textures, sounds).
+  double heapUsedMb = 0, heapFreeMb = 0, mappedMb = 0;
   size_t textures = 0;
   double seconds = 0;
+  // The most pixels a frame drew (each quad's pixels on the canvas, overdraw counted), and
+  // the most of them blended, as screens of pixels.
+  double drawnScreens = 0, blendedScreens = 0;
+  // The longest frame that ended in the scene, its first frame left out, in ms.
+  double longestMs = 0;
 };
+
+// The pixels that a quad of the draw list covers within the rectangle x0, y0 to x1, y1: its
+// corners' polygon cut to the rectangle, side by side.
+double pixelsWithin(const engine::DrawQuad& q, double x0, double y0, double x1, double y1) {
+  std::vector<std::pair<double, double>> poly, cut;
+  for (int i = 0; i < 4; ++i) poly.emplace_back(q.x[i], q.y[i]);
+  // Each side of the rectangle as the points it keeps: axis (0 x, 1 y), bound, and whether
+  // the points kept lie above it.
+  const struct {
+    int axis;
+    double bound;
+    bool above;
+  } sides[] = {{0, x0, true}, {0, x1, false}, {1, y0, true}, {1, y1, false}};
+  for (const auto& side : sides) {
+    cut.clear();
+    const auto inside = [&](const std::pair<double, double>& p) {
+      const double v = side.axis == 0 ? p.first : p.second;
+      return side.above ? v >= side.bound : v <= side.bound;
+    };
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const auto& a = poly[i];
+      const auto& b = poly[(i + 1) % poly.size()];
+      if (inside(a)) cut.push_back(a);
+      if (inside(a) != inside(b)) {
+        const double va = side.axis == 0 ? a.first : a.second;
+        const double vb = side.axis == 0 ? b.first : b.second;
+        const double k = (side.bound - va) / (vb - va);
+        cut.emplace_back(a.first + k * (b.first - a.first), a.second + k * (b.second - a.second));
+      }
+    }
+    poly.swap(cut);
+  }
+  double twice = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const auto& a = poly[i];
+    const auto& b = poly[(i + 1) % poly.size()];
+    twice += a.first * b.second - b.first * a.second;
+  }
+  return std::fabs(twice) / 2;
+}
+
+// The C library's heap figures now, in MB: blocks in use and free bytes in its heaps, and
+// the bytes of the blocks mapped on their own; zeros where the C library is not glibc.
+void heapNowMb(double* used, double* free, double* mapped) {
+#ifdef __GLIBC__
+  const struct mallinfo2 m = mallinfo2();
+  *used = m.uordblks / 1048576.0;
+  *free = m.fordblks / 1048576.0;
+  *mapped = m.hblkhd / 1048576.0;
+#else
+  *used = *free = *mapped = 0;
+#endif
+}
 
 double residentNowMb() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -353,13 +423,20 @@ int memory(bool window, bool cold) {
   double peakSoFar = peakResidentMb();
   FrameTimes times;
   std::string before;
+  // Each drawn frame's quads, for the pixels it drew.
+  std::vector<engine::DrawQuad> drawn;
+  r.record(&drawn);
+  int clipX, clipY, clipW, clipH;
+  r.canvasRect(&clipX, &clipY, &clipW, &clipH);
+  const double screen = static_cast<double>(clipW) * clipH;
   while (!road.done() && rt.now() < kRoadLimitMs) {
     const double t0 = wallNow();
     road.play();
     rt.step(engine::kFrameMs);
     // In a window every frame is drawn; headless, every picture a scene names is loaded as
     // the window loads it, and a frame a second is drawn (the texts).
-    if (window || frame % 30 == 0) {
+    const bool draws = window || frame % 30 == 0;
+    if (draws) {
       r.draw(rt.layers());
       if (sdl) SDL_RenderPresent(sdl);
     } else {
@@ -370,29 +447,47 @@ int memory(bool window, bool cold) {
     }
     const std::string where = road.where();
     // The splash's first frame opens the game (start-up has its own figure).
-    if (frame > 0) times.add((wallNow() - t0) * 1000, where, where != before);
+    const double ms = (wallNow() - t0) * 1000;
+    if (frame > 0) times.add(ms, where, where != before);
+    const bool first = where != before;
     before = where;
     if (!figures.count(where)) order.push_back(where);
     SceneFigures& f = figures[where];
+    if (!first) f.longestMs = std::max(f.longestMs, ms);
     f.textureMb = std::max(f.textureMb, r.textureBytes() / 1048576.0);
     f.textures = std::max(f.textures, r.textureCount());
     f.seconds += engine::kFrameMs / 1000;
-    f.residentMb = std::max(f.residentMb, residentNowMb());
+    if (draws) {
+      double all = 0, blended = 0;
+      for (const engine::DrawQuad& q : drawn) {
+        const double px = pixelsWithin(q, clipX, clipY, clipX + clipW, clipY + clipH);
+        all += px;
+        if (q.blend) blended += px;
+      }
+      f.drawnScreens = std::max(f.drawnScreens, all / screen);
+      f.blendedScreens = std::max(f.blendedScreens, blended / screen);
+    }
+    const double resident = residentNowMb();
+    if (resident > f.residentMb) {
+      f.residentMb = resident;
+      heapNowMb(&f.heapUsedMb, &f.heapFreeMb, &f.mappedMb);
+    }
     f.keptMb = std::max(f.keptMb, engine::memory::figures().keptBytes / 1048576.0);
     const double peak = peakResidentMb();
     if (peak > peakSoFar) f.peakMb = peakSoFar = peak;
     ++frame;
   }
-  std::printf("%-32s %10s %9s %12s %9s %8s %9s\n", "scene", "texture MB", "textures", "resident MB",
-              "peak MB", "kept MB", "seconds");
+  std::printf("%-32s %10s %9s %12s %9s %8s %9s %9s %8s %9s\n", "scene", "texture MB", "textures",
+              "resident MB", "peak MB", "kept MB", "seconds", "heap MB", "free MB", "mapped MB");
   double worst = 0;
   for (const std::string& w : order) {
     const SceneFigures& f = figures[w];
     worst = std::max(worst, f.textureMb);
     char peak[16] = "";
     if (f.peakMb > 0) std::snprintf(peak, sizeof peak, "%.1f", f.peakMb);
-    std::printf("%-32s %10.1f %9zu %12.1f %9s %8.1f %9.1f\n", w.c_str(), f.textureMb, f.textures,
-                f.residentMb, peak, f.keptMb, f.seconds);
+    std::printf("%-32s %10.1f %9zu %12.1f %9s %8.1f %9.1f %9.1f %8.1f %9.1f\n", w.c_str(),
+                f.textureMb, f.textures, f.residentMb, peak, f.keptMb, f.seconds, f.heapUsedMb,
+                f.heapFreeMb, f.mappedMb);
   }
   std::printf("road: %s in %.1f s of game time (%s, %d x %d)\n",
               road.done() ? "to the credits and back to the menu" : "STUCK", rt.now() / 1000,
@@ -415,6 +510,17 @@ int memory(bool window, bool cold) {
   }
   std::printf("load average %.1f at the start, %.1f at the end\n", load0, loadNow());
   times.print(window ? "every frame drawn" : "a frame a second drawn, the others prepared");
+  r.record(nullptr);
+  std::printf(
+      "the most pixels a frame drew in each scene, as screens of %d x %d (overdraw counted), "
+      "of them blended, and the scene's longest frame after its first:\n",
+      clipW, clipH);
+  std::printf("%-32s %9s %9s %11s\n", "scene", "drawn", "blended", "longest ms");
+  for (const std::string& w : order) {
+    const SceneFigures& f = figures[w];
+    std::printf("%-32s %9.2f %9.2f %11.1f\n", w.c_str(), f.drawnScreens, f.blendedScreens,
+                f.longestMs);
+  }
   game.reset();
   renderer.reset();
   own.reset();
