@@ -18,7 +18,8 @@
 //                                      the accelerated renderer, or headless): the texture
 //                                      memory held at each scene, the resident memory after
 //                                      its frames, the peak whenever it rose in the scene,
-//                                      the C library's heap (in use, free) and large blocks
+//                                      the C library's heap (in use, free), large blocks
+//                                      and the pixels held ahead of the next scene
 //                                      at the scene's most resident frame, the peak over the
 //                                      road, and a histogram of the frames' times with the
 //                                      longest frame and the frames over 50 ms by scene; the
@@ -191,6 +192,8 @@ struct SceneFigures {
   // their free bytes (held by the process, not handed back), and the blocks mapped on their
   // own (the large ones: pictures, textures, sounds).
   double heapUsedMb = 0, heapFreeMb = 0, mappedMb = 0;
+  // At that frame too: the pixels decoded or made ahead of the next scene.
+  double aheadMb = 0;
   size_t textures = 0;
   double seconds = 0;
   // The most pixels a frame drew (each quad's pixels on the canvas, overdraw counted), and
@@ -471,23 +474,25 @@ int memory(bool window, bool cold) {
     if (resident > f.residentMb) {
       f.residentMb = resident;
       heapNowMb(&f.heapUsedMb, &f.heapFreeMb, &f.mappedMb);
+      f.aheadMb = r.bytesAhead() / 1048576.0;
     }
     f.keptMb = std::max(f.keptMb, engine::memory::figures().keptBytes / 1048576.0);
     const double peak = peakResidentMb();
     if (peak > peakSoFar) f.peakMb = peakSoFar = peak;
     ++frame;
   }
-  std::printf("%-32s %10s %9s %12s %9s %8s %9s %9s %8s %9s\n", "scene", "texture MB", "textures",
-              "resident MB", "peak MB", "kept MB", "seconds", "heap MB", "free MB", "mapped MB");
+  std::printf("%-32s %10s %9s %12s %9s %8s %9s %9s %8s %9s %8s\n", "scene", "texture MB",
+              "textures", "resident MB", "peak MB", "kept MB", "seconds", "heap MB", "free MB",
+              "mapped MB", "ahead MB");
   double worst = 0;
   for (const std::string& w : order) {
     const SceneFigures& f = figures[w];
     worst = std::max(worst, f.textureMb);
     char peak[16] = "";
     if (f.peakMb > 0) std::snprintf(peak, sizeof peak, "%.1f", f.peakMb);
-    std::printf("%-32s %10.1f %9zu %12.1f %9s %8.1f %9.1f %9.1f %8.1f %9.1f\n", w.c_str(),
+    std::printf("%-32s %10.1f %9zu %12.1f %9s %8.1f %9.1f %9.1f %8.1f %9.1f %8.1f\n", w.c_str(),
                 f.textureMb, f.textures, f.residentMb, peak, f.keptMb, f.seconds, f.heapUsedMb,
-                f.heapFreeMb, f.mappedMb);
+                f.heapFreeMb, f.mappedMb, f.aheadMb);
   }
   std::printf("road: %s in %.1f s of game time (%s, %d x %d)\n",
               road.done() ? "to the credits and back to the menu" : "STUCK", rt.now() / 1000,
