@@ -29,6 +29,7 @@ int stb_vorbis_get_samples_short_interleaved(stb_vorbis* f, int channels, short*
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "engine/asset_check.h"
@@ -521,33 +522,108 @@ Audio::~Audio() {
   }
 }
 
-void Audio::open() {
-  if (opened_) return;
+namespace {
+
+// How the mixer was opened.
+enum class Device {
+  None,     // not at all: every sound is silent
+  Default,  // on the default device (or the driver that SDL_AUDIODRIVER names)
+  Silent,   // on SDL's dummy driver, as the default device could not be opened
+};
+
+// Opens the mixer for the sounds of the asset folder `dir`: 32-bit floats at the sounds'
+// own rate and channels (44.1 kHz stereo when it has none), which SDL converts to the
+// device's as it plays the mix, so that no sound is converted at load or held larger than
+// its file needs. Sets no hint and no variable of the environment, so that it may run on a
+// thread of its own while the window is being made.
+Device openDevice(const std::string& dir) {
   int rate = 0, channels = 0;
-  madeFormat(dir_, &rate, &channels);
+  madeFormat(dir, &rate, &channels);
   // About 23 ms a buffer whatever the rate.
   int buffer = 256;
   while (buffer < rate / 44) buffer *= 2;
-  auto tryOpen = [&]() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Floats, so that channels adding up beyond full scale are not cut off in the sum; at the
-    // sounds' own rate and channels, which SDL converts to the device's as it plays the mix,
-    // so that no sound is converted at load or held larger than its file needs.
-    if (Mix_OpenAudioDevice(rate, AUDIO_F32SYS, channels, buffer, nullptr, 0) != 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
-    return true;
-  };
-  heard_ = tryOpen();
-  if (!heard_) {
-    // No device: SDL's dummy driver plays into nothing, so the game runs silently.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Device::None;
+  if (Mix_OpenAudioDevice(rate, AUDIO_F32SYS, channels, buffer, nullptr, 0) == 0)
+    return Device::Default;
+  // No device: SDL's dummy driver plays into nothing, so the game runs silently. Switching
+  // driver waits for the first one's device watch to end (a tenth of a second where no
+  // sound card is found), which is why the window is made meanwhile.
+  if (SDL_AudioInit("dummy") == 0 &&
+      Mix_OpenAudioDevice(rate, AUDIO_F32SYS, channels, buffer, nullptr, 0) == 0)
+    return Device::Silent;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return Device::None;
+}
+
+#ifndef __EMSCRIPTEN__
+// The mixer being opened ahead for a folder (openAhead()), until open() takes it. Used on
+// the main thread only; the opening thread writes `device` alone, read after the join.
+struct Ahead {
+  std::thread thread;
+  std::string dir;
+  Device device = Device::None;
+  ~Ahead() {
+    if (thread.joinable()) thread.join();
+  }
+};
+Ahead ahead;
+#endif
+
+}  // namespace
+
+void Audio::openAhead(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
+  if (ahead.thread.joinable()) return;
+  ahead.dir = dir;
+  ahead.device = Device::None;
+  try {
+    ahead.thread = std::thread([] { ahead.device = openDevice(ahead.dir); });
+  } catch (const std::system_error&) {
+    // No thread to be had: open() opens the mixer itself.
+  }
+#else
+  (void)dir;
+#endif
+}
+
+void Audio::dropAhead() {
+#ifndef __EMSCRIPTEN__
+  if (!ahead.thread.joinable()) return;
+  ahead.thread.join();
+  if (ahead.device == Device::None) return;
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#endif
+}
+
+void Audio::open() {
+  if (opened_) return;
+  Device device = Device::None;
+#ifndef __EMSCRIPTEN__
+  if (ahead.thread.joinable() && ahead.dir == dir_) {
+    ahead.thread.join();
+    device = ahead.device;
+  } else {
+    dropAhead();
+    device = openDevice(dir_);
+  }
+#else
+  device = openDevice(dir_);
+#endif
+  if (device != Device::Default) {
+    // Any later opening in this process goes to the dummy driver at once.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!tryOpen()) return;
-  } else if (const char* drv = SDL_GetCurrentAudioDriver()) {
-    heard_ = SDL_strcmp(drv, "dummy") != 0 && SDL_strcmp(drv, "disk") != 0;
-    listened_ = SDL_strcmp(drv, "dummy") != 0;
+    if (device == Device::None) device = openDevice(dir_);
+    if (device == Device::None) return;
+  }
+  heard_ = device == Device::Default;
+  listened_ = false;
+  if (heard_) {
+    if (const char* drv = SDL_GetCurrentAudioDriver()) {
+      heard_ = SDL_strcmp(drv, "dummy") != 0 && SDL_strcmp(drv, "disk") != 0;
+      listened_ = SDL_strcmp(drv, "dummy") != 0;
+    }
   }
   opened_ = true;
   Uint16 format = 0;

@@ -72,6 +72,16 @@ class Audio {
   // its decoded length.
   void open();
   bool heard() const { return heard_; }
+  // Starts opening the mixer for the sounds of the asset folder `dir` on a thread of its
+  // own, so that the window is made meanwhile: the first open() of an Audio of that folder
+  // then takes it, waiting for it if need be. SDL cannot start or stop its parts from two
+  // threads at once: from this call until that open() (or dropAhead()), nothing else in the
+  // process may start or stop an SDL subsystem. Where no thread can be made, open() opens
+  // the mixer itself; in the browser it does so always.
+  static void openAhead(const std::string& dir);
+  // Waits for a mixer being opened ahead and closes it, for a start-up that ends before any
+  // Audio is opened (no window could be made). Nothing when none is being opened.
+  static void dropAhead();
 
   // Loads a sound file of the asset folder (WAV or MP3), decoded whole into memory: music
   // and narration are played as any other sound, each on a channel of its own. Returns

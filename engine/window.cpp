@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio.h"
 #include "engine/render.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -240,12 +241,16 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
   }
   // Game pads, plugged in now or later; without them the game plays on as before.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // The sound device opens while the window and its renderer are made (on a machine with
+  // no sound card, giving up on it alone takes a tenth of a second).
+  Audio::openAhead(c.assetDir);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* win = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
   if (!win) {
     std::fprintf(stderr, "Pellwig: cannot open a window: %s\n", SDL_GetError());
+    Audio::dropAhead();
     SDL_Quit();
     return 1;
   }
@@ -255,6 +260,7 @@ int runWindow(const WindowConfig& c, const std::function<void(Runtime&)>& start)
   if (!sdl) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl) {
     std::fprintf(stderr, "Pellwig: cannot draw in the window: %s\n", SDL_GetError());
+    Audio::dropAhead();
     SDL_DestroyWindow(win);
     SDL_Quit();
     return 1;
