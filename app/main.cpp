@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <new>
 #include <string>
@@ -40,20 +41,29 @@ int run() {
     if (looked.empty()) std::fprintf(stderr, "  (the program's own folder is not known)\n");
     return 1;
   }
-  {
-    doing = "checking its assets";
-    const auto problems = engine::checkAssets(dir);
-    if (!problems.empty()) {
-      std::fprintf(stderr, "Pellwig cannot start; these assets are missing or damaged:\n");
-      for (const auto& p : engine::firstProblems(problems))
-        std::fprintf(stderr, "  %s\n", p.c_str());
-      return 1;
-    }
+  // The assets are checked on threads of their own while the display is reached and asked
+  // for its size; the window opens only once every file has been found whole.
+  doing = "checking its assets";
+  std::future<std::vector<std::string>> checking;
+#ifndef __EMSCRIPTEN__
+  try {
+    checking = std::async(std::launch::async, engine::checkAssets, dir);
+  } catch (const std::system_error&) {
+    // No thread to be had: the check runs below, once the display has answered.
   }
-  doing = "opening its window";
+#endif
+  if (!checking.valid()) checking = std::async(std::launch::deferred, engine::checkAssets, dir);
   std::string error;
   int sw = 0, sh = 0;
-  if (!engine::screenSize(&sw, &sh, &error)) {
+  const bool screen = engine::screenSize(&sw, &sh, &error);
+  const std::vector<std::string> problems = checking.get();
+  if (!problems.empty()) {
+    std::fprintf(stderr, "Pellwig cannot start; these assets are missing or damaged:\n");
+    for (const auto& p : engine::firstProblems(problems)) std::fprintf(stderr, "  %s\n", p.c_str());
+    return 1;
+  }
+  doing = "opening its window";
+  if (!screen) {
     std::fprintf(stderr, "Pellwig: %s\n", error.c_str());
     return 1;
   }
