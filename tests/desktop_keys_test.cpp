@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Zlib
-// The game's keys: Space holds the hook down, the arrows walk, Escape and P pause, Escape
-// closes the pause and about panels, Enter presses the panel's first button, Enter and
-// Space tap the screens that take a tap anywhere; and a level in play comes back from the
-// background paused. Each does what a finger would, and nothing where a finger would do
-// nothing.
+// What only the keyboard does: Space presses nothing under a panel, a phone's Back button
+// is Escape, Keypad Enter is Enter and Space taps the screens that take a tap anywhere,
+// Enter where there is no panel presses nothing; every key's target is made where the key
+// acts; and a level in play comes back from the background paused. What the keys do as
+// the pad does is in desktop_controls_test.cpp.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "app/controls.h"
 #include "kit/names.h"
-#include "tests/flow_game.h"
+#include "tests/desktop_input.h"
 #include "tests/level_fixture.h"
 #include "tests/tap_steps.h"
 
@@ -22,94 +22,16 @@ namespace {
 
 using leveltest::Level;
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  return e;
-}
+using LevelKeys = desktopinput::Keys<Level>;
+using GameKeys = desktopinput::Keys<harness::Game>;
 
-SDL_Event windowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-
-// A game whose keys are pressed and released a frame apart, as a player's are.
-template <class Base>
-struct Keys : Base {
-  using Base::Base;
-  void keyDown(SDL_Keycode k) {
-    this->host().event(keyEvent(SDL_KEYDOWN, k));
-    this->frame();
-  }
-  void keyUp(SDL_Keycode k) {
-    this->host().event(keyEvent(SDL_KEYUP, k));
-    this->frame();
-  }
-  void press(SDL_Keycode k) {
-    keyDown(k);
-    keyUp(k);
-  }
-  void window(Uint8 what) { this->host().event(windowEvent(what)); }
-  std::string current() { return this->rt().scenes().currentName(); }
-};
-
-using LevelKeys = Keys<Level>;
-using GameKeys = Keys<harness::Game>;
-
-TEST(DesktopKeys, SpaceHoldsTheHookDownAndTheArrowsWalk) {
-  LevelKeys g;
-  g.parkSwimmers();
-  // Under the opening curtain a key does nothing, as a touch does nothing.
-  g.wait(1000);
-  for (SDL_Keycode k : {SDLK_SPACE, SDLK_LEFT, SDLK_ESCAPE}) g.press(k);
-  g.wait(500);
-  EXPECT_DOUBLE_EQ(g.line().height, 140);
-  EXPECT_DOUBLE_EQ(g.line().x, 500);
-  EXPECT_EQ(g.overlay(), "");
-  EXPECT_EQ(g.count("play", "wind up.wav"), 0u);
-
-  g.untilPlayable();
-  g.keyDown(SDLK_SPACE);
-  g.wait(1000);
-  EXPECT_DOUBLE_EQ(g.line().height, 1100);
-  // While the hook is down the walk is blocked: Left acts on nothing but the held touch.
-  g.press(SDLK_LEFT);
-  EXPECT_DOUBLE_EQ(g.line().x, 500);
-  g.keyUp(SDLK_SPACE);
-  EXPECT_EQ(g.count("play", "wind up.wav"), 1u);
-  g.until([&] { return g.hook().y == 200; });
-  g.wait(100);
-
-  g.keyDown(SDLK_LEFT);
-  g.wait(500);
-  EXPECT_LT(g.line().x, 450);
-  EXPECT_EQ(g.count("play", "walk.wav"), 1u);
-  g.keyUp(SDLK_LEFT);
-  const double stopped = g.line().x;
-  g.wait(300);
-  EXPECT_DOUBLE_EQ(g.line().x, stopped);
-  g.keyDown(SDLK_RIGHT);
-  g.wait(500);
-  EXPECT_GT(g.line().x, stopped + 50);
-  g.keyUp(SDLK_RIGHT);
-  EXPECT_EQ(g.count("stop", "walk.wav"), 2u);
-}
-
-TEST(DesktopKeys, EscapeAndPPauseEscapeClosesTheVeilAndEnterRestarts) {
+TEST(DesktopKeys, SpacePressesNothingUnderThePausePanelAndAPhonesBackButtonIsEscape) {
   LevelKeys g;
   g.parkSwimmers();
   g.untilPlayable();
   g.press(SDLK_ESCAPE);
   ASSERT_EQ(g.overlay(), "pause");
-  // The pause button lies under the veil: P presses nothing.
-  g.press(SDLK_p);
-  g.wait(500);
-  EXPECT_EQ(g.overlay(), "pause");
-  // Space presses nothing either: the DropPad lies under the veil too.
+  // The DropPad lies under the veil (on a pad, A is Enter there).
   g.keyDown(SDLK_SPACE);
   g.wait(300);
   g.keyUp(SDLK_SPACE);
@@ -118,19 +40,13 @@ TEST(DesktopKeys, EscapeAndPPauseEscapeClosesTheVeilAndEnterRestarts) {
   g.press(SDLK_ESCAPE);
   EXPECT_EQ(g.overlay(), "");
   g.wait(500);
-  // A phone's Back button does as Escape does.
   g.press(SDLK_AC_BACK);
   ASSERT_EQ(g.overlay(), "pause");
   g.press(SDLK_AC_BACK);
   EXPECT_EQ(g.overlay(), "");
-  g.wait(500);
-  g.press(SDLK_p);
-  ASSERT_EQ(g.overlay(), "pause");
-  g.press(SDLK_RETURN);
-  EXPECT_EQ(g.current(), "how");
 }
 
-TEST(DesktopKeys, EnterPressesTheDeathPanelsRestartAndEscapeLeavesIt) {
+TEST(DesktopKeys, EnterWithNoPanelPressesNothingAndKeypadEnterIsEnter) {
   LevelKeys g;
   g.parkSwimmers();
   g.untilPlayable();
@@ -139,44 +55,8 @@ TEST(DesktopKeys, EnterPressesTheDeathPanelsRestartAndEscapeLeavesIt) {
   EXPECT_DOUBLE_EQ(g.line().height, 140);
   for (int i = 0; i < 4; ++i) g.land(64);
   ASSERT_EQ(g.overlay(), "death scene");
-  g.press(SDLK_ESCAPE);
-  g.press(SDLK_p);
-  g.wait(500);
-  EXPECT_EQ(g.overlay(), "death scene");
   g.press(SDLK_KP_ENTER);
   EXPECT_EQ(g.current(), "how");
-}
-
-TEST(DesktopKeys, EnterPlaysOnceThePlayButtonIsOnTheScreenAndEscapeClosesAbout) {
-  GameKeys g;
-  ASSERT_TRUE(g.start("mainMenue"));
-  // The buttons still slide up from below the screen.
-  g.wait(5000);
-  g.press(SDLK_RETURN);
-  EXPECT_EQ(g.current(), "mainMenue");
-  g.wait(2000);
-  double x, y;
-  harness::find(g.rt(), "About button")->worldCentre(&x, &y);
-  g.tap(x, y);
-  ASSERT_EQ(g.overlay(), "about");
-  // The Play button lies under the about veil.
-  g.press(SDLK_RETURN);
-  EXPECT_EQ(g.current(), "mainMenue");
-  g.press(SDLK_ESCAPE);
-  EXPECT_EQ(g.overlay(), "");
-  g.wait(500);
-  g.press(SDLK_RETURN);
-  EXPECT_EQ(g.current(), "intro");
-}
-
-// Enter presses the final panel's only button, Continue, and the epilogue begins.
-TEST(DesktopKeys, EnterContinuesFromTheFinalPanelToTheEpilogue) {
-  Keys<flowtest::FlowGame> g(100);
-  g.play(5);
-  g.win();
-  ASSERT_EQ(g.overlay(), kit::kSuccessFinal);
-  g.press(SDLK_RETURN);
-  EXPECT_EQ(g.current(), kit::kEpilogue);
 }
 
 // Every object a key, a pad button or the return from the background acts on is made by
@@ -230,10 +110,10 @@ TEST(DesktopKeys, EveryKeysTargetIsMadeWhereTheKeyActs) {
   }
 }
 
-// The intro and the chart take a tap anywhere; Enter and Space tap them, but only once
-// a tap would: the intro from 4 s on, the chart from 1.5 s on.
-TEST(DesktopKeys, EnterAndSpaceTapTheIntroAndTheChartOnceATapWould) {
-  for (SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) {
+// The intro and the chart take a tap anywhere; Keypad Enter and Space tap them as Enter
+// does, but only once a tap would: the intro from 4 s on, the chart from 1.5 s on.
+TEST(DesktopKeys, KeypadEnterAndSpaceTapTheIntroAndTheChartOnceATapWould) {
+  for (SDL_Keycode key : {SDLK_KP_ENTER, SDLK_SPACE}) {
     SCOPED_TRACE(SDL_GetKeyName(key));
     GameKeys g;
     ASSERT_TRUE(g.start("intro"));
