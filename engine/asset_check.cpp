@@ -305,9 +305,12 @@ std::string hex(std::uint32_t v) {
 
 // The check of one file of a listed row, as the plain file (variant 1) or its file at
 // another rung of the ladder: empty when the game can use it, else the message that names
-// it. `crc` is the checksum the list gives, null for a variant it does not list.
+// it. `crc` is the checksum the list gives, null for a variant it does not list. The file is
+// read into *bytes, a thread's buffer kept from file to file so that its pages are not
+// asked of the system again for each.
 std::string checkFile(const std::string& path, const std::string& file, const AssetRow& e,
-                      double variant, const std::uint32_t* crc, const std::uint64_t* size) {
+                      double variant, const std::uint32_t* crc, const std::uint64_t* size,
+                      std::string* buffer) {
   const std::string quoted = "\"" + file + "\"";
   std::uint64_t length = 0;
   switch (files::probe(path, &length)) {
@@ -325,7 +328,7 @@ std::string checkFile(const std::string& path, const std::string& file, const As
   if (size && length != *size)
     return "damaged: " + quoted + " is " + std::to_string(length) + " bytes, not " +
            std::to_string(*size) + " as the asset list gives";
-  std::string bytes;
+  std::string& bytes = *buffer;
   if (!files::readAll(path, &bytes)) return "unreadable: " + quoted;
   if (bytes.empty()) return "empty: " + quoted;
   const Bytes f(bytes);
@@ -375,8 +378,9 @@ static_assert(std::size(kLadder) == kRungs,
 
 // The messages for one row: its plain file, then its files at the other rungs that are
 // there, checked once the plain one passes.
-std::vector<std::string> checkRow(const std::string& dir, const AssetRow& e) {
-  const std::string plain = checkFile(dir + "/" + e.file, e.file, e, 1, &e.crc[0], &e.bytes[0]);
+std::vector<std::string> checkRow(const std::string& dir, const AssetRow& e, std::string* buffer) {
+  const std::string plain =
+      checkFile(dir + "/" + e.file, e.file, e, 1, &e.crc[0], &e.bytes[0], buffer);
   if (!plain.empty()) return {plain};
   std::vector<std::string> problems;
   if (e.type != "image" && e.type != "sheet") return problems;
@@ -390,7 +394,7 @@ std::vector<std::string> checkRow(const std::string& dir, const AssetRow& e) {
     if (files::probe(path) == files::Found::Missing) continue;
     const std::string m =
         checkFile(path, file, e, kLadder[rung], e.listed[rung] ? &e.crc[rung] : nullptr,
-                  e.listed[rung] ? &e.bytes[rung] : nullptr);
+                  e.listed[rung] ? &e.bytes[rung] : nullptr, buffer);
     if (!m.empty()) problems.push_back(m);
   }
   return problems;
@@ -433,7 +437,9 @@ std::vector<std::string> checkAssets(const std::string& dir) {
   std::exception_ptr failed;
   auto work = [&] {
     try {
-      for (size_t i = next++; i < rows.size(); i = next++) found[i] = checkRow(dir, rows[i]);
+      std::string buffer;
+      for (size_t i = next++; i < rows.size(); i = next++)
+        found[i] = checkRow(dir, rows[i], &buffer);
     } catch (...) {
       next = rows.size();
       std::lock_guard<std::mutex> lock(failedMutex);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/asset_check.h"
@@ -114,12 +116,33 @@ std::string joined(const std::vector<std::string>& lines) {
 const std::string kHeader = std::string(engine::kAssetListHeader) + "\n";
 
 // The list's checksum is zlib's CRC-32, also when a file is summed in pieces.
+// The standard CRC-32 a bit at a time, as its definition gives it.
+std::uint32_t crc32BitByBit(std::string_view bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char b : bytes) {
+    c ^= static_cast<unsigned char>(b);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
 TEST(AssetCheck, TheChecksumIsTheStandardCrc32) {
   EXPECT_EQ(engine::crc32(""), 0u);
   EXPECT_EQ(engine::crc32("123456789"), 0xCBF43926u);
   const std::string bytes = garbage(1001);
   EXPECT_EQ(engine::crc32(bytes.substr(13), engine::crc32(bytes.substr(0, 13))),
             engine::crc32(bytes));
+  // Long runs are folded 64 bytes a step where the processor can, and their ends taken a
+  // byte at a time: every length across those steps, from every place in a 16-byte line.
+  const std::string_view all(bytes);
+  for (size_t at = 0; at < 16; ++at)
+    for (size_t n = 0; n <= 300; ++n)
+      ASSERT_EQ(engine::crc32(all.substr(at, n)), crc32BitByBit(all.substr(at, n)))
+          << n << " bytes from " << at;
+  for (const size_t split : {1, 63, 64, 65, 500})
+    EXPECT_EQ(engine::crc32(all.substr(split), engine::crc32(all.substr(0, split))),
+              crc32BitByBit(all))
+        << "split at " << split;
 }
 
 TEST(AssetCheck, TheGamesOwnAssetsPass) {
