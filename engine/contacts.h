@@ -67,11 +67,19 @@ class Contacts {
   HandleList<Body> bodies_;
   // The pairs touching at the last step, lower id first, sorted.
   std::vector<std::pair<BodyId, BodyId>> touching_;
+  // What a test reads of a body, kept side by side in the order of the grid's cells.
+  struct Near {
+    double x, y, r;
+    unsigned category, mask;
+  };
   // A step's working lists, kept so that a step makes no allocation once they have grown:
-  // the bodies placed, each one's cell, where each cell's bodies start in inCell_, the
-  // bodies by cell, and the next free place of each cell while they are counted out.
+  // the bodies placed, each one's cell, where each cell's bodies start in near_ and
+  // inCell_, the bodies by cell (what a test reads, and their places in placed_), the next
+  // free place of each cell while they are counted out, and the pairs touching now.
   std::vector<Placed> placed_;
   std::vector<std::uint32_t> cellOf_, start_, inCell_, cursor_;
+  std::vector<Near> near_;
+  std::vector<std::pair<BodyId, BodyId>> now_;
   std::uint64_t next_ = 1;
   bool stepping_ = false;
   // Whether a body has been marked dead since the last sweep.
