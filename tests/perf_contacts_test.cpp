@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Zlib
-// The contact step's grid, however the bodies lie: in a line, clustered with one far off,
+// The contact step's grid, however the bodies lie: in a line, over many cells each way
+// (where pairs meet across every side and corner of a cell), clustered with one far off,
 // or so far apart that their distances overflow, every pair that touches is reported once,
 // as testing every pair finds them.
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ TEST(PerfContacts, EveryLayoutReportsThePairsThatTestingAllFinds) {
       {"a column along y",
        [](int i, int) {
          return std::pair{5.0, i * 53.0};
+       }},
+      {"a slanted lattice over many cells each way",
+       [](int i, int) {
+         const int column = i % 20, row = i / 20;
+         return std::pair{column * 31.0 + row * 7.0, row * 29.0 + column * 5.0};
        }},
       {"a cluster and one far off",
        [](int i, int n) {
