@@ -83,6 +83,16 @@ bool pageStepsFrames() {
   return stepped;
 }
 
+double pageSplashShownMs() {
+  if (pageStepsFrames()) return 0;
+  // clang-format off
+  return EM_ASM_DOUBLE({
+    var p = window.pellwigPage;
+    return p && p.cardMs ? Math.max(0, performance.now() - p.cardMs) : 0;
+  });
+  // clang-format on
+}
+
 void pageEndSteps() {
   stepsEnd = true;
 }
@@ -200,6 +210,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pellwig_assets_arrived() {
 #else
 
 namespace engine {
+
+double pageSplashShownMs() {
+  return 0;
+}
 
 bool pageHasFilesOf(const std::string&) {
   return true;

@@ -44,6 +44,12 @@ void pageWatchTouches();
 // False before pageWatchTouches().
 bool pageFingersOnScreen(std::vector<std::int64_t>* fingers);
 
+// How long the page's loading view has shown the game's splash card, in ms: the page
+// shows the very picture the splash screen draws, fading in as it does, from before the
+// game has started, and the splash goes on from there. 0 when the page shows no card, in a
+// page whose driver runs the frames itself (pageStepsFrames()), and on the desktop.
+double pageSplashShownMs();
+
 // Whether the files `scene` opens are in. The page brings the game's files in parts, one
 // after another in the order the game comes to them (web/package.py packs them): the first,
 // with a manifest of just its own, before the game starts, the others while it plays. The

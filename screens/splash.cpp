@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // "splashscreen": the makers' white card, shown once at start-up. It fades in from white
 // and moves on to the menu after 5 s, whatever the player does: it takes no touch.
+#include <algorithm>
+
+#include "engine/page.h"
 #include "kit/names.h"
 #include "screens/makers.h"
 #include "screens/page.h"
@@ -105,8 +108,26 @@ class Splash : public Screen {
 
   void create() override {
     build(kObjects);
-    startCues(kCues);
-    maker.after(kLeaveAtMs, [this] { report(kit::Outcome::Done); });
+    // In the browser the page has shown this very card, fading in as it does here, while
+    // the game's files came: the splash goes on from where the card has got to, so that
+    // the player sees one splash of 5 s. 0 on the desktop.
+    const double shown = std::clamp(engine::pageSplashShownMs(), 0.0, kLeaveAtMs);
+    if (shown == 0) {
+      startCues(kCues);
+    } else {
+      const Cue& lift = kCues[0];
+      const Move& m = lift.moves[0];
+      const double done = std::clamp((shown - lift.atMs) / m.ms, 0.0, 1.0);
+      object(m.object)->alpha = 1 - done;
+      const auto rest = [this, m, done] {
+        run({.object = m.object, .prop = m.prop, .to = m.to, .ms = m.ms * (1 - done)});
+      };
+      if (shown < lift.atMs)
+        maker.timer(lift.atMs - shown, 1, rest);
+      else if (done < 1)
+        rest();
+    }
+    maker.after(kLeaveAtMs - shown, [this] { report(kit::Outcome::Done); });
   }
 };
 

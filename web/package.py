@@ -238,8 +238,6 @@ def main():
         for name, scenes, _ in parts:
             f.write("%s\t%s\n" % (name, ",".join(scenes)))
         f.write("rest\t\n")
-    # The page's loading view shows the makers' logo as the splash screen does.
-    shutil.copyfile(os.path.join(assets, "vorlith.png"), os.path.join(out, "splash.png"))
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
     for p in packages:
         # Run in OUT, so that the script names its package as the page serves it.

@@ -6,7 +6,8 @@
 // for under a hash of their content ("rest.data?v=..."), from the list files.json; the
 // page's loader checks each one's size and hash and keeps it in the cache "pellwig-files",
 // and here any request for such a name is answered from there when it can be. The page
-// itself, that list, the web app manifest, the icons and the keep-awake video have plain
+// itself, that list, the web app manifest, the icons, the loading view's picture and the
+// keep-awake video have plain
 // names: each is fetched from the network first, so that a new version shows at once, and
 // the copy kept in "pellwig-page" serves when the network fails or is too slow.
 'use strict';
@@ -15,9 +16,11 @@ const FILES = 'pellwig-files';
 const PAGE = 'pellwig-page';
 // What the page needs besides the game's files, kept when the worker is installed (the
 // page registers it once everything is in, so the first visit's copies are fresh).
-const SHELL = ['index.html', 'files.json', 'manifest.webmanifest', 'splash.png',
+const SHELL = ['index.html', 'files.json', 'manifest.webmanifest',
                'app/icon-192.png', 'app/icon-512.png', 'app/icon-maskable-512.png',
                'app/apple-touch-icon.png', 'app/awake.mp4', 'app/awake.webm'];
+// The loading view's picture at each density: the page keeps the one it shows.
+const CARDS = ['app/card.png', 'app/card@2x.png', 'app/card@3x.png'];
 // How long the network may take over a plain file before a kept copy answers instead.
 const PATIENCE_MS = 5000;
 
@@ -66,5 +69,5 @@ self.addEventListener('fetch', event => {
     return;
   }
   const key = request.mode === 'navigate' ? 'index.html' : shellKey(url);
-  if (request.mode === 'navigate' || SHELL.includes(key)) event.respondWith(networkFirst(request, key));
+  if (request.mode === 'navigate' || SHELL.includes(key) || CARDS.includes(key)) event.respondWith(networkFirst(request, key));
 });
