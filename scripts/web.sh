@@ -39,6 +39,11 @@ export NODE_PATH=/usr/share/nodejs  # Debian's emscripten needs its node modules
 prefix=$(bash web/libs.sh | tail -1)
 
 mkdir -p "$build"
+# Libraries of another recipe (web/libs.sh) are found afresh, not taken from the cache of
+# an earlier configure.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_PREFIX_PATH:.*=$prefix\$" "$build/CMakeCache.txt"; then
+  rm -f "$build/CMakeCache.txt"
+fi
 # PELLWIG_WERROR=ON (as the tests set it) makes warnings errors.
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DPELLWIG_WERROR=${PELLWIG_WERROR:-OFF}" "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_FIND_ROOT_PATH=$prefix" >"$build/configure.log" 2>&1 ||

@@ -26,7 +26,7 @@ for p in "${libs[@]}"; do
 done
 emcc_version=$(emcc --version | sed -n 1p)  # sed reads to the end: head would break the pipe
 # Count this up whenever the way the libraries are built below changes.
-recipe=1
+recipe=2
 key=$(printf '%s\n' "${sources[@]}" "$emcc_version" "recipe $recipe" | sha256sum | cut -c1-16)
 prefix=$cache/libs-$key
 if [ -f "$prefix/done" ]; then
@@ -81,6 +81,19 @@ build() {
   echo "built $dir" >&2
 }
 build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# FreeType with the modules the game's TrueType fonts are drawn with alone: the fonts'
+# tables (sfnt, psnames), their outlines and hinting (truetype, and autofit for a font that
+# brings no hinting of its own) and the anti-aliased renderer (smooth), as SDL_ttf's blended
+# text asks; the other font formats, the monochrome, SDF and SVG renderers are not
+# registered, so the link leaves them out. The glyphs drawn are the desktop's.
+ft=$(find . -maxdepth 1 -type d -name "freetype-*" | head -1)
+cat >"$ft/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # stb decodes PNG and JPEG; VENDORED=ON only so that the installed config looks for no
@@ -89,10 +102,11 @@ build SDL2_image -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BAC
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_XV=OFF \
   -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_QOI=OFF
-# The game streams its long Ogg sounds through this build's stb_vorbis (engine/audio.cpp).
+# The game streams its long Ogg sounds through this build's stb_vorbis (engine/audio.cpp);
+# web/package.py carries every MP3 as Ogg Vorbis, so no MP3 decoder is built.
 build SDL2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3=OFF
 build SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 # SDL's audio calls these from its JavaScript; a '$' does not survive CMake and the shell,
 # so the list lives in a file that the link reads.

@@ -17,9 +17,9 @@ loads only the density the device draws (the game draws the smallest size there 
 a picture on the screen, else the largest there); the in-between sizes ("@1.5x") are left
 out. The plain pictures of the parts between the first and the last are a package of their
 own ("menu-1x"), which the page loads with its part on a device that draws them and after
-the rest on one that draws a larger size. The long sounds, WAV or MP3, are carried as Ogg Vorbis at quality 4 under their own
-names (the mixer knows a sound by its content, and the browser's streams them from it), and
-each manifest is the game's, its rows those of the part, with any checksum column made
+the rest on one that draws a larger size. The long WAVs and every MP3 are carried as Ogg
+Vorbis at quality 4 under their own names (the mixer knows a sound by its content, and the
+browser's streams them from it), and each manifest is the game's, its rows those of the part, with any checksum column made
 again from the files as shipped. Every file of OUT that compresses by a tenth or more gets a
 .gz (gzip) and a .br (brotli) beside it for the server to send instead.
 """
@@ -107,10 +107,10 @@ def to_ogg(src, dst):
 
 
 def long_sound(src, dst):
-    """Writes the sound at SRC to DST as Ogg Vorbis and returns True when it is a WAV or an
-    MP3 longer than LONG_WAV_SECONDS; else returns False, writing nothing. An MP3 is
-    decoded first by mpg123, the decoder the desktop streams it with (the same samples, as
-    many)."""
+    """Writes the sound at SRC to DST as Ogg Vorbis and returns True when it is a WAV longer
+    than LONG_WAV_SECONDS or any MP3; else returns False, writing nothing. The browser's
+    mixer is built without an MP3 decoder (web/libs.sh): an MP3 is decoded here by mpg123,
+    the decoder the desktop plays it with (the same samples, as many)."""
     lower = src.lower()
     if lower.endswith(".wav"):
         if wav_seconds(src) <= LONG_WAV_SECONDS:
@@ -122,8 +122,6 @@ def long_sound(src, dst):
     decoded = dst + ".decoded.wav"
     try:
         subprocess.run(["mpg123", "-q", "-w", decoded, src], check=True)
-        if wav_seconds(decoded) <= LONG_WAV_SECONDS:
-            return False
         to_ogg(decoded, dst)
         return True
     finally:
@@ -255,7 +253,7 @@ def main():
         compress(path)
     before = sum(t[1] for t in transcoded)
     after = sum(t[2] for t in transcoded)
-    print("web package: %d long sounds as Ogg Vorbis, %.1f MB to %.1f MB" %
+    print("web package: %d sounds as Ogg Vorbis, %.1f MB to %.1f MB" %
           (len(transcoded), before / 1e6, after / 1e6))
 
 
