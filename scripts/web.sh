@@ -32,6 +32,7 @@ done
 
 # The desktop's -dev packages only name the library versions to build for the browser.
 bash scripts/setup.sh emscripten cmake ninja-build python3 vorbis-tools mpg123 brotli dpkg-dev \
+  pngquant python3-numpy python3-pil \
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev
 # The QR code of the address, for a phone's camera.
 [ "$lan" = 0 ] || bash scripts/setup.sh qrencode
@@ -54,7 +55,10 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$build/bin/pellwig.js" "$build/bin/pellwig.wasm" web/index.html "$site/"
-python3 web/package.py assets web/first.txt "$site"
+# Debian's own Python, which has the packages above, whatever python3 comes first on PATH.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+"$py" web/package.py assets web/first.txt "$site"
 # What makes it an app on a phone's home screen: the manifest, the icons, the keep-awake
 # video, the service worker; then the list of the files with their hashes, once all are in.
 cp web/manifest.webmanifest web/sw.js "$site/"

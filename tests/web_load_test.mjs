@@ -68,7 +68,7 @@ const cases = [
   { name: "the game's WebAssembly is not found", file: 'pellwig.wasm', kind: '404' },
   { name: 'a later package stalls', file: 'rest.data', kind: 'stall', later: true },
   { name: 'a later package fails', file: 'rest.data', kind: 'fail', later: true },
-  { name: 'a later package is cut', file: 'rest-3x.data', kind: 'cut', later: true },
+  { name: 'a later package is cut', file: 'rest-2x.data', kind: 'cut', later: true },
 ];
 
 let failed = false;
@@ -106,7 +106,7 @@ try {
   }
 
   // A fault that clears by itself: the automatic retry takes the file, and no message shows.
-  fault = { file: 'first-3x.data', kind: 'fail', times: 1 };
+  fault = { file: 'first-2x.data', kind: 'fail', times: 1 };
   asked = 0;
   await open(false);
   await until('the game after one failure', 60, async () => (await state()).page.restMs > 0);
@@ -119,7 +119,7 @@ try {
   fault = { file: 'pellwig.wasm', kind: 'stall', times: Infinity };
   asked = 0;
   await open(false);
-  const first = ['first.js', 'first.data', 'first-3x.js', 'first-3x.data', 'pellwig.js', 'pellwig.wasm'];
+  const first = ['first.js', 'first.data', 'first-2x.js', 'first-2x.data', 'pellwig.js', 'pellwig.wasm'];
   const total = first.reduce((n, f) => n + listing[f].size, 0);
   const share = Math.floor(100 * (total - listing['pellwig.wasm'].size) / total);
   const bar = () => js(`document.getElementById('percent').textContent`);

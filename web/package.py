@@ -19,10 +19,12 @@ out. The plain pictures of the parts between the first and the last are a packag
 own ("menu-1x"), which the page loads with its part on a device that draws them and after
 the rest on one that draws a larger size. The long WAVs and every MP3 are carried as Ogg
 Vorbis at quality 4 under their own names (the mixer knows a sound by its content, and the
-browser's streams them from it), and each manifest is the game's, its rows those of the part, with any checksum column made
+browser's streams them from it), most pictures in fewer colours where that keeps them as
+they look (PICTURE_COLOURS below), and each manifest is the game's, its rows those of the part, with any checksum column made
 again from the files as shipped. Every file of OUT that compresses by a tenth or more gets a
 .gz (gzip) and a .br (brotli) beside it for the server to send instead.
 """
+import concurrent.futures
 import gzip
 import hashlib
 import os
@@ -38,6 +40,12 @@ import zlib
 LONG_WAV_SECONDS = 4.0
 OGG_QUALITY = "4"
 DENSITIES = ("", "2x", "3x")
+# A picture is carried in this many colours where that keeps it within PICTURE_PSNR_DB of
+# the game's own file (peak signal to noise over its alpha and its colours as they cover
+# what lies beneath: 50 dB is a root mean square error under one step in 255) and saves a tenth: a phone downloads the
+# pictures before Play; the game's own files keep the colours their art script gave them.
+PICTURE_COLOURS = "64"
+PICTURE_PSNR_DB = 50.0
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 
 
@@ -129,6 +137,54 @@ def long_sound(src, dst):
             os.remove(decoded)
 
 
+def picture_cache():
+    """The folder where the pictures made lighter are kept between builds, by the hash of
+    the game's file and the rule above (beside the libraries of web/libs.sh)."""
+    base = os.environ.get("PELLWIG_WEB_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "pellwig-web")
+    folder = os.path.join(base, "pictures-%s-%s" % (PICTURE_COLOURS, PICTURE_PSNR_DB))
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def psnr(a, b):
+    """The peak signal to noise ratio of picture b against a, in dB, over their alpha and
+    their colours as they cover what lies beneath (times the alpha: the colour of a clear
+    pixel is not seen). Needs Debian's python3-numpy and python3-pil."""
+    import numpy
+    from PIL import Image
+
+    def seen(path):
+        p = numpy.asarray(Image.open(path).convert("RGBA"), dtype=numpy.float64)
+        p[..., :3] *= p[..., 3:] / 255.0
+        return p
+
+    x, y = seen(a), seen(b)
+    if x.shape != y.shape:
+        return float("-inf")
+    mse = numpy.mean((x - y) ** 2)
+    return float("inf") if mse == 0 else 10 * numpy.log10(255.0 ** 2 / mse)
+
+
+def lighter_picture(src, dst, cache):
+    """Writes the PNG at SRC to DST in PICTURE_COLOURS colours where that keeps it within
+    PICTURE_PSNR_DB and saves a tenth, else as it is; returns True when it was made lighter."""
+    with open(src, "rb") as f:
+        key = hashlib.sha256(f.read()).hexdigest()
+    kept = os.path.join(cache, key + ".png")
+    if not os.path.exists(kept):
+        trial = "%s.%d.trial.png" % (kept, os.getpid())
+        made = subprocess.run(["pngquant", "--speed", "1", "--nofs", "--strip", "--force",
+                               "--output", trial, PICTURE_COLOURS, src], capture_output=True)
+        good = (made.returncode == 0 and os.path.getsize(trial) <= 0.9 * os.path.getsize(src)
+                and psnr(src, trial) >= PICTURE_PSNR_DB)
+        if not good:
+            shutil.copyfile(src, trial)
+        os.replace(trial, kept)  # whole, whoever else is building at once
+    shutil.copyfile(kept, dst)
+    return os.path.getsize(dst) < os.path.getsize(src)
+
+
 def crc32_of(path):
     with open(path, "rb") as f:
         return "%08x" % zlib.crc32(f.read())
@@ -212,6 +268,7 @@ def main():
     for p in packages:
         os.makedirs(os.path.join(stage, p))
     transcoded = []
+    pictures = []
     for name in sorted(os.listdir(assets)):
         src = os.path.join(assets, name)
         if not os.path.isfile(src) or name == "manifest.tsv":
@@ -221,10 +278,15 @@ def main():
             # the next whole size is there and covers it (and it is not much larger).
             continue
         dst = os.path.join(stage, package_of(name, parts), name)
-        if long_sound(src, dst):
+        if name.lower().endswith(".png"):
+            pictures.append((src, dst))
+        elif long_sound(src, dst):
             transcoded.append((name, os.path.getsize(src), os.path.getsize(dst)))
         else:
             shutil.copyfile(src, dst)
+    cache = picture_cache()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        lighter = list(pool.map(lambda p: lighter_picture(p[0], p[1], cache), pictures))
     folder = lambda name: os.path.join(stage, package_of(name, parts))
     first = parts[0]
     rewrite_manifest(os.path.join(assets, "manifest.tsv"),
@@ -245,6 +307,8 @@ def main():
                               cwd=out, env=env, capture_output=True, text=True)
         if done.returncode != 0:
             sys.exit("packing %s failed:\n%s" % (p, done.stderr))
+    pictures_before = sum(os.path.getsize(p[0]) for p in pictures)
+    pictures_after = sum(os.path.getsize(p[1]) for p in pictures)
     shutil.rmtree(stage)
     for name in sorted(os.listdir(out)):
         path = os.path.join(out, name)
@@ -255,6 +319,8 @@ def main():
     after = sum(t[2] for t in transcoded)
     print("web package: %d sounds as Ogg Vorbis, %.1f MB to %.1f MB" %
           (len(transcoded), before / 1e6, after / 1e6))
+    print("web package: %d of %d pictures in %s colours, %.1f MB to %.1f MB" %
+          (sum(lighter), len(pictures), PICTURE_COLOURS, pictures_before / 1e6, pictures_after / 1e6))
 
 
 if __name__ == "__main__":
