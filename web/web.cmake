@@ -18,9 +18,11 @@ find_file(PELLWIG_WEB_JS_FUNCS sdl2-js-funcs.json PATHS ${CMAKE_PREFIX_PATH} NO_
           REQUIRED)
 target_link_options(
   pellwig PRIVATE
-  # The heap grows as scenes decode their pictures and sounds. No threads: a threaded page
-  # needs cross-origin isolation headers from its server, and gained nothing here.
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+  # The heap grows as scenes decode their pictures and sounds, 16 MB at a time: a heap that
+  # grows by a fifth of itself overshoots what the game needs by up to a fifth, which on a
+  # phone is memory the page holds for nothing. No threads: a threaded page needs
+  # cross-origin isolation headers from its server, and gained nothing here.
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMEMORY_GROWTH_LINEAR_STEP=16MB -sENVIRONMENT=web
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PELLWIG_WEB_JS_FUNCS}
   # The asset packages are loaded by scripts of their own, which put their files into the
   # game's file system through these.
