@@ -26,7 +26,7 @@ for p in "${libs[@]}"; do
 done
 emcc_version=$(emcc --version | sed -n 1p)  # sed reads to the end: head would break the pipe
 # Count this up whenever the way the libraries are built below changes.
-recipe=2
+recipe=3
 key=$(printf '%s\n' "${sources[@]}" "$emcc_version" "recipe $recipe" | sha256sum | cut -c1-16)
 prefix=$cache/libs-$key
 if [ -f "$prefix/done" ]; then
@@ -96,10 +96,11 @@ FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-# stb decodes PNG and JPEG; VENDORED=ON only so that the installed config looks for no
-# libpng or libjpeg.
+# stb decodes PNG, the one format of the game's pictures; VENDORED=ON only so that the
+# installed config looks for no libpng.
 build SDL2_image -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_XV=OFF \
   -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_QOI=OFF
 # The game streams its long Ogg sounds through this build's stb_vorbis (engine/audio.cpp);
