@@ -59,7 +59,6 @@ const open = async stalls => {
 // Each fault of one file, before the game starts and once it plays (`later`: the rest's
 // packages, which arrive while the splash screen and the menu play).
 const cases = [
-  { name: 'the list of files fails', file: 'files.json', kind: 'fail' },
   { name: 'the first package fails', file: 'first.data', kind: 'fail' },
   { name: 'the first package stalls', file: 'first.data', kind: 'stall' },
   { name: 'the first package is cut', file: 'first.data', kind: 'cut' },

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Zlib
-"""Lists the files of a built browser version for its page: OUT/files.json.
+"""Lists the files of a built browser version for its page: OUT/files.json, and the same
+list inside every page of OUT that has a place for it.
 
   python3 web/stamp.py OUT
 
@@ -9,12 +10,19 @@ every file the page loads itself (the game's .wasm and .js, each package's .js a
 the list gives its size in bytes and the SHA-256 of its content. The page asks for a file
 under the first 16 digits of that hash ("pellwig.wasm?v=..."), so that a copy kept on the
 phone from an earlier visit is used for as long as the file is unchanged, and fetched again
-the moment it changes; the size tells a file cut short on the way from a whole one.
+the moment it changes; the size tells a file cut short on the way from a whole one. A page
+with an empty <script id="files" type="application/json"></script> gets the list there, so
+that it comes with the page rather than a network round trip later, and its compressed
+copies are made again.
 """
 import hashlib
 import json
 import os
+import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from package import compress  # noqa: E402
 
 # What the page loads through its own loader; the page itself, its manifest and icons are
 # fetched by the browser and kept by the service worker under their plain names.
@@ -38,9 +46,23 @@ def main():
         sys.exit("%s holds no built game (pellwig.wasm and pellwig.js)" % out)
     # The version names the whole set, for a look in the console and the service worker.
     version = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
+    listing = {"version": version, "files": files}
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as f:
-        json.dump({"version": version, "files": files}, f, indent=1, sort_keys=True)
+        json.dump(listing, f, indent=1, sort_keys=True)
         f.write("\n")
+    inline = json.dumps(listing, sort_keys=True, separators=(",", ":")).replace("</", "<\\/")
+    place = re.compile(r'(<script id="files" type="application/json">)[^<]*(</script>)')
+    for name in sorted(os.listdir(out)):
+        path = os.path.join(out, name)
+        if not name.endswith(".html") or not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            page = f.read()
+        stamped = place.sub(lambda m: m.group(1) + inline + m.group(2), page, count=1)
+        if stamped != page:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(stamped)
+            compress(path)
 
 
 if __name__ == "__main__":
