@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // Figures of the browser version in headless Chromium at a phone's metrics (390 x 844 at
-// 3 device pixels each), over the DevTools protocol (tests/cdp.mjs):
+// 3 device pixels each, or PELLWIG_PHONE's), over the DevTools protocol (tests/cdp.mjs):
 //
 //   node web/measure.mjs first URL [LATENCY_MS,KBITS]
 //       the time from navigation to the game's first frame, five loads, over an emulated
@@ -31,7 +31,9 @@ const send = (method, params) => browser.send(method, params);
 const js = async e => (await send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
 await send('Page.enable');
 await send('Performance.enable');
-await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+// PELLWIG_PHONE="430x932@3" measures another phone (390 x 844 at 3 draws "@2x", 430 x 932 at 3 "@3x").
+const [, pw, ph, pd] = /^(\d+)x(\d+)@([\d.]+)$/.exec(process.env.PELLWIG_PHONE || '390x844@3') || [0, 390, 844, 3];
+await send('Emulation.setDeviceMetricsOverride', { width: Number(pw), height: Number(ph), deviceScaleFactor: Number(pd), mobile: true });
 await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 await send('Network.enable');
 await send('Network.setCacheDisabled', { cacheDisabled: true });
