@@ -70,7 +70,7 @@ void BM_LevelCreateAhead(benchmark::State& st) {
       const auto t0 = Clock::now();
       rt.step(engine::kFrameMs);
       stage->renderer().prepare(rt.layers());
-      if (stage->renderer().decodingAhead())
+      if (stage->rt().pictures().decodingAhead())
         std::this_thread::sleep_until(t0 + std::chrono::microseconds(33333));
       else
         ++after;

@@ -56,7 +56,7 @@ void road(benchmark::State& st, bool ahead) {
       longestCpu = std::max(longestCpu, threadCpuMs() - cpu0);
       // While pictures are decoded ahead, the frames keep the screen's own pace, so that the
       // decoding gets the time it gets in the game; otherwise the road runs as fast as it goes.
-      if (stage.renderer().decodingAhead())
+      if (stage.rt().pictures().decodingAhead())
         std::this_thread::sleep_until(t0 + std::chrono::microseconds(33333));
       longest = std::max(longest, ms);
       slow += ms > kSlowMs ? 1 : 0;

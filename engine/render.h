@@ -74,18 +74,6 @@ class Renderer {
   // The output as a new 32-bit surface (the caller frees it), or null.
   SDL_Surface* capture();
 
-  // The picture store's policies and figures (see engine/pictures.h).
-  void holdTallInStrips(bool on) { store_.holdTallInStrips(on); }
-  void limitTextureSize(int pixels) { store_.limitTextureSize(pixels); }
-  int maxTextureSize() const { return store_.maxTextureSize(); }
-  const std::vector<std::string>& errors() const { return store_.errors(); }
-  std::size_t textureBytes() const { return store_.textureBytes(); }
-  std::size_t textureCount() const { return store_.textureCount(); }
-  std::size_t picturesAhead() const { return store_.picturesAhead(); }
-  std::size_t bytesAhead() const { return store_.bytesAhead(); }
-  bool decodingAhead() const { return store_.decodingAhead(); }
-  std::size_t takenAhead() const { return store_.takenAhead(); }
-
  private:
   Pictures& store_;
   std::unique_ptr<SdlBackend> backend_;

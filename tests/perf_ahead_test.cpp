@@ -121,11 +121,11 @@ TEST(DecodingAhead, EachSceneExpectsTheOneItsWayOnLeadsTo) {
 // frame after that would.
 void settle(harness::Game& game) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (game.host().renderer().decodingAhead() && std::chrono::steady_clock::now() < until) {
+  while (game.host().rt().pictures().decodingAhead() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     game.host().renderer().prepare(game.rt().layers());
   }
-  ASSERT_FALSE(game.host().renderer().decodingAhead());
+  ASSERT_FALSE(game.host().rt().pictures().decodingAhead());
   game.host().renderer().prepare(game.rt().layers());
 }
 
@@ -136,20 +136,21 @@ SDL_Surface* sceneAfter(int h, const char* from, const char* to, bool ahead, boo
                         size_t* taken) {
   harness::Game game(1080, h);
   engine::Renderer& r = game.host().renderer();
+  engine::Pictures& store = game.host().rt().pictures();
   game.start(from);
   if (!ahead) game.rt().pictures().expect({});
   r.draw(game.rt().layers());
   if (wait) {
     settle(game);
-    EXPECT_GT(r.picturesAhead(), 0u);
+    EXPECT_GT(store.picturesAhead(), 0u);
   }
   game.rt().scenes().gotoScene(to);
   game.rt().pictures().expect({});
   r.draw(game.rt().layers());
-  *taken = r.takenAhead();
+  *taken = store.takenAhead();
   settle(game);
-  EXPECT_EQ(r.picturesAhead(), 0u);
-  EXPECT_TRUE(r.errors().empty());
+  EXPECT_EQ(store.picturesAhead(), 0u);
+  EXPECT_TRUE(store.errors().empty());
   return r.capture();
 }
 
@@ -200,44 +201,46 @@ TEST(DecodingAhead, ASceneMadeAfterItsPicturesWereDecodedDrawsAsOneMadeCold) {
 TEST(DecodingAhead, LargePicturesWaitForTheirSceneAsTheirValues) {
   harness::Game game(1080, 1920);
   engine::Renderer& r = game.host().renderer();
+  engine::Pictures& store = game.host().rt().pictures();
   game.start("how3");
   r.draw(game.rt().layers());
   settle(game);
-  const size_t ahead = r.bytesAhead();
+  const size_t ahead = store.bytesAhead();
   game.rt().scenes().gotoScene("game scene3");
   game.rt().pictures().expect({});
   r.draw(game.rt().layers());
-  const size_t level = r.textureBytes();
-  EXPECT_GT(r.takenAhead(), 5u);
+  const size_t level = store.textureBytes();
+  EXPECT_GT(store.takenAhead(), 5u);
   EXPECT_GT(level, 30u << 20);
   EXPECT_GT(ahead, 0u);
   EXPECT_LT(ahead, level * 3 / 4);
-  EXPECT_TRUE(r.errors().empty());
+  EXPECT_TRUE(store.errors().empty());
 }
 
 TEST(DecodingAhead, PicturesDecodedForASceneThatDoesNotComeAreLetGo) {
   harness::Game game(1080, 1920);
   engine::Renderer& r = game.host().renderer();
+  engine::Pictures& store = game.host().rt().pictures();
   game.start("how1");
   r.draw(game.rt().layers());
   settle(game);
-  ASSERT_GT(r.picturesAhead(), 0u);
+  ASSERT_GT(store.picturesAhead(), 0u);
   // Somewhere else than the level expected (the panels' Main Menu leads so).
   game.rt().scenes().gotoScene(kit::kCredits);
   game.rt().pictures().expect({});
   r.draw(game.rt().layers());
   settle(game);
-  EXPECT_EQ(r.picturesAhead(), 0u);
-  EXPECT_EQ(r.takenAhead(), 0u);
+  EXPECT_EQ(store.picturesAhead(), 0u);
+  EXPECT_EQ(store.takenAhead(), 0u);
   // A new expectation replaces the one before: its pictures are let go too.
   game.rt().scenes().gotoScene(kit::kSplash);
   r.draw(game.rt().layers());
   settle(game);
-  ASSERT_GT(r.picturesAhead(), 0u);
+  ASSERT_GT(store.picturesAhead(), 0u);
   game.rt().pictures().expect({});
   r.prepare(game.rt().layers());
   settle(game);
-  EXPECT_EQ(r.picturesAhead(), 0u);
+  EXPECT_EQ(store.picturesAhead(), 0u);
 }
 
 }  // namespace

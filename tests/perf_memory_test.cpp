@@ -95,6 +95,7 @@ class Screen {
     return list;
   }
   engine::Renderer& renderer() { return host_.renderer(); }
+  engine::Pictures& pictures() { return host_.rt().pictures(); }
   std::vector<const engine::Group*> layers() { return host_.rt().layers(); }
 
  private:
@@ -130,7 +131,7 @@ TEST(ReducedPicture, DrawsAtItsSizeWithoutDarkEdgesAndIsMadeAgainWhenDrawnAtAnot
   // Drawn 100 x 100 from 400 x 400 pixels: held at 125 x 125, a quarter to spare.
   const auto quads = screen.show("small", &shot);
   ASSERT_TRUE(shot);
-  EXPECT_EQ(screen.renderer().textureBytes(), 125u * 125 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 125u * 125 * 4);
   ASSERT_EQ(quads.size(), 2u);  // the ground and the disc
   EXPECT_EQ(quads[1].x[0], 50);
   EXPECT_EQ(quads[1].y[0], 50);
@@ -155,13 +156,13 @@ TEST(ReducedPicture, DrawsAtItsSizeWithoutDarkEdgesAndIsMadeAgainWhenDrawnAtAnot
   // The next scene draws it at its full size: made again whole from the file; and after
   // it, drawn small again, reduced again.
   screen.show("large", &shot);
-  EXPECT_EQ(screen.renderer().textureBytes(), 400u * 400 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 400u * 400 * 4);
   screen.show("small", &shot);
-  EXPECT_EQ(screen.renderer().textureBytes(), 125u * 125 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 125u * 125 * 4);
   // Squeezed to 100 x 400: reduced along its width only.
   screen.show("narrow", &shot);
-  EXPECT_EQ(screen.renderer().textureBytes(), 125u * 400 * 4);
-  EXPECT_TRUE(screen.renderer().errors().empty());
+  EXPECT_EQ(screen.pictures().textureBytes(), 125u * 400 * 4);
+  EXPECT_TRUE(screen.pictures().errors().empty());
 }
 
 // An object's scale counts as much as its size: the disc drawn 50 units a side at scale 8
@@ -203,7 +204,7 @@ TEST_P(WholePicture, IsHeldAsMade) {
   screen.scene("scene", GetParam().build);
   Surface shot(nullptr, SDL_FreeSurface);
   screen.show("scene", &shot);
-  EXPECT_EQ(screen.renderer().textureBytes(), 400u * 400 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 400u * 400 * 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, WholePicture, testing::ValuesIn(kWhole),
@@ -229,18 +230,18 @@ TEST(StillPicture, HoldsThePartShownAndIsMadeWholeWhenMoved) {
   Surface part(nullptr, SDL_FreeSurface), moved(nullptr, SDL_FreeSurface);
   Surface whole(nullptr, SDL_FreeSurface), wholeMoved(nullptr, SDL_FreeSurface);
   screen.show("still", &part);
-  EXPECT_EQ(screen.renderer().textureBytes(), 204u * 204 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 204u * 204 * 4);
   still->x += 150;
   screen.renderer().draw(screen.layers());
   moved.reset(screen.renderer().capture());
-  EXPECT_EQ(screen.renderer().textureBytes(), 400u * 400 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 400u * 400 * 4);
 
   screen.show("whole", &whole);
   screen.show("moved", &wholeMoved);
   ASSERT_TRUE(part && moved && whole && wholeMoved);
   EXPECT_TRUE(samePixels(*whole, *part));
   EXPECT_TRUE(samePixels(*wholeMoved, *moved));
-  EXPECT_TRUE(screen.renderer().errors().empty());
+  EXPECT_TRUE(screen.pictures().errors().empty());
 }
 
 // The tutorial pages' backdrop on a 1080 x 1620 screen (1.35 times its 800 x 1200 canvas): its
@@ -302,7 +303,7 @@ TEST(SheetPicture, IsNeverReducedAndItsFrameShowsNothingOfTheNext) {
   Surface shot(nullptr, SDL_FreeSurface);
   const auto quads = screen.show("sprite", &shot);
   ASSERT_TRUE(shot);
-  EXPECT_EQ(screen.renderer().textureBytes(), 200u * 100 * 4);
+  EXPECT_EQ(screen.pictures().textureBytes(), 200u * 100 * 4);
   ASSERT_EQ(quads.size(), 2u);
   EXPECT_FLOAT_EQ(quads[1].u[0], 0);
   EXPECT_FLOAT_EQ(quads[1].u[1], 0.5f);

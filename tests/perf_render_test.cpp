@@ -93,7 +93,7 @@ TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
   Screens game;
   // The tall picture held whole, as one texture of its file's size (its strips are tested
   // apart).
-  game.renderer().holdTallInStrips(false);
+  game.rt().pictures().holdTallInStrips(false);
   // One pixel a unit draws the "@2x" pictures; the scroll, drawn at 1.125 times its size, its
   // "@1.5x" file pixel for pixel.
   game.scene("scroll", [](Probe& s) {
@@ -115,16 +115,16 @@ TEST(Drawing, HoldsTheTexturesOfTheScenesShownOnly) {
   });
   game.start("scroll");
   game.draw();
-  EXPECT_EQ(game.renderer().textureBytes(), bytes("intro@1.5x.png"));
-  EXPECT_EQ(game.renderer().textureCount(), 1u);
+  EXPECT_EQ(game.rt().pictures().textureBytes(), bytes("intro@1.5x.png"));
+  EXPECT_EQ(game.rt().pictures().textureCount(), 1u);
   game.rt().scenes().gotoScene("heads");
   game.draw();
-  EXPECT_EQ(game.renderer().textureCount(), 2u);
-  EXPECT_EQ(game.renderer().textureBytes(), bytes("head1@2x.png") + bytes("head2@2x.png"));
+  EXPECT_EQ(game.rt().pictures().textureCount(), 2u);
+  EXPECT_EQ(game.rt().pictures().textureBytes(), bytes("head1@2x.png") + bytes("head2@2x.png"));
   game.rt().scenes().gotoScene("scroll");
   game.draw();
-  EXPECT_EQ(game.renderer().textureBytes(), bytes("intro@1.5x.png"));
-  EXPECT_TRUE(game.renderer().errors().empty());
+  EXPECT_EQ(game.rt().pictures().textureBytes(), bytes("intro@1.5x.png"));
+  EXPECT_TRUE(game.rt().pictures().errors().empty());
 }
 
 }  // namespace

@@ -75,20 +75,20 @@ class TallPicture : public testing::TestWithParam<Story> {};
 TEST_P(TallPicture, ScrollsAsTheWholePictureHoldingOnlyWhatIsNearTheScreen) {
   const Story& s = GetParam();
   harness::Game strips(s.w, s.h), whole(s.w, s.h);
-  whole.host().renderer().holdTallInStrips(false);
+  whole.host().rt().pictures().holdTallInStrips(false);
   strips.start(s.scene);
   whole.start(s.scene);
-  engine::Renderer& r = strips.host().renderer();
+  engine::Pictures& store = strips.host().rt().pictures();
   // Made: the picture's top lies at the canvas's bottom edge, so at most the strip nearest
   // it has a texture (beside the hint's line of text).
   Surface first = draw(strips);
-  EXPECT_LT(r.textureBytes(), 0.06 * s.wholeBytes);
+  EXPECT_LT(store.textureBytes(), 0.06 * s.wholeBytes);
   double most = 0;
   for (int second = 1; second < 144; ++second) {
     strips.wait(1000);
     whole.wait(1000);
     const Surface a = draw(strips);
-    most = std::max(most, static_cast<double>(r.textureBytes()));
+    most = std::max(most, static_cast<double>(store.textureBytes()));
     if (second % 20 != 0) continue;
     const Surface b = draw(whole);
     ASSERT_TRUE(a && b);
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Stories, TallPicture, testing::ValuesIn(kStories),
 // drawing is the whole picture's.
 TEST(TallPictureMoved, MakesAgainTheStripsThatComeBack) {
   harness::Game strips(800, 1200), whole(800, 1200);
-  whole.host().renderer().holdTallInStrips(false);
+  whole.host().rt().pictures().holdTallInStrips(false);
   for (harness::Game* game : {&strips, &whole}) {
     game->rt().scenes().add("scroll", [](engine::Runtime& r) {
       auto p = std::make_unique<harness::Probe>(r);
@@ -136,7 +136,7 @@ TEST(TallPictureMoved, MakesAgainTheStripsThatComeBack) {
     ASSERT_TRUE(a && b);
     SCOPED_TRACE("at " + std::to_string(y));
     EXPECT_LT(differing(*a, *b), 0.03);
-    bytes.push_back(strips.host().renderer().textureBytes());
+    bytes.push_back(strips.host().rt().pictures().textureBytes());
   }
   // Each position holds about a canvas's height of it, no more for having been elsewhere.
   for (std::size_t b : bytes) {

@@ -67,8 +67,8 @@ void PrintTo(const Pose& p, std::ostream* os) {
 
 Drawn scroll(const Pose& pose, int limit) {
   harness::Game game(800, 1200);
-  game.host().renderer().limitTextureSize(limit);
-  game.host().renderer().holdTallInStrips(false);
+  game.host().rt().pictures().limitTextureSize(limit);
+  game.host().rt().pictures().holdTallInStrips(false);
   game.rt().scenes().add("scroll", [pose](engine::Runtime& r) {
     auto p = std::make_unique<harness::Probe>(r);
     p->onCreate = [pose](harness::Probe& s) {
@@ -130,8 +130,8 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 Drawn screen(const Screen& s, int limit) {
   harness::Game game(1080, 1920);
-  game.host().renderer().limitTextureSize(limit);
-  game.host().renderer().holdTallInStrips(limit > 0);
+  game.host().rt().pictures().limitTextureSize(limit);
+  game.host().rt().pictures().holdTallInStrips(limit > 0);
   game.start(s.scene);
   game.wait(s.waitMs);
   return draw(game);

@@ -86,7 +86,7 @@ TEST_P(LargeScreen, DrawsATurnedOrMirroredPictureAsThePlainOneTurned) {
   picture->yScale = pose.yScale;
   const Surface posed = capture();
   ASSERT_TRUE(plain && posed);
-  EXPECT_TRUE(host.renderer().errors().empty());
+  EXPECT_TRUE(host.rt().pictures().errors().empty());
 
   const double rad = pose.rotation * M_PI / 180, c = std::cos(rad), s = std::sin(rad);
   auto at = [](const Surface& surface, int x, int y) {

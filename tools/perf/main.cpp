@@ -414,6 +414,7 @@ int memory(bool window, bool cold) {
   }
   engine::Runtime& rt = own ? *own : host->rt();
   engine::Renderer& r = renderer ? *renderer : host->renderer();
+  engine::Pictures& store = rt.pictures();
   game = std::make_unique<app::Game>(rt);
   // Nothing expected ahead: every scene's pictures decoded as it is made.
   if (cold) rt.scenes().onShow({});
@@ -457,8 +458,8 @@ int memory(bool window, bool cold) {
     if (!figures.count(where)) order.push_back(where);
     SceneFigures& f = figures[where];
     if (!first) f.longestMs = std::max(f.longestMs, ms);
-    f.textureMb = std::max(f.textureMb, r.textureBytes() / 1048576.0);
-    f.textures = std::max(f.textures, r.textureCount());
+    f.textureMb = std::max(f.textureMb, store.textureBytes() / 1048576.0);
+    f.textures = std::max(f.textures, store.textureCount());
     f.seconds += engine::kFrameMs / 1000;
     if (draws) {
       double all = 0, blended = 0;
@@ -474,7 +475,7 @@ int memory(bool window, bool cold) {
     if (resident > f.residentMb) {
       f.residentMb = resident;
       heapNowMb(&f.heapUsedMb, &f.heapFreeMb, &f.mappedMb);
-      f.aheadMb = r.bytesAhead() / 1048576.0;
+      f.aheadMb = store.bytesAhead() / 1048576.0;
     }
     f.keptMb = std::max(f.keptMb, engine::memory::figures().keptBytes / 1048576.0);
     const double peak = peakResidentMb();
