@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/picture.h"
-
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {

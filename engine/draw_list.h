@@ -16,8 +16,7 @@ class Pictures;
 struct Affine;
 struct Color;
 
-// A texture as a backend made it for the picture store: a handle that only the backend
-// that made it looks into.
+// A texture of the picture store (engine/pictures.h).
 struct Texture;
 
 // One quad of a drawn frame: a texture (null for a filled rectangle), its corners in device

@@ -16,13 +16,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/draw_list.h"
 #include "engine/picture.h"
 
 namespace engine {
 
 class Assets;
+class Group;
 class Text;
+struct Affine;
+
+// A texture as a backend made it for the store: a handle that only the backend that made it
+// looks into.
+struct Texture;
 
 // What the store asks of a drawing backend: textures made, filled and freed, and what the
 // driver takes. A texture made is blended by its alpha unless a quad says otherwise.
