@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -27,21 +29,60 @@ namespace engine {
 
 namespace {
 
-// A file's bytes, read in pieces by the header checks.
+// n bytes of the stream from `at` into *out; false when fewer come.
+bool readAt(SDL_RWops* rw, std::uint64_t at, size_t n, char* out) {
+  return at <= static_cast<std::uint64_t>(INT64_MAX) &&
+         SDL_RWseek(rw, static_cast<Sint64>(at), RW_SEEK_SET) >= 0 &&
+         SDL_RWread(rw, out, 1, n) == n;
+}
+
+// A file's bytes, read in pieces by the header checks: each read is served from a window of
+// the file kept from the read before, so that walking a picture's chunks or a sound's pages
+// asks the system for the next 64 KB only now and then.
 class Bytes {
  public:
-  explicit Bytes(const std::string& bytes) : bytes_(bytes) {}
-  std::uint64_t size() const { return bytes_.size(); }
+  Bytes(SDL_RWops* rw, std::uint64_t size) : rw_(rw), size_(size) {}
+  std::uint64_t size() const { return size_; }
   // n bytes from `at`; false when the file ends before.
   bool read(std::uint64_t at, size_t n, std::string* out) const {
-    if (at > size() || n > size() - at) return false;
-    out->assign(bytes_, static_cast<size_t>(at), n);
+    if (at > size_ || n > size_ - at) return false;
+    if (at < from_ || at - from_ > window_.size() || n > window_.size() - (at - from_)) {
+      const auto want =
+          static_cast<size_t>(std::min<std::uint64_t>(std::max(n, kWindow), size_ - at));
+      window_.resize(want);
+      from_ = at;
+      if (!readAt(rw_, at, want, window_.data())) {
+        window_.clear();
+        return false;
+      }
+    }
+    out->assign(window_, static_cast<size_t>(at - from_), n);
     return true;
   }
 
  private:
-  const std::string& bytes_;
+  static constexpr size_t kWindow = 64 * 1024;
+  SDL_RWops* rw_;
+  std::uint64_t size_;
+  mutable std::uint64_t from_ = 0;
+  mutable std::string window_;
 };
+
+// The CRC-32 of the stream's first `size` bytes, read in turn into *buffer; false when
+// fewer come.
+bool sum(SDL_RWops* rw, std::uint64_t size, std::string* buffer, std::uint32_t* crc) {
+  constexpr size_t kPiece = 256 * 1024;
+  buffer->resize(kPiece);
+  std::uint32_t c = 0;
+  for (std::uint64_t done = 0; done < size;) {
+    const auto n = static_cast<size_t>(std::min<std::uint64_t>(kPiece, size - done));
+    if (!readAt(rw, done, n, buffer->data())) return false;
+    c = crc32(std::string_view(buffer->data(), n), c);
+    done += n;
+  }
+  *crc = c;
+  return true;
+}
 
 std::uint32_t be32(const std::string& s, size_t at) {
   return std::uint32_t(std::uint8_t(s[at])) << 24 | std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
@@ -306,8 +347,8 @@ std::string hex(std::uint32_t v) {
 // The check of one file of a listed row, as the plain file (variant 1) or its file at
 // another rung of the ladder: empty when the game can use it, else the message that names
 // it. `crc` is the checksum the list gives, null for a variant it does not list. The file is
-// read into *bytes, a thread's buffer kept from file to file so that its pages are not
-// asked of the system again for each.
+// read whole, a piece at a time through *buffer (a thread's, kept from file to file), and its
+// headers in small reads: no file is held whole, so the check asks the system for few pages.
 std::string checkFile(const std::string& path, const std::string& file, const AssetRow& e,
                       double variant, const std::uint32_t* crc, const std::uint64_t* size,
                       std::string* buffer) {
@@ -328,10 +369,17 @@ std::string checkFile(const std::string& path, const std::string& file, const As
   if (size && length != *size)
     return "damaged: " + quoted + " is " + std::to_string(length) + " bytes, not " +
            std::to_string(*size) + " as the asset list gives";
-  std::string& bytes = *buffer;
-  if (!files::readAll(path, &bytes)) return "unreadable: " + quoted;
-  if (bytes.empty()) return "empty: " + quoted;
-  const Bytes f(bytes);
+  const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(files::open(path), SDL_RWclose);
+  if (!rw) return "unreadable: " + quoted;
+  const Sint64 bytes = SDL_RWsize(rw.get());
+  if (bytes < 0) return "unreadable: " + quoted;
+  if (bytes == 0) return "empty: " + quoted;
+  // Every byte is read before the header is looked at: a file that cannot be read whole is
+  // unreadable, whatever its header says.
+  std::uint32_t got = 0;
+  if (!sum(rw.get(), static_cast<std::uint64_t>(bytes), buffer, &got))
+    return "unreadable: " + quoted;
+  const Bytes f(rw.get(), static_cast<std::uint64_t>(bytes));
   Verdict v;
   if (e.type == "image" || e.type == "sheet") {
     std::uint32_t w = 0, h = 0;
@@ -366,7 +414,6 @@ std::string checkFile(const std::string& path, const std::string& file, const As
   }
   // The header says what the file is; its checksum, that every byte after it is as made.
   if (v.empty() && crc) {
-    const std::uint32_t got = crc32(bytes);
     if (got != *crc)
       v = "does not match its checksum in the asset list (" + hex(got) + ", not " + hex(*crc) + ")";
   }
