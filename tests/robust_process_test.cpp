@@ -103,8 +103,10 @@ struct GameCopy : Scratch {
   }
 };
 
-// Short of memory: a listed sound of 400 MB (its size and checksum as listed) cannot be
-// read whole under a 300 MB address space. The game says what it was doing, and exits 1.
+// Short of memory under a 300 MB address space: an asset list of 400 MB cannot be read whole,
+// and the game says what it was doing and exits 1. A listed sound of 400 MB (its size and
+// checksum as listed) is checked a piece at a time, so the check passes it and the game goes
+// on to look for its display.
 TEST(Process, OutOfMemoryIsSaidAndTheGameExitsWithOne) {
   if (kSanitized) GTEST_SKIP() << "a sanitized program cannot run under an address-space limit";
   GameCopy g("memory");
@@ -114,6 +116,12 @@ TEST(Process, OutOfMemoryIsSaidAndTheGameExitsWithOne) {
   }
   fs::resize_file(g.assets / "big.wav", 400u << 20);
   std::ofstream(g.assets / "manifest.tsv") << assetlist::of(g.assets, {"big.wav\tsound\t\t"});
+  const auto [checked, passed] = g.run("prlimit --as=300000000");
+  EXPECT_EQ(checked, 1) << passed;
+  EXPECT_NE(passed.find("display"), std::string::npos) << passed;
+  EXPECT_EQ(passed.find("memory"), std::string::npos) << passed;
+
+  fs::resize_file(g.assets / "manifest.tsv", 400u << 20);
   const auto [code, said] = g.run("prlimit --as=300000000");
   EXPECT_EQ(code, 1) << said;
   EXPECT_NE(said.find("Pellwig ran out of memory while checking its assets"), std::string::npos)
