@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/picture.h"
+#include "engine/pictures.h"
 
 namespace app {
 

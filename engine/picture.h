@@ -16,37 +16,6 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Assets;
-class Group;
-
-// How large the objects of a scene draw a picture file (as the game names it), at most:
-// the device pixels an image covers along its width and its height, or, for a sprite
-// sheet, the device pixels its sprites are drawn at for each pixel of its plain file. A
-// picture drawn at no size (or not finitely) keeps `keep`; a sprite drawn at no size keeps
-// `anyDensity` too, and its sheet is then chosen by the screen's density alone.
-// `part` is the share of the picture (left, top, right, bottom, from 0 to 1) that any object
-// shows on the canvas: none (right below left) until one does.
-struct PictureNeed {
-  double w = 0, h = 0;
-  bool keep = false;
-  double density = 0;
-  bool anyDensity = false;
-  double part[4] = {1, 1, 0, 0};
-  // Widens part to take in p.
-  void show(const double p[4]);
-};
-
-// What the objects of `layers` (all of them, visible or not) need of each picture file
-// they name, at `scale` device pixels a canvas unit (1 gives canvas units), on a canvas of
-// canvasW x canvasH units.
-std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
-                                                double scale, int canvasW, int canvasH);
-
-struct Affine;
-// The share of the local rectangle l, t, w, h under m that lies on a canvas of canvasW x
-// canvasH units, as left, top, right and bottom from 0 to 1 of its width and height: all of
-// it when it is turned or has no size, nothing (right below left) when it is wholly off.
-void shownPart(const Affine& m, double l, double t, double w, double h, int canvasW, int canvasH,
-               double part[4]);
 
 // A picture decoded into 32-bit pixels, and whether every pixel is opaque. needW and
 // needH are the most device pixels along its width and height that any object naming it

@@ -47,6 +47,68 @@ Pictures::TextKey Pictures::keyOf(const Text& txt) const {
   return key;
 }
 
+void PictureNeed::show(const double p[4]) {
+  part[0] = std::min(part[0], p[0]);
+  part[1] = std::min(part[1], p[1]);
+  part[2] = std::max(part[2], p[2]);
+  part[3] = std::max(part[3], p[3]);
+}
+
+void shownPart(const Affine& m, double l, double t, double w, double h, int canvasW, int canvasH,
+               double part[4]) {
+  part[0] = part[1] = 0;
+  part[2] = part[3] = 1;
+  if (m.b != 0 || m.c != 0 || !(std::fabs(m.a * w) > 0) || !(std::fabs(m.d * h) > 0)) return;
+  // Where the canvas's edges fall along the rectangle, as shares of its sides.
+  const auto span = [](double k, double at, double side, double canvas, double* lo, double* hi) {
+    const double a = (-at / k) / side, b = ((canvas - at) / k) / side;
+    *lo = std::clamp(std::min(a, b), 0.0, 1.0);
+    *hi = std::clamp(std::max(a, b), 0.0, 1.0);
+  };
+  span(m.a, m.tx + m.a * l, w, canvasW, &part[0], &part[2]);
+  span(m.d, m.ty + m.d * t, h, canvasH, &part[1], &part[3]);
+  if (!std::isfinite(part[0] + part[1] + part[2] + part[3])) {
+    part[0] = part[1] = 0;
+    part[2] = part[3] = 1;
+  }
+}
+
+std::map<std::string, PictureNeed> pictureNeeds(const std::vector<const Group*>& layers,
+                                                double scale, int canvasW, int canvasH) {
+  std::map<std::string, PictureNeed> files;
+  for (const Group* g : layers) {
+    if (!g) continue;
+    g->forEach([&](DisplayObject& o) {
+      if (o.kind == Kind::Image) {
+        const Affine m = o.worldTransform();
+        PictureNeed& n = files[static_cast<const Image&>(o).file];
+        const double w = std::fabs(o.width) * std::hypot(m.a, m.b) * scale;
+        const double h = std::fabs(o.height) * std::hypot(m.c, m.d) * scale;
+        // A picture drawn at no size may be drawn at any later: kept as it is.
+        if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) n.keep = true;
+        n.w = std::max(n.w, w);
+        n.h = std::max(n.h, h);
+        double l, t, lw, lh, shown[4] = {0, 0, 1, 1};
+        o.localRect(&l, &t, &lw, &lh);
+        if (static_cast<const Image&>(o).still) shownPart(m, l, t, lw, lh, canvasW, canvasH, shown);
+        n.show(shown);
+      }
+      if (o.kind == Kind::Sprite) {
+        // A sheet is drawn from the smallest of its sizes as dense as its sprites are drawn.
+        const Affine m = o.worldTransform();
+        PictureNeed& n = files[static_cast<const Sprite&>(o).sheetFile];
+        n.keep = true;
+        const double d = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * scale;
+        if (std::isfinite(d) && d > 0)
+          n.density = std::max(n.density, d);
+        else
+          n.anyDensity = true;
+      }
+    });
+  }
+  return files;
+}
+
 Pictures::Pictures(Assets& assets, int canvasW, int canvasH)
     : assets_(assets), canvasW_(canvasW), canvasH_(canvasH) {}
 
