@@ -30,7 +30,9 @@ class Assets;
 // `colours` holds the ARGB colour of each value (a tall picture whose textures are made a
 // strip at a time, as they are shown). With valuesUntilMade set too (a picture decoded ahead of
 // its scene, to be made into textures only when its scene comes), it is made whole, not in
-// strips.
+// strips; with valuesAhead set as well, it is made whole ahead of its scene, from its values,
+// a band at a time (so that an 8-bit file decoded ahead is never held 32-bit beside its
+// texture's making).
 struct Decoded {
   std::string file;
   double needW = 0, needH = 0;
@@ -39,6 +41,7 @@ struct Decoded {
   bool rgbaTaken = false;
   bool compact = false;
   bool valuesUntilMade = false;
+  bool valuesAhead = false;
   SDL_Surface* surface = nullptr;
   std::vector<std::uint32_t> colours;
   bool opaque = false;

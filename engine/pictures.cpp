@@ -708,10 +708,20 @@ void Pictures::waitAsValues(std::vector<Decoded>& jobs) {
   // The largest wait first, each then holding a quarter of its bytes.
   std::sort(sized.begin(), sized.end(),
             [](const auto& a, const auto& b) { return a.first > b.first; });
+  size_t waiting = 0;
   for (const auto& [bytes, j] : sized) {
     if (total <= kAheadTextures || bytes < kValuesFrom) break;
     j->compact = j->valuesUntilMade = true;
     total -= bytes - bytes / 4;
+    ++waiting;
+  }
+  // The others are made ahead; an 8-bit file among them is read as its values too and made
+  // from them, so that while it waits to be made (the decoding runs ahead of the making, a
+  // few ms a frame) it holds a quarter of its bytes, and while it is made, its values and
+  // its texture rather than two 32-bit copies. The colours are those the file decodes to.
+  for (size_t i = waiting; i < sized.size(); ++i) {
+    Decoded* j = sized[i].second;
+    j->compact = j->valuesUntilMade = j->valuesAhead = true;
   }
 }
 
@@ -780,8 +790,9 @@ void Pictures::makeAhead() {
       const SDL_Surface* s = a.jobs[i].surface;
       const PixelView p = s ? viewOf(s) : PixelView{};
       // Held as its values until its scene makes it.
-      if (s && a.jobs[i].valuesUntilMade && p.bytes == 1) continue;
-      if (s && a.jobs[i].compact && p.bytes == 1) {
+      const Decoded& job = a.jobs[i];
+      if (s && job.valuesUntilMade && !job.valuesAhead && p.bytes == 1) continue;
+      if (s && job.compact && !job.valuesUntilMade && p.bytes == 1) {
         // Kept as its values: its strips are made as they come into view.
         Ahead::Made& m = a.made[a.jobs[i].file];
         m.as = a.jobs[i];
@@ -789,7 +800,8 @@ void Pictures::makeAhead() {
         installStrips(m.tex, a.jobs[i]);
         continue;
       }
-      if (!s || static_cast<size_t>(p.pitch) * p.h > kMakeAheadLargest) continue;
+      // Its bytes as a texture, whether decoded 32-bit or as its values.
+      if (!s || static_cast<size_t>(p.w) * p.h * 4 > kMakeAheadLargest) continue;
       a.filling = std::make_unique<Filling>();
       a.filling->d = a.jobs[i];
       a.jobs[i].surface = nullptr;
