@@ -343,6 +343,12 @@ void release() {
 #endif
 }
 
+void handBack() {
+#ifdef __GLIBC__
+  malloc_trim(kTrimPadBytes);
+#endif
+}
+
 Figures figures() {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);
@@ -362,6 +368,12 @@ void setUp() {
     // page the system clears: half the main thread's time in a window. The heap keeps its
     // free pages through a scene and hands them back when the next is made.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kTrimBytes));
+    // Every thread's blocks come from the one heap. A heap of a thread's own (the C library
+    // gives the decode threads theirs) shrinks only past the trim threshold, so it would
+    // keep whatever its decodings freed, and trimming hands back only the first heap's top:
+    // tens of MB held through the road. The decode threads' small blocks are few (their
+    // pictures are mappings of their own), so they hardly ever wait for one another.
+    mallopt(M_ARENA_MAX, 1);
     // SDL on glibc allocates with the C library's functions (behind wrappers of its own):
     // its blocks are the C library's, unless someone set other functions before.
     SDL_malloc_func m, om;

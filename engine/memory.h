@@ -10,9 +10,9 @@
 // converted once), are kept for the next block of their size; they are freed when unused
 // for a second, beyond kKeepBytes, when a scene is made, and before a new block would take
 // the process more than kAbovePeakBytes above the most it has held by itself. The other threads'
-// blocks (the decode threads', the mixer's) are never kept. The heap of smaller blocks
-// keeps the pages that a scene's frames free, up to kTrimBytes at its top, and hands them
-// back when the next scene is made.
+// blocks (the decode threads', the mixer's) are never kept. Every thread's smaller blocks
+// come from one heap, which keeps the pages that a scene's frames free, up to kTrimBytes at
+// its top, and hands them back when the next scene is made and when a decoding ahead ends.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +45,8 @@ constexpr double kKeepMs = 1000;
 constexpr std::size_t kAbovePeakBytes = 16u << 20;
 
 // Sets the process up, once (later calls do nothing), from the drawing thread: the fixed
-// threshold from which a block gets its own mapping, and SDL's allocation routed through
+// threshold from which a block gets its own mapping, one heap for every thread's smaller
+// blocks, and SDL's allocation routed through
 // the functions below, whose kept blocks are the calling thread's.
 // They hand SDL the C library's own blocks, so a block made before this call may be freed
 // after it and the reverse, and so may one thread's while another sets up. Where the C
@@ -56,6 +57,14 @@ void setUp();
 // but kTrimPadBytes at the top). The runtime calls it when it makes a scene, so that the
 // drawing of the scene before holds nothing at the new one's making.
 void release();
+
+// Hands the free pages of every heap back to the system (all but kTrimPadBytes at the
+// top of the drawing thread's), keeping the blocks kept for reuse. A thread that ends a burst
+// of decoding calls it (the pictures decoded ahead of the next scene), so that what its
+// threads freed, and what the present scene's making freed, are not held through the scene:
+// the heaps keep their free pages only until the next scene is made, and decode threads'
+// heaps never shrink by themselves while a scene plays.
+void handBack();
 
 // What the functions below have done so far: the blocks kept now and their bytes, and the
 // drawing thread's large allocations served by a kept block and made new.

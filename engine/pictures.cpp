@@ -14,6 +14,7 @@
 
 #include "engine/assets.h"
 #include "engine/display.h"
+#include "engine/memory.h"
 
 namespace engine {
 
@@ -763,6 +764,8 @@ void Pictures::lookAhead() {
                 a->finished.push_back(static_cast<size_t>(&d - a->jobs.data()));
               },
               kAheadThreads, &a->stop);
+          // What the decoding freed (its threads' heaps) goes back before the next scene.
+          memory::handBack();
           a->ended = true;
         });
       } catch (const std::system_error&) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -232,6 +233,34 @@ TEST(Memory, TheHeapKeepsWhatAFrameFreesUntilASceneIsMade) {
   EXPECT_GE(mallinfo2().keepcost, 4u << 20) << "freed at a frame, kept for the next";
   rt.scenes().gotoScene("two");
   EXPECT_LE(mallinfo2().keepcost, memory::kTrimPadBytes + (64u << 10));
+}
+
+// What a decoding thread freed stays in its heap, which no trimming of a scene's frames
+// shrinks; handed back once the decoding has ended, it leaves the process.
+TEST(Memory, WhatADecodingThreadFreedIsHandedBackWhenTheDecodingEnds) {
+  memory::setUp();
+  const auto residentMb = [] {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
+  };
+  // 32 MB in blocks too small for mappings of their own, as a decoder's rows and tables.
+  std::thread decoder([] {
+    std::vector<void*> held;
+    held.reserve(1024);
+    for (int i = 0; i < 1024; ++i) {
+      held.push_back(std::malloc(32 * 1024));
+      std::memset(held.back(), 1, 32 * 1024);
+    }
+    for (void* p : held) std::free(p);
+  });
+  decoder.join();
+  const double before = residentMb();
+  memory::handBack();
+  EXPECT_LT(residentMb(), before - 16) << "the decoding's free pages are handed back";
 }
 
 TEST(Memory, AKeptBlockIsLetGoWhenASceneIsMade) {
