@@ -4,6 +4,7 @@
 // thread's recurring temporaries reused (and nothing else kept), kept blocks let go in
 // time, under the peak and at a scene's making, and many threads at once.
 #include <SDL.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -115,15 +116,24 @@ TEST(Memory, SimdBlocksAreAlignedAndKeepTheirContentsWhenGrown) {
   memory::release();
 }
 
-TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
-  memory::setUp();
-  memory::release();
+// Milliseconds on the wall clock since `from`: a block's life is told by it.
+double msSince(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// One run of the keeping below. Its checks hold when each stretch of it took a small part of
+// a temporary's life; it says whether they did (false when the machine held this thread up:
+// a block then lived too long to be a temporary, and the run shows nothing).
+bool keepingRun() {
   constexpr size_t kSize = 4u << 20;
+  constexpr double kQuickMs = memory::kShortLivedMs / 2;
+  bool quick = true;
   // The process has held 64 MB more than it will below: room to keep under its peak (where
   // freed memory is not given back at once, as under AddressSanitizer, there may be none, and
   // a kept block may go as a new one is made; nothing below counts on it staying then).
   std::thread([] { temporary(64u << 20, 0); }).join();
   // Once: freed. Again: kept, and the next block of about its size is that one.
+  const auto begun = std::chrono::steady_clock::now();
   temporary(kSize, 1);
   EXPECT_EQ(memory::figures().keptBlocks, 0u);
   void* first = SDL_malloc(kSize);
@@ -134,6 +144,7 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   void* again = SDL_malloc(kSize - 4096);
   EXPECT_EQ(again, first);
   EXPECT_EQ(memory::figures().reused, reused + 1);
+  quick = quick && msSince(begun) < kQuickMs;
   // A block that lived longer than a temporary (a texture's) is freed, not kept.
   std::this_thread::sleep_for(
       std::chrono::duration<double, std::milli>(memory::kShortLivedMs + 50));
@@ -145,9 +156,12 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   });
   other.join();
   EXPECT_EQ(memory::figures().keptBlocks, 0u);
-  // A block twice the size asked is not handed out for it.
+  // A block twice the size asked is not handed out for it. (Its size was last freed as a
+  // temporary before the sleep: that must be lately enough.)
   void* twice = SDL_malloc(kSize);
   SDL_free(twice);
+  quick = quick && msSince(begun) < memory::kKeepMs * 3 / 4;
+  const auto twiceFreed = std::chrono::steady_clock::now();
   EXPECT_EQ(memory::figures().keptBlocks, 1u);
   void* small = SDL_malloc(kSize / 2);
   EXPECT_NE(small, twice);
@@ -161,7 +175,7 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   temporary(kSize, 3);
   EXPECT_EQ(memory::figures().keptBlocks, 1u);
   void* huge = SDL_malloc(size_t{1} << 30);
-  ASSERT_NE(huge, nullptr);
+  EXPECT_NE(huge, nullptr);
   EXPECT_EQ(memory::figures().keptBytes, 0u);
   SDL_free(huge);
   // A temporary a little larger at each frame (a picture growing as it slides in) still
@@ -174,10 +188,37 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   temporary(kSize, 4);
   temporary(kSize, 5);
   EXPECT_EQ(memory::figures().keptBlocks, 1u);
+  quick = quick && msSince(twiceFreed) < kQuickMs;
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(memory::kKeepMs + 100));
   temporary(2 * kSize, 6);
   EXPECT_EQ(memory::figures().keptBlocks, 0u);
   memory::release();
+  return quick;
+}
+
+TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
+  memory::setUp();
+  memory::release();
+  // A run that the machine held up is made again; the failures of the first run that was
+  // not (or of the last, when none was) are the test's.
+  constexpr int kRuns = 5;
+  for (int run = 1;; ++run) {
+    testing::TestPartResultArray failures;
+    bool quick = false;
+    {
+      const testing::ScopedFakeTestPartResultReporter catcher(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      quick = keepingRun();
+    }
+    memory::release();
+    if (!quick && run < kRuns) continue;
+    if (!quick) ADD_FAILURE() << "the machine held every one of " << kRuns << " runs up";
+    for (int i = 0; i < failures.size(); ++i) {
+      const testing::TestPartResult& f = failures.GetTestPartResult(i);
+      ADD_FAILURE_AT(f.file_name() ? f.file_name() : "?", f.line_number()) << f.message();
+    }
+    return;
+  }
 }
 
 // SDL's smaller temporaries come from the heap: freed at its top, their pages stay for the
