@@ -85,6 +85,9 @@ void Renderer::drawPrepared(const std::vector<const Group*>& layers) {
   buildList(layers, store_, &list_, enlarged_);
   backend_->draw(list_);
   if (record_) *record_ = list_.quads;
+  // The list's memory goes with its frame: a buffer kept from frame to frame lies at the
+  // heap's top, above what the scenes free, and holds the heap from being trimmed.
+  std::vector<DrawQuad>().swap(list_.quads);
   store_.drawn();
 }
 
