@@ -504,7 +504,9 @@ void Pictures::prepare(const std::vector<const Group*>& layers) {
     for (const Group* g : layers) lastLayers_.emplace_back(g, g ? g->name : std::string());
     sweepDue_ = false;
   }
-  lookAhead();
+  // A scene's first frame is drawn before anything of the next scene is decoded, so that
+  // the decode threads do not compete with it (the splash's first frame above all).
+  if (same) lookAhead();
 }
 
 void Pictures::sweep(const std::vector<const Group*>& layers) {

@@ -156,12 +156,13 @@ class Pictures {
   // of them names is released. A picture far denser than the largest of the objects naming it
   // is drawn is reduced as it is loaded, by averaging, to that size with a quarter to spare (a
   // sheet never is), and made again from its file if a later scene draws it larger; a picture
-  // first named by an object made later is loaded whole when it is drawn. Then, when another
-  // scene is expected than at the last call (or the asset folder has gained files), begins
-  // decoding its pictures ahead; a scene registered later takes each picture decoded ahead
+  // first named by an object made later is loaded whole when it is drawn. At a call with the
+  // same layers as the last (from a scene's second frame on), when another scene is expected
+  // than at the last such call (or the asset folder has gained files), begins decoding its
+  // pictures ahead; a scene registered later takes each picture decoded ahead
   // that it needs at that size (waiting for those begun when it is the scene expected) and
   // every other one is freed then. What is decoded ahead is made into textures a few ms at
-  // every call, a band of rows at a time (all but the largest pictures, which wait decoded
+  // every such call, a band of rows at a time (all but the largest pictures, which wait decoded
   // for their scene, so as not to be held twice on top of the present scene's textures); a
   // decoding whose expectation a new one replaces is let go as soon as it ends.
   void prepare(const std::vector<const Group*>& layers);

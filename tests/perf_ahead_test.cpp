@@ -117,9 +117,10 @@ TEST(DecodingAhead, EachSceneExpectsTheOneItsWayOnLeadsTo) {
   }
 }
 
-// Prepares the present layers until no decoding ahead runs (at most 30 s), and once more, as a
-// frame after that would.
+// Prepares the present layers as the frames after the first would (the decoding ahead begins
+// at the second) until no decoding ahead runs (at most 30 s), and once more.
 void settle(harness::Game& game) {
+  game.host().renderer().prepare(game.rt().layers());
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (game.host().rt().pictures().decodingAhead() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -140,6 +141,8 @@ SDL_Surface* sceneAfter(int h, const char* from, const char* to, bool ahead, boo
   game.start(from);
   if (!ahead) game.rt().pictures().expect({});
   r.draw(game.rt().layers());
+  // The second frame begins the decoding ahead.
+  if (ahead) r.prepare(game.rt().layers());
   if (wait) {
     settle(game);
     EXPECT_GT(store.picturesAhead(), 0u);
