@@ -20,7 +20,7 @@
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Failure, LAN_NAME, openPhone, serve, sleep } from './web_site.mjs';
+import { Failure, LAN_NAME, finish, openPhone, serve, sleep } from './web_site.mjs';
 
 const [builtDir, out] = process.argv.slice(2);
 const t0 = Date.now();
@@ -172,6 +172,4 @@ try {
   if (!(e instanceof Failure)) log('FAILED:', e.stack || e.message);
   failed = true;
 }
-await phone.close();
-await site.close();
-process.exit(failed ? 1 : 0);
+await finish(phone, site, failed ? 1 : 0);

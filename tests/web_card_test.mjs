@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: Zlib
 // The page's loading view is the game's own splash screen, and the player sees one splash
-// of 5 s. The game's program is held back for 3 s after the card has come up, so that the
+// of 5 s. The game's program is held back for 1.5 s after the card has come up, so that the
 // game starts well into the splash: its first frame must be the card's picture (the curtain
 // already lifted, as it has on the card), and the menu must come 5 s after the card came
-// up, not 5 s after the game's first frame.
+// up, not 5 s after the game's first frame. The hold is short enough that a slow machine
+// still starts the game with most of the splash to go.
 //
 //   node tests/web_card_test.mjs SITE_DIR OUT_DIR
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Failure, openPhone, serve, sleep } from './web_site.mjs';
+import { Failure, finish, openPhone, serve, sleep } from './web_site.mjs';
 
 const [siteDir, out] = process.argv.slice(2);
 const t0 = Date.now();
@@ -37,6 +38,7 @@ const differing = (a, b) => {
   return Number(r);
 };
 
+const HOLD_MS = 1500;
 let code = 0;
 try {
   await send('Fetch.enable', { patterns: [{ urlPattern: '*pellwig.wasm*' }] });
@@ -44,7 +46,7 @@ try {
   await until('the card', 30, async () => (await state()).page?.cardMs > 0);
   await until('the game asking for its program', 30, async () => held !== null);
   const since = () => js('performance.now() - pellwigPage.cardMs');
-  while ((await since()) < 3000) await sleep(50);
+  while ((await since()) < HOLD_MS) await sleep(50);
   const card = await shot('before-the-game');
   await send('Fetch.continueRequest', { requestId: held });
   await until('the first frame', 90, async () => (await state()).page?.firstFrameMs > 0);
@@ -57,19 +59,22 @@ try {
   const share = differing(card, game);
   log(`first frame ${Math.round(firstFrame)} ms after the card came up; ${(100 * share).toFixed(2)} % of the ` +
     'pixels differ between the card and the game\'s splash');
-  if (firstFrame < 3000) fail('the game started before its program was let through');
+  if (firstFrame < HOLD_MS) fail('the game started before its program was let through');
   if (share > 0.015) fail('the game\'s splash is not the picture of the loading view');
   await until('the menu', 30, async () => (await state()).p?.scene === 'mainMenue');
   s = await state();
   const menu = s.p.shownMs[s.p.scenes.indexOf('mainMenue')] - s.page.cardMs;
-  log(`the menu came ${Math.round(menu)} ms after the card came up`);
+  // The game's own time to the menu, a frame each 1/30 s from its first frame (a loaded
+  // machine runs the frames late, the game's clock does not): counted afresh it would be
+  // 5 s; counted from the card, the 5 s less what the card had shown, and a few frames for
+  // the time taken to see the menu.
+  const gameMs = s.p.frames * 1000 / 30;
+  log(`the menu came ${Math.round(menu)} ms after the card came up, ${Math.round(gameMs)} ms of the game's time after its first frame`);
   if (menu < 4900) fail('the splash was cut short');
-  if (menu > 7000) fail('the splash counted its 5 s afresh from the game\'s first frame');
+  if (gameMs > 4000) fail('the splash counted its 5 s afresh from the game\'s first frame');
 } catch (e) {
   if (!(e instanceof Failure)) log('FAILED:', e.stack || e.message);
   code = 1;
 }
-await phone.close();
-await site.close();
 log(code ? 'card test: FAILED' : 'card test: passed');
-process.exit(code);
+await finish(phone, site, code);

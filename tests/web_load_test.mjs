@@ -13,7 +13,7 @@
 // so that it is given up in seconds. Exits 1 on a failure.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Failure, LOAD_FAILED, openPhone, serve, sleep } from './web_site.mjs';
+import { Failure, LOAD_FAILED, finish, openPhone, serve, sleep } from './web_site.mjs';
 
 const [siteDir] = process.argv.slice(2);
 const STALL_MS = 3000;
@@ -136,6 +136,4 @@ try {
   if (!(e instanceof Failure)) log('FAILED:', e.stack || e.message);
   failed = true;
 }
-await phone.close();
-await site.close();
-process.exit(failed ? 1 : 0);
+await finish(phone, site, failed ? 1 : 0);

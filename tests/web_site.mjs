@@ -51,7 +51,8 @@ export async function serve(folder) {
   });
   await new Promise(r => relay.listen(0, '127.0.0.1', r));
   const stop = async () => {
-    if (!child || child.exitCode !== null) return;
+    // A server that has ended, by its own exit or by a signal, has nothing left to wait for.
+    if (!child || child.exitCode !== null || child.signalCode !== null) return;
     const gone = new Promise(r => child.once('exit', r));
     child.kill();
     await gone;
@@ -66,6 +67,15 @@ export async function serve(folder) {
 // The name under which the site is reached as from another machine on the network, over
 // plain HTTP: not a secure context, as 127.0.0.1 is.
 export const LAN_NAME = 'pellwig.lan';
+
+// Ends a test's process with its verdict once the phone and the site are closed, or after
+// 20 s if closing them hangs: the verdict is already known, and a promise that nothing is
+// left to settle must not turn it into node's own exit code.
+export async function finish(phone, site, code) {
+  const closed = (async () => { await phone.close(); await site.close(); })().catch(() => {});
+  await Promise.race([closed, sleep(20000)]);
+  process.exit(code);
+}
 
 // Chromium with one page at 390 x 844 CSS pixels, 3 device pixels each, and touch; it finds
 // LAN_NAME at 127.0.0.1.
