@@ -267,8 +267,8 @@ class RangesAndValidators(ServerCase):
 
 class Connections(ServerCase):
     # Long enough that the silent clients are all still held when the next one comes, on a
-    # loaded machine too.
-    idle = 2
+    # loaded machine too (one that leaves the server's thread unscheduled for seconds).
+    idle = 5
 
     def test_one_connection_carries_several_requests(self):
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=5)
@@ -282,6 +282,11 @@ class Connections(ServerCase):
         c.close()
 
     def test_silent_clients_are_let_go_and_the_number_served_is_bounded(self):
+        # A connection of an earlier test may still be held while its worker closes it.
+        deadline = time.monotonic() + 10
+        while self.httpd.held and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertEqual(self.httpd.held, 0)
         # Every worker and every waiting place taken by clients that send nothing.
         silent = [socket.create_connection(("127.0.0.1", self.port), timeout=5)
                   for _ in range(self.workers + self.waiting)]
@@ -289,7 +294,7 @@ class Connections(ServerCase):
         # One more is turned away at once, not left hanging.
         self.assertIn(b" 503 ", self.raw(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n"))
         # The silent ones are closed after the idle time, and the server answers again.
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + self.idle + 10
         for s in silent:
             s.settimeout(max(0.1, deadline - time.monotonic()))
             self.assertEqual(s.recv(1), b"")

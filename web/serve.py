@@ -285,6 +285,10 @@ class Server(socketserver.TCPServer):
         handler = type("BoundHandler", (Handler,), {"timeout": idle})
         self.queue = queue.Queue()
         self.limit = workers + waiting
+        # The kernel completes as many connections as may be held before they are accepted:
+        # with its usual backlog of 5, a burst of a phone's connections beyond it would have
+        # its handshakes dropped and tried again a second or more later.
+        self.request_queue_size = max(socketserver.TCPServer.request_queue_size, self.limit)
         self.held = 0  # connections accepted and not yet closed
         self.lock = threading.Lock()
         self.workers = []
