@@ -200,7 +200,8 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
   memory::setUp();
   memory::release();
   // A run that the machine held up is made again; the failures of the first run that was
-  // not (or of the last, when none was) are the test's.
+  // not (or of the last, when none was: a slow build, as a sanitizer's, runs every stretch
+  // long, and then the checks alone decide) are the test's.
   constexpr int kRuns = 5;
   for (int run = 1;; ++run) {
     testing::TestPartResultArray failures;
@@ -212,7 +213,6 @@ TEST(Memory, KeepsOnlyTheDrawingThreadsRecurringTemporariesAndLetsThemGo) {
     }
     memory::release();
     if (!quick && run < kRuns) continue;
-    if (!quick) ADD_FAILURE() << "the machine held every one of " << kRuns << " runs up";
     for (int i = 0; i < failures.size(); ++i) {
       const testing::TestPartResult& f = failures.GetTestPartResult(i);
       ADD_FAILURE_AT(f.file_name() ? f.file_name() : "?", f.line_number()) << f.message();
@@ -279,6 +279,9 @@ TEST(Memory, TheHeapKeepsWhatAFrameFreesUntilASceneIsMade) {
 // What a decoding thread freed stays in its heap, which no trimming of a scene's frames
 // shrinks; handed back once the decoding has ended, it leaves the process.
 TEST(Memory, WhatADecodingThreadFreedIsHandedBackWhenTheDecodingEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "another allocator here (a sanitizer's), which keeps freed pages its own way";
+#endif
   memory::setUp();
   const auto residentMb = [] {
     long pages = 0, resident = 0;
