@@ -577,7 +577,12 @@ void Audio::openAhead(const std::string& dir) {
   ahead.dir = dir;
   ahead.device = Device::None;
   try {
-    ahead.thread = std::thread([] { ahead.device = openDevice(ahead.dir); });
+    // SDL keeps per-thread data (its error message) for a thread it did not make: it is
+    // let go before the thread ends.
+    ahead.thread = std::thread([] {
+      ahead.device = openDevice(ahead.dir);
+      SDL_TLSCleanup();
+    });
   } catch (const std::system_error&) {
     // No thread to be had: open() opens the mixer itself.
   }
